@@ -1,0 +1,4 @@
+// The game's entry: start-up, frame loop, shutdown. Returns the process result.
+#pragma once
+
+int GameMain();

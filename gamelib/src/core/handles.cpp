@@ -1,0 +1,26 @@
+#include "core/handles.h"
+
+namespace gamelib {
+namespace {
+int g_counters[16];
+}
+
+int HandleTableSize(HandleKind kind) {
+  switch (kind) {
+    case HandleKind::Graph: return 32768;
+    case HandleKind::Sound: return 4096;
+    case HandleKind::Font: return 40;
+  }
+  return 0;
+}
+
+int NextCheckNumber(HandleKind kind) {
+  int& counter = g_counters[static_cast<int>(kind)];
+  const int value = counter;
+  counter = value >= kHandleCheckMask ? 0 : value + 1;
+  return value;
+}
+
+void ResetCheckNumber(HandleKind kind, int value) { g_counters[static_cast<int>(kind)] = value & kHandleCheckMask; }
+
+}  // namespace gamelib

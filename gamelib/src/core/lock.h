@@ -1,0 +1,43 @@
+// LibraryLock: the one library-wide call lock. Recursive by thread id, handed
+// over in arrival order through a fixed queue of manual-reset events.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace gamelib {
+
+void LockLibrary();
+void UnlockLibrary();
+
+// The message thread's variant: waits in 1000 ms slices and gives up (leaving
+// the queue) once endFlag is set. Returns true when the lock was taken.
+bool LockLibraryForMessageThread(const std::atomic<int>& endFlag);
+// Releases like UnlockLibrary but hands over without yielding.
+void UnlockLibraryFromMessageThread();
+
+// Closes the events and the guard; the next LockLibrary sets them up again.
+void TearDownLibraryLock();
+
+// A small, stable 32-bit id of the calling thread (never 0 or -1).
+uint32_t CurrentThreadId32();
+
+// What a test may look at.
+struct LockSnapshot {
+  int recursion;
+  int held;
+  uint32_t owner;
+  int waiters;
+  int setUp;
+};
+LockSnapshot InspectLibraryLock();
+
+class LockScope {
+ public:
+  LockScope() { LockLibrary(); }
+  ~LockScope() { UnlockLibrary(); }
+  LockScope(const LockScope&) = delete;
+  LockScope& operator=(const LockScope&) = delete;
+};
+
+}  // namespace gamelib

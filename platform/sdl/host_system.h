@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/system.h"
+
+namespace platform {
+
+class HostSystem : public System {
+ public:
+  HostSystem();
+  uint32_t Milliseconds() override;
+  uint64_t Counter() override;
+  uint64_t CounterFrequency() override;
+  void SleepMs(uint32_t ms) override;
+  MemoryStatus Memory() override;
+  std::string OsDescription() override;
+  std::string CurrentDirectory() override;
+  bool SetCurrentDirectory(const std::string& path) override;
+  bool AcquireSingleInstance(const std::string& key) override;
+  void ReleaseSingleInstance() override;
+
+ private:
+  long long start_;
+  int instanceFd_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds, and runs every test headless.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/build.sh"
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+cd "$root/build"
+ctest --output-on-failure -j"$(nproc)" --timeout 600

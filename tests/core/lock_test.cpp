@@ -1,0 +1,143 @@
+// The call lock with real threads: recursion, arrival-order hand-over, the
+// message thread's variant, teardown and set-up again.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/lock.h"
+#include "gamelib/gamelib.h"
+
+using namespace gamelib;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Waits (bounded) until the queue holds n threads.
+bool WaitForWaiters(int n) {
+  for (int i = 0; i < 5000; ++i) {
+    if (InspectLibraryLock().waiters == n) return true;
+    std::this_thread::sleep_for(1ms);
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(LibraryLock, RecursesOnTheSameThreadAndReleasesAtTheOutermostUnlock) {
+  LockLibrary();
+  LockLibrary();
+  EXPECT_EQ(InspectLibraryLock().recursion, 2);
+  UnlockLibrary();
+  EXPECT_EQ(InspectLibraryLock().held, 1);
+  UnlockLibrary();
+  LockSnapshot s = InspectLibraryLock();
+  EXPECT_EQ(s.held, 0);
+  EXPECT_EQ(s.recursion, 0);
+  EXPECT_EQ(s.owner, 0xFFFFFFFFu);
+}
+
+TEST(LibraryLock, PublicOperationInsideAHeldLockDoesNotBlock) {
+  LockLibrary();
+  std::thread t([] {});  // another thread exists; the owner still passes through
+  EXPECT_EQ(SetAppLogEnabled(0), 0);
+  EXPECT_EQ(InspectLibraryLock().recursion, 1);
+  UnlockLibrary();
+  t.join();
+}
+
+TEST(LibraryLock, HandsOverInArrivalOrder) {
+  LockLibrary();
+  std::mutex orderMutex;
+  std::vector<int> order;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 6; ++i) {
+    threads.emplace_back([i, &orderMutex, &order] {
+      LockLibrary();
+      {
+        std::lock_guard<std::mutex> g(orderMutex);
+        order.push_back(i);
+      }
+      UnlockLibrary();
+    });
+    ASSERT_TRUE(WaitForWaiters(i + 1)) << "thread " << i << " did not queue";
+  }
+  UnlockLibrary();
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST(LibraryLock, ReleasedLockCannotBeOvertakenWhileOthersQueue) {
+  LockLibrary();
+  std::atomic<int> step{0};
+  std::vector<int> order;
+  std::mutex m;
+  std::thread queued([&] {
+    LockLibrary();
+    { std::lock_guard<std::mutex> g(m); order.push_back(1); }
+    UnlockLibrary();
+  });
+  ASSERT_TRUE(WaitForWaiters(1));
+  UnlockLibrary();
+  // The releasing thread comes straight back; it must queue behind the waiter.
+  LockLibrary();
+  { std::lock_guard<std::mutex> g(m); order.push_back(0); }
+  UnlockLibrary();
+  queued.join();
+  EXPECT_EQ(order, (std::vector<int>{1, 0}));
+  (void)step;
+}
+
+TEST(LibraryLock, MessageThreadTakesTheLockAfterTheOwnerReleases) {
+  std::atomic<int> endFlag{0};
+  LockLibrary();
+  std::atomic<bool> got{false};
+  std::thread message([&] {
+    if (LockLibraryForMessageThread(endFlag)) {
+      got = true;
+      UnlockLibraryFromMessageThread();
+    }
+  });
+  ASSERT_TRUE(WaitForWaiters(1));
+  EXPECT_FALSE(got);
+  UnlockLibrary();
+  message.join();
+  EXPECT_TRUE(got);
+}
+
+TEST(LibraryLock, MessageThreadLeavesTheQueueWhenTheEndFlagIsSet) {
+  std::atomic<int> endFlag{0};
+  LockLibrary();
+  std::atomic<int> result{-1};
+  std::thread message([&] { result = LockLibraryForMessageThread(endFlag) ? 1 : 0; });
+  ASSERT_TRUE(WaitForWaiters(1));
+  // A second thread queues behind the message thread.
+  std::atomic<bool> secondGot{false};
+  std::thread second([&] {
+    LockLibrary();
+    secondGot = true;
+    UnlockLibrary();
+  });
+  ASSERT_TRUE(WaitForWaiters(2));
+  endFlag = 1;
+  message.join();  // leaves within one 1000 ms slice
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(InspectLibraryLock().waiters, 1);
+  UnlockLibrary();
+  second.join();
+  EXPECT_TRUE(secondGot);
+}
+
+TEST(LibraryLock, TearDownThenSetUpAgainOnTheNextCall) {
+  LockLibrary();
+  UnlockLibrary();
+  TearDownLibraryLock();
+  EXPECT_EQ(InspectLibraryLock().setUp, 0);
+  TearDownLibraryLock();  // twice is harmless
+  EXPECT_EQ(SetAppLogEnabled(1), 0);
+  EXPECT_EQ(InspectLibraryLock().setUp, 1);
+  EXPECT_EQ(InspectLibraryLock().held, 0);
+}
