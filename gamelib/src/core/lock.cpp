@@ -71,8 +71,14 @@ void Take(uint32_t self) {
   g_lock.recursion++;
 }
 
-// Joins the queue. Returns the slot's event, or null when the queue is full.
+// Joins the queue, or finds the caller's place when it is queued already (a
+// thread woken while the lock is still held keeps its place instead of joining
+// a second time, which would leave it waiting on an event nobody signals).
+// Returns the slot's event, or null when the queue is full.
 ManualEvent* Enqueue(uint32_t self) {
+  for (int i = 0; i < g_lock.waiters; ++i) {
+    if (g_lock.queue[i].thread == self) return g_lock.queue[i].event;
+  }
   if (g_lock.waiters == kQueueSlots) return nullptr;
   Slot& slot = g_lock.queue[g_lock.waiters++];
   slot.thread = self;
@@ -115,7 +121,6 @@ void LockLibrary() {
   const uint32_t self = CurrentThreadId32();
   for (;;) {
     ManualEvent* event = nullptr;
-    bool full = false;
     {
       std::lock_guard<std::mutex> g(*g_lock.guard);
       if (MayTake(self)) {
@@ -123,13 +128,8 @@ void LockLibrary() {
         return;
       }
       event = Enqueue(self);
-      full = event == nullptr && g_lock.waiters == kQueueSlots;
     }
-    if (full) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      continue;
-    }
-    WaitOn(event);
+    WaitOn(event);  // a full queue (null event) polls every 1 ms
   }
 }
 
@@ -153,11 +153,8 @@ bool LockLibraryForMessageThread(const std::atomic<int>& endFlag) {
         return true;
       }
       event = Enqueue(self);
-      if (!event && g_lock.waiters == kQueueSlots) {
-        // Queue full: poll like any other thread, still watching the end flag.
-      }
     }
-    if (!event) {
+    if (!event) {  // queue full: poll, still watching the end flag
       if (endFlag.load()) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       continue;
