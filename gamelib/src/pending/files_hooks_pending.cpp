@@ -1,0 +1,8 @@
+#include "core/subsystems.h"
+
+namespace gamelib {
+void ResetArchiveTable() {}
+void InstallFileAccessTable(bool) {}
+void InstallStreamTables() {}
+void CloseUnusedArchives() {}
+}  // namespace gamelib

@@ -1,0 +1,6 @@
+#include "core/subsystems.h"
+
+namespace gamelib {
+int InitInput() { return -1; }
+void TermInput() {}
+}  // namespace gamelib
