@@ -1,0 +1,33 @@
+// Library-wide start-up and window state that several areas read. The core
+// (start-up, window and messages) owns and changes it; other areas only read.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace gamelib {
+
+struct RuntimeState {
+  uint32_t mainThreadId = 0;          // thread that ran LibInit
+  int libraryInitialised = 0;
+  int ending = 0;                     // set at the start of LibEnd
+  int windowMode = 0;                 // 1 window, 0 full screen
+  double windowScale = 1.0;           // read through WindowScale()
+  int activeFlag = 0;
+  std::atomic<int> endFlag{0};        // the main window is gone
+  int displayLostFlag = 0;
+  int clientLeft = 0, clientTop = 0, clientWidth = 0, clientHeight = 0;
+  int desktopWidth = 0, desktopHeight = 0, desktopBits = 0;
+};
+
+RuntimeState& Runtime();
+
+// A stored scale not above 0 reads as 1.0.
+inline double WindowScale() {
+  const double s = Runtime().windowScale;
+  return s > 0 ? s : 1.0;
+}
+
+bool IsMainThread();
+
+}  // namespace gamelib
