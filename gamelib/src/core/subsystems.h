@@ -18,8 +18,15 @@ void TermGraphicsAndDisplay();
 void FirstDrawingUse();
 
 // Input.
-int InitInput();  // -1 on failure
+int InitInput();  // 0, or 1 when the keyboard notice could not be set up; -1 on failure
 void TermInput();
+int RefreshKeyboard();        // ProcessMessage runs it on the main thread
+void UpdatePadVibration();    // every ProcessMessage, on every thread
+void SwitchPadVibrationEffects();  // on activation and deactivation
+void ReacquireInputDevices(); // on activation
+
+// Core, used by drawing and input reads.
+void WaitWhileInactive();
 
 // Sound.
 int InitSoundDevice();

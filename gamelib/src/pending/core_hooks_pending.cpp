@@ -1,6 +1,5 @@
 #include "core/subsystems.h"
 
 namespace gamelib {
-int InitInput() { return -1; }
-void TermInput() {}
+void WaitWhileInactive() {}
 }  // namespace gamelib
