@@ -1,0 +1,36 @@
+// Every step routine the frame loop runs, and the dispatch from Scene to them.
+// Steps take no arguments and return nothing; they work on the global Game.
+#pragma once
+
+// Runs the steps of the current scene for one frame.
+void RunScene();
+
+// Title, menu and options.
+void TitleStep();
+void MenuStep();
+void OptionsStep();
+void TitleFade();
+void SaveDisplaySetting();
+
+// Ranking and score file.
+void RankingStep();
+void LoadRanking();
+void SaveRanking();
+void ResetRanking();
+void EnterRanking();
+
+// Stage and HUD.
+void StageStep();
+void ShadowStep();
+void MeterStep();
+
+// Instructions and driving.
+void InstructionStep();
+void CarStep();
+void ReadyGoStep();
+
+// Crash and game over.
+void CrashStep();
+
+// Results.
+void ResultStep();
