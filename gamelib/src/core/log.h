@@ -1,6 +1,8 @@
 // The application log (AppLog.txt) and the orderly fatal stop.
 #pragma once
 
+#include <string>
+
 namespace gamelib {
 
 // Each returns -1 so that a failing path can return its result.
@@ -12,5 +14,17 @@ void LogUnindent();
 // Logs, runs the shutdown steps, tears the call lock down, exits with -1.
 [[noreturn]] void FatalExit(const char* text);
 [[noreturn]] void FatalExitFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The log switch; off means nothing is written anywhere, stderr included.
+void SetLogEnabled(bool enabled);
+bool LogEnabled();
+
+// Records directory as LogDirectory and, with the log on, deletes AppLog.txt
+// there and creates it empty; resets indentation, open line and start time.
+void PrepareLogFile(const std::string& directory);
+const std::string& LogDirectory();
+
+// The file name of the log inside LogDirectory.
+inline constexpr const char* kLogFileName = "AppLog.txt";
 
 }  // namespace gamelib

@@ -11,6 +11,5 @@ int DoSetMainWindowTitle(const char*) { return 0; }
 int DoSetWindowIconId(int) { return 0; }
 int DoSetWindowScale(double) { return 0; }
 unsigned int DoGetTickCountMs(int) { return 0; }
-int DoSetAppLogEnabled(int) { return 0; }
 
 }  // namespace gamelib
