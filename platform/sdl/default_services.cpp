@@ -1,6 +1,7 @@
 // The services the real program runs on.
 #include "platform/services.h"
 #include "sdl/host_system.h"
+#include "sdl/sdl_input.h"
 
 namespace platform {
 
@@ -8,6 +9,8 @@ ServiceSet MakeDefaultServices() {
   static HostSystem system;
   ServiceSet set;
   set.system = &system;
+  static SdlInput input;
+  set.input = &input;
   return set;
 }
 

@@ -1,0 +1,214 @@
+// Bringing the keyboard, mouse and joypads up and down.
+#include "core/log.h"
+#include "core/runtime.h"
+#include "core/subsystems.h"
+#include "gamelib/gamelib.h"
+#include "input/input_state.h"
+#include "platform/services.h"
+#include "platform/system.h"
+
+namespace gamelib {
+
+using platform::Device;
+using platform::DeviceStep;
+
+InputState& Input() {
+  static InputState state;
+  return state;
+}
+
+platform::Input& InputService() { return *platform::Services().input; }
+
+namespace {
+
+bool CreateInputObject(platform::Input& service) {
+  LogText("DirectInput関係初期化処理\n");
+  LogIndent();
+  LogText("DirectInputオブジェクトの取得中... ");
+  if (!service.Setup(Device::System, DeviceStep::CreateObject, 0)) {
+    LogText("取得に失敗\n");
+    return false;
+  }
+  LogText("成功\n");
+  LogIndent();
+  LogText("引き続き初期化処理... ");
+  if (!service.Setup(Device::System, DeviceStep::InitObject, 0)) {
+    LogText("初期化に失敗\n");
+    service.Release(Device::System, 0);
+    return false;
+  }
+  LogText("初期化成功\n");
+  LogUnindent();
+  return true;
+}
+
+// Runs the steps of one pad; the first failing step's message is logged.
+bool ConfigurePad(platform::Input& service, int pad) {
+  struct Step {
+    DeviceStep step;
+    const char* failure;  // null: a failure is ignored
+  };
+  static const Step kSteps[] = {
+      {DeviceStep::DataFormat, "ジョイパッドデバイスではありませんでした、又は設定に失敗しました\n"},
+      {DeviceStep::CooperativeLevel, "ジョイパッドデバイスの協調レベルの設定に失敗しました\n"},
+      {DeviceStep::RangeX, "ジョイパッドデバイスのＸ軸関係の設定に失敗しました\n"},
+      {DeviceStep::RangeY, "ジョイパッドデバイスのＹ軸関係の設定に失敗しました\n"},
+      {DeviceStep::RangeZ, nullptr},
+      {DeviceStep::RangeRz, nullptr},
+      {DeviceStep::DeadZoneX, "ジョイパッドデバイスのＸ軸の無効ゾーンの設定に失敗しました\n"},
+      {DeviceStep::DeadZoneY, "ジョイパッドデバイスのＹ軸の無効ゾーンの設定に失敗しました\n"},
+      {DeviceStep::DeadZoneZ, nullptr},
+      {DeviceStep::DeadZoneRz, nullptr},
+  };
+  for (const Step& s : kSteps) {
+    if (service.Setup(Device::Pad, s.step, pad) || !s.failure) continue;
+    service.Release(Device::Pad, pad);
+    LogText(s.failure);
+    return false;
+  }
+  return true;
+}
+
+// One enumerated device; returns false when enumeration should stop.
+bool AddPad(platform::Input& service, int device) {
+  InputState& in = Input();
+  LogText("入力装置を見つけました\n");
+  if (!service.Setup(Device::Pad, DeviceStep::Create, device)) {
+    LogText("入力装置の取得に失敗しました\n");
+    return true;
+  }
+  const platform::PadInfo info = service.PadDescription(device);
+  LogIndent();
+  LogFormat("デバイスの登録名:%s", info.instanceName.c_str());
+  LogFormat("デバイスの製品登録名:%s", info.productName.c_str());
+  LogUnindent();
+  if (!ConfigurePad(service, device)) return true;
+  // Pads without force feedback simply have no effects.
+  service.Setup(Device::Pad, DeviceStep::Effects, device);
+  if (!service.Setup(Device::Pad, DeviceStep::Notification, device)) {
+    service.Release(Device::Pad, device);
+    LogText("ジョイパッドイベントのセットアップが失敗しました\n");
+    return true;
+  }
+  service.Acquire(Device::Pad, device);
+  PadRecord& record = in.pads[in.padCount];
+  record = PadRecord{};
+  in.padDevice[in.padCount] = device;
+  in.padCount++;
+  LogText("ジョイパッドの追加は正常に終了しました\n");
+  return in.padCount < 8;
+}
+
+void SetUpPads(platform::Input& service) {
+  LogText("ジョイパッドの初期化... \n");
+  Input().padCount = 0;
+  const int found = service.EnumeratePads();
+  for (int device = 0; device < found; ++device) {
+    if (!AddPad(service, device)) break;
+  }
+  LogText("ジョイパッドの初期化は正常に終了しました\n");
+}
+
+void SetUpMouse(platform::Input& service) {
+  LogText("マウスデバイスの初期化... ");
+  if (!service.Setup(Device::Mouse, DeviceStep::Create, 0)) FatalExit("マウスデバイスの取得に失敗しました");
+  if (!service.Setup(Device::Mouse, DeviceStep::DataFormat, 0)) {
+    service.Release(Device::Mouse, 0);
+    FatalExit("マウスデバイスのデータ形式の設定に失敗しました");
+  }
+  if (!service.Setup(Device::Mouse, DeviceStep::CooperativeLevel, 0)) {
+    service.Release(Device::Mouse, 0);
+    FatalExit("マウスデバイスの協調レベルの設定に失敗しました");
+  }
+  Input().mouseExists = true;
+  LogText("初期化成功\n");
+}
+
+// Returns 1 when the keyboard's event notice could not be set up, else 0.
+int SetUpKeyboard(platform::Input& service) {
+  InputState& in = Input();
+  LogText("キーボードデバイスの初期化... ");
+  if (!service.Setup(Device::Keyboard, DeviceStep::Create, 0)) FatalExit("キーボードデバイスの取得に失敗しました");
+  in.keyboardExists = true;
+  if (!service.Setup(Device::Keyboard, DeviceStep::DataFormat, 0)) {
+    FatalExit("キーボードデバイスのデータ形式の設定に失敗しました");
+  }
+  if (!service.Setup(Device::Keyboard, DeviceStep::CooperativeLevel, 0)) {
+    FatalExit("キーボードデバイスの協調レベルの設定に失敗しました");
+  }
+  if (!service.Setup(Device::Keyboard, DeviceStep::BufferSize, 0)) {
+    LogText("キーボードのプロパティ設定に失敗しました\n");
+  }
+  if (!service.Setup(Device::Keyboard, DeviceStep::Notification, 0)) {
+    LogText("キーボードイベントのセットアップが失敗しました\n");
+    return 1;
+  }
+  if (!service.Acquire(Device::Keyboard, 0) && !service.Acquire(Device::Keyboard, 0)) {
+    FatalExit("キーボードデバイスの取得に失敗しました");
+  }
+  LogText("初期化成功\n");
+  in.keyRefreshTime = platform::Sys().Milliseconds();
+  in.keyRefreshedOnce = true;
+  return 0;
+}
+
+}  // namespace
+
+int InitInput() {
+  InputState& in = Input();
+  if (in.objectExists) return 0;
+  in = InputState{};
+  platform::Input& service = InputService();
+  if (!CreateInputObject(service)) return -1;
+  in.objectExists = true;
+  ::ProcessMessage();
+  SetUpPads(service);
+  SetUpMouse(service);
+  if (SetUpKeyboard(service) == 1) return 1;
+  LogUnindent();
+  LogText("DirectInput 関連の初期化は正常に終了しました\n");
+  return 0;
+}
+
+void TermInput() {
+  InputState& in = Input();
+  if (!in.objectExists) return;
+  platform::Input& service = InputService();
+  LogText("DirectInput 関連の終了処理... 完了\n");
+  for (int i = 0; i < in.padCount; ++i) {
+    const int device = in.padDevice[i];
+    service.Unacquire(Device::Pad, device);
+    service.StopEffect(device, platform::PadEffect::Constant);
+    service.StopEffect(device, platform::PadEffect::Periodic);
+    service.Release(Device::Pad, device);
+  }
+  in.padCount = 0;
+  if (in.keyboardExists) {
+    service.Unacquire(Device::Keyboard, 0);
+    service.Release(Device::Keyboard, 0);
+    in.keyboardExists = false;
+  }
+  if (in.mouseExists) {
+    service.Unacquire(Device::Mouse, 0);
+    service.Release(Device::Mouse, 0);
+    in.mouseExists = false;
+  }
+  service.Release(Device::System, 0);
+  in.objectExists = false;
+}
+
+void ReacquireInputDevices() {
+  InputState& in = Input();
+  if (!in.objectExists) return;
+  platform::Input& service = InputService();
+  for (int i = 0; i < in.padCount; ++i) {
+    service.Unacquire(Device::Pad, in.padDevice[i]);
+    service.Acquire(Device::Pad, in.padDevice[i]);
+  }
+  if (in.keyboardExists) {
+    service.Unacquire(Device::Keyboard, 0);
+    service.Acquire(Device::Keyboard, 0);
+  }
+}
+
+}  // namespace gamelib

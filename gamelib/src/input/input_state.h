@@ -1,0 +1,37 @@
+// The input layer's state: the keyboard buffer and the joypad records.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/input.h"
+
+namespace gamelib {
+
+struct PadRecord {
+  platform::PadState state;
+  uint32_t lastRead = 0;
+  bool readOnce = false;
+  int vibrationOn = 0;
+  int power = 10000;
+  int durationLimit = -1;  // ms, negative = unlimited
+  int elapsed = 0;
+  uint32_t lastVibrationUpdate = 0;
+  bool effectStarted[2] = {false, false};  // constant, periodic
+};
+
+struct InputState {
+  bool objectExists = false;
+  bool keyboardExists = false;
+  bool mouseExists = false;
+  uint8_t keyState[256] = {};
+  uint32_t keyRefreshTime = 0;
+  bool keyRefreshedOnce = false;
+  PadRecord pads[8];
+  int padCount = 0;
+  int padDevice[8] = {};  // the service's enumeration index of each record
+};
+
+InputState& Input();
+platform::Input& InputService();
+
+}  // namespace gamelib

@@ -1,0 +1,135 @@
+// Joypads: refresh, the merged pad-and-keyboard mask, vibration timing.
+#include "core/runtime.h"
+#include "core/subsystems.h"
+#include "gamelib/gamelib.h"
+#include "input/input_state.h"
+#include "input/reads.h"
+#include "platform/services.h"
+#include "platform/system.h"
+#include "workers.h"
+
+namespace gamelib {
+namespace {
+
+constexpr int kKeyboardBit = 0x1000;
+
+// Keyboard bits of the mask: each bit's two keys.
+struct KeyBit {
+  int bit;
+  uint8_t key1, key2;
+};
+constexpr KeyBit kKeyBits[] = {
+    {0x1, 0xD0, 0x50},  {0x2, 0xCB, 0x4B},  {0x4, 0xCD, 0x4D},  {0x8, 0xC8, 0x48},
+    {0x10, 0x2C, 0},    {0x20, 0x2D, 0},    {0x40, 0x2E, 0},    {0x80, 0x1E, 0},
+    {0x100, 0x1F, 0},   {0x200, 0x20, 0},   {0x400, 0x10, 0},   {0x800, 0x11, 0},
+    {0x1000, 0x01, 0},  {0x2000, 0x39, 0},
+};
+
+// -1 for an index above 7, else 0.
+int RefreshPad(int index) {
+  if (index > 7) return -1;
+  InputState& in = Input();
+  PadRecord& pad = in.pads[index];
+  platform::Input& service = InputService();
+  const int device = in.padDevice[index];
+  const uint32_t now = platform::Sys().Milliseconds();
+  const bool signalled = service.PadSignalled(device);
+  if (pad.readOnce && pad.lastRead == now && !signalled) return 0;
+  pad.lastRead = now;
+  pad.readOnce = true;
+  platform::PadState fresh;
+  bool ok = service.ReadPad(device, &fresh);
+  if (!ok) {
+    if (::ProcessMessage() != 0) return -1;
+    service.Acquire(platform::Device::Pad, device);
+    if (::ProcessMessage() != 0) return -1;
+    ok = service.ReadPad(device, &fresh);
+  }
+  if (ok) pad.state = fresh;
+  if (signalled) service.ResetPadSignal(device);
+  return 0;
+}
+
+int PadBits(const platform::PadState& s) {
+  int mask = 0;
+  if (s.x < 0) mask |= 0x2;
+  if (s.x > 0) mask |= 0x4;
+  if (s.y < 0) mask |= 0x8;
+  if (s.y > 0) mask |= 0x1;
+  for (int i = 0; i < 24; ++i) {
+    if (s.buttons[i] & 0x80) mask |= 0x10 << i;
+  }
+  return mask;
+}
+
+int KeyboardBits() {
+  const uint8_t* keys = Input().keyState;
+  int mask = 0;
+  for (const KeyBit& k : kKeyBits) {
+    if ((keys[k.key1] & 0x80) || (k.key2 && (keys[k.key2] & 0x80))) mask |= k.bit;
+  }
+  return mask;
+}
+
+}  // namespace
+
+int DoGetPadState(int inputType) {
+  int setup = 0;
+  if (!PrepareInputRead(&setup)) return setup;
+  InputState& in = Input();
+  const int pad = inputType & ~kKeyboardBit;
+  const bool keyboard = (inputType & kKeyboardBit) != 0;
+  int mask = 0;
+  if (in.padCount > 0 && (pad < 1 || pad > in.padCount) && !keyboard) return 0;
+  if (pad >= 1 && pad <= in.padCount) {
+    RefreshPad(pad - 1);
+    mask |= PadBits(in.pads[pad - 1].state);
+  }
+  if (keyboard) {
+    RefreshKeyboard();
+    mask |= KeyboardBits();
+  }
+  return mask;
+}
+
+void UpdatePadVibration() {
+  InputState& in = Input();
+  const uint32_t now = platform::Sys().Milliseconds();
+  for (int i = 0; i < in.padCount; ++i) {
+    PadRecord& pad = in.pads[i];
+    if (!pad.vibrationOn || pad.durationLimit < 0) continue;
+    // A timer that went backwards restarts the count.
+    if (now < pad.lastVibrationUpdate) {
+      pad.elapsed = 0;
+    } else {
+      pad.elapsed += static_cast<int>(now - pad.lastVibrationUpdate);
+    }
+    pad.lastVibrationUpdate = now;
+    if (pad.elapsed >= pad.durationLimit) pad.vibrationOn = 0;
+  }
+  SwitchPadVibrationEffects();
+}
+
+void SwitchPadVibrationEffects() {
+  InputState& in = Input();
+  if (!in.objectExists) return;
+  platform::Input& service = InputService();
+  const bool active = Runtime().activeFlag != 0;
+  for (int i = 0; i < in.padCount; ++i) {
+    PadRecord& pad = in.pads[i];
+    const int device = in.padDevice[i];
+    const bool wanted[2] = {active && pad.vibrationOn != 0, active && pad.vibrationOn != 0 && pad.power > 5000};
+    const platform::PadEffect effects[2] = {platform::PadEffect::Constant, platform::PadEffect::Periodic};
+    for (int e = 0; e < 2; ++e) {
+      if (!service.HasEffect(device, effects[e]) || wanted[e] == pad.effectStarted[e]) continue;
+      if (wanted[e]) {
+        service.StartEffect(device, effects[e]);
+      } else {
+        service.StopEffect(device, effects[e]);
+      }
+      pad.effectStarted[e] = wanted[e];
+    }
+  }
+}
+
+}  // namespace gamelib

@@ -1,0 +1,239 @@
+#include "sdl/sdl_input.h"
+
+#include <cstring>
+
+#include "sdl/sdl_keymap.h"
+
+namespace platform {
+namespace {
+
+constexpr int kDeadZone = 2500;  // of 10000
+
+}  // namespace
+
+int32_t ScaleAxis(int value) {
+  const int64_t v = value < -32767 ? -32767 : value;
+  const int64_t magnitude = (v < 0 ? -v : v) * 10000;  // in 1/32767ths of the 10000 scale
+  const int64_t deadZone = int64_t{kDeadZone} * 32767;
+  if (magnitude <= deadZone) return 0;
+  const auto scaled = static_cast<int32_t>((magnitude - deadZone) * 1000 / ((10000 - kDeadZone) * int64_t{32767}));
+  return v < 0 ? -scaled : scaled;
+}
+
+namespace {
+
+int32_t HatToPov(Uint8 hat) {
+  switch (hat) {
+    case SDL_HAT_UP: return 0;
+    case SDL_HAT_RIGHTUP: return 4500;
+    case SDL_HAT_RIGHT: return 9000;
+    case SDL_HAT_RIGHTDOWN: return 13500;
+    case SDL_HAT_DOWN: return 18000;
+    case SDL_HAT_LEFTDOWN: return 22500;
+    case SDL_HAT_LEFT: return 27000;
+    case SDL_HAT_LEFTUP: return 31500;
+    default: return -1;
+  }
+}
+
+// A d-pad direction overrides the stick on its axis.
+int32_t WithDpad(int32_t axis, bool negative, bool positive) {
+  if (negative) return -1000;
+  if (positive) return 1000;
+  return axis;
+}
+
+void ReadController(SDL_GameController* c, PadState* s) {
+  const bool left = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  const bool right = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  const bool up = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_UP);
+  const bool down = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  s->x = WithDpad(ScaleAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX)), left, right);
+  s->y = WithDpad(ScaleAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY)), up, down);
+  // The two triggers share one axis, as they do on the classic interface.
+  s->z = ScaleAxis((SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT) -
+                    SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)) / 2);
+  s->rx = ScaleAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTX));
+  s->ry = ScaleAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTY));
+  static const SDL_GameControllerButton kButtons[] = {
+      SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,          SDL_CONTROLLER_BUTTON_X,
+      SDL_CONTROLLER_BUTTON_Y,         SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+      SDL_CONTROLLER_BUTTON_BACK,      SDL_CONTROLLER_BUTTON_START,      SDL_CONTROLLER_BUTTON_LEFTSTICK,
+      SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_GUIDE,
+  };
+  for (int i = 0; i < static_cast<int>(sizeof kButtons / sizeof kButtons[0]); ++i) {
+    s->buttons[i] = SDL_GameControllerGetButton(c, kButtons[i]) ? 0x80 : 0;
+  }
+  Uint8 hat = SDL_HAT_CENTERED;
+  if (up) hat |= SDL_HAT_UP;
+  if (down) hat |= SDL_HAT_DOWN;
+  if (left) hat |= SDL_HAT_LEFT;
+  if (right) hat |= SDL_HAT_RIGHT;
+  s->pov[0] = HatToPov(hat);
+}
+
+void ReadJoystick(SDL_Joystick* j, PadState* s) {
+  int32_t* axes[] = {&s->x, &s->y, &s->z, &s->rx, &s->ry, &s->rz, &s->slider[0], &s->slider[1]};
+  const int axisCount = SDL_JoystickNumAxes(j);
+  for (int i = 0; i < 8 && i < axisCount; ++i) *axes[i] = ScaleAxis(SDL_JoystickGetAxis(j, i));
+  const int hats = SDL_JoystickNumHats(j);
+  for (int i = 0; i < 4 && i < hats; ++i) s->pov[i] = HatToPov(SDL_JoystickGetHat(j, i));
+  const int buttons = SDL_JoystickNumButtons(j);
+  for (int i = 0; i < 32 && i < buttons; ++i) s->buttons[i] = SDL_JoystickGetButton(j, i) ? 0x80 : 0;
+}
+
+}  // namespace
+
+int SDLCALL SdlInput::Watch(void* self, SDL_Event* event) {
+  auto* input = static_cast<SdlInput*>(self);
+  switch (event->type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      input->keyboardSignal_ = true;
+      break;
+    case SDL_JOYAXISMOTION:
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+    case SDL_JOYHATMOTION:
+      for (int i = 0; i < kMaxPads; ++i) {
+        if (input->pads_[i].id == event->jaxis.which) input->padSignals_ |= 1u << i;
+      }
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+bool SdlInput::Setup(Device device, DeviceStep step, int pad) {
+  if (device == Device::System && step == DeviceStep::CreateObject) {
+    // Without joystick support the keyboard still works: pads are optional.
+    systemUp_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) == 0;
+    if (!watching_) {
+      SDL_AddEventWatch(&SdlInput::Watch, this);
+      watching_ = true;
+    }
+    return true;
+  }
+  if (device == Device::Pad && step == DeviceStep::Create) {
+    if (pad < 0 || pad >= kMaxPads) return false;
+    Pad& p = pads_[pad];
+    if (SDL_IsGameController(pad)) {
+      p.controller = SDL_GameControllerOpen(pad);
+      p.joystick = p.controller ? SDL_GameControllerGetJoystick(p.controller) : nullptr;
+    } else {
+      p.joystick = SDL_JoystickOpen(pad);
+    }
+    if (!p.joystick) return false;
+    p.id = SDL_JoystickInstanceID(p.joystick);
+    return true;
+  }
+  if (device == Device::Pad && step == DeviceStep::Effects) {
+    return pad >= 0 && pad < kMaxPads && pads_[pad].joystick && SDL_JoystickHasRumble(pads_[pad].joystick);
+  }
+  return true;
+}
+
+void SdlInput::Release(Device device, int pad) {
+  if (device == Device::Pad && pad >= 0 && pad < kMaxPads) {
+    Pad& p = pads_[pad];
+    if (p.controller) {
+      SDL_GameControllerClose(p.controller);
+    } else if (p.joystick) {
+      SDL_JoystickClose(p.joystick);
+    }
+    p = Pad{};
+  }
+  if (device == Device::System) {
+    if (watching_) SDL_DelEventWatch(&SdlInput::Watch, this);
+    watching_ = false;
+    if (systemUp_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
+    systemUp_ = false;
+  }
+}
+
+int SdlInput::EnumeratePads() {
+  if (!systemUp_) return 0;
+  const int n = SDL_NumJoysticks();
+  return n < 0 ? 0 : (n > kMaxPads ? kMaxPads : n);
+}
+
+PadInfo SdlInput::PadDescription(int pad) {
+  PadInfo info;
+  const char* name = SDL_JoystickNameForIndex(pad);
+  info.instanceName = name ? name : "Joystick";
+  const char* product = SDL_IsGameController(pad) ? SDL_GameControllerNameForIndex(pad) : nullptr;
+  info.productName = product ? product : info.instanceName;
+  return info;
+}
+
+bool SdlInput::ReadKeyboard(uint8_t state[256]) {
+  int count = 0;
+  const Uint8* keys = SDL_GetKeyboardState(&count);
+  std::memset(state, 0, 256);
+  for (int i = 0; i < kHostKeyCount; ++i) {
+    const HostKey& k = kHostKeys[i];
+    if (k.scancode < count && keys[k.scancode]) state[k.keyCode] = 0x80;
+  }
+  return true;
+}
+
+void SdlInput::ReadVirtualKeys(uint8_t state[256]) {
+  int count = 0;
+  const Uint8* keys = SDL_GetKeyboardState(&count);
+  std::memset(state, 0, 256);
+  for (int i = 0; i < kHostKeyCount; ++i) {
+    const HostKey& k = kHostKeys[i];
+    if (k.virtualKey && k.scancode < count && keys[k.scancode]) state[k.virtualKey] = 0x80;
+  }
+  // The side-neutral shift, control and menu keys.
+  state[0x10] = state[0xA0] | state[0xA1];
+  state[0x11] = state[0xA2] | state[0xA3];
+  state[0x12] = state[0xA4] | state[0xA5];
+}
+
+bool SdlInput::ReadPad(int pad, PadState* state) {
+  if (pad < 0 || pad >= kMaxPads || !pads_[pad].joystick) return false;
+  Pad& p = pads_[pad];
+  if (!SDL_JoystickGetAttached(p.joystick)) return false;
+  *state = PadState{};
+  if (p.controller) {
+    ReadController(p.controller, state);
+  } else {
+    ReadJoystick(p.joystick, state);
+  }
+  return true;
+}
+
+bool SdlInput::PadSignalled(int pad) {
+  return pad >= 0 && pad < kMaxPads && (padSignals_.load() & (1u << pad)) != 0;
+}
+
+void SdlInput::ResetPadSignal(int pad) {
+  if (pad >= 0 && pad < kMaxPads) padSignals_ &= ~(1u << pad);
+}
+
+bool SdlInput::HasEffect(int pad, PadEffect) {
+  return pad >= 0 && pad < kMaxPads && pads_[pad].joystick && SDL_JoystickHasRumble(pads_[pad].joystick);
+}
+
+void SdlInput::ApplyRumble(Pad& pad) {
+  // The constant force drives the heavy motor, the periodic one the light one.
+  const Uint16 low = pad.rumble[0] ? 0xC000 : 0;
+  const Uint16 high = pad.rumble[1] ? 0xC000 : 0;
+  SDL_JoystickRumble(pad.joystick, low, high, (low || high) ? 0xFFFF : 0);
+}
+
+void SdlInput::StartEffect(int pad, PadEffect effect) {
+  if (!HasEffect(pad, effect)) return;
+  pads_[pad].rumble[effect == PadEffect::Constant ? 0 : 1] = true;
+  ApplyRumble(pads_[pad]);
+}
+
+void SdlInput::StopEffect(int pad, PadEffect effect) {
+  if (!HasEffect(pad, effect)) return;
+  pads_[pad].rumble[effect == PadEffect::Constant ? 0 : 1] = false;
+  ApplyRumble(pads_[pad]);
+}
+
+}  // namespace platform

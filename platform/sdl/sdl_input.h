@@ -1,0 +1,55 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+
+#include "platform/input.h"
+
+namespace platform {
+
+// SDL's -32768..32767 to -1000..1000: the centre quarter (the dead zone of
+// 2500 on a 10000 scale) reads 0, the rest is stretched so that the ends
+// still reach the full range.
+int32_t ScaleAxis(int value);
+
+// Keyboard from SDL's key state; joypads through the game-controller API
+// where SDL knows the pad's layout, else as a raw joystick.
+class SdlInput : public Input {
+ public:
+  bool Setup(Device device, DeviceStep step, int pad) override;
+  void Release(Device device, int pad) override;
+  int EnumeratePads() override;
+  PadInfo PadDescription(int pad) override;
+  bool ReadKeyboard(uint8_t state[256]) override;
+  void ReadVirtualKeys(uint8_t state[256]) override;
+  bool KeyboardSignalled() override { return keyboardSignal_.load(); }
+  void ResetKeyboardSignal() override { keyboardSignal_ = false; }
+  bool ReadPad(int pad, PadState* state) override;
+  bool PadSignalled(int pad) override;
+  void ResetPadSignal(int pad) override;
+  bool Acquire(Device, int) override { return true; }
+  void Unacquire(Device, int) override {}
+  bool HasEffect(int pad, PadEffect effect) override;
+  void StartEffect(int pad, PadEffect effect) override;
+  void StopEffect(int pad, PadEffect effect) override;
+
+ private:
+  static constexpr int kMaxPads = 16;
+  struct Pad {
+    SDL_GameController* controller = nullptr;
+    SDL_Joystick* joystick = nullptr;
+    SDL_JoystickID id = -1;
+    bool rumble[2] = {false, false};
+  };
+  static int SDLCALL Watch(void* self, SDL_Event* event);
+  void ApplyRumble(Pad& pad);
+
+  bool systemUp_ = false;
+  bool watching_ = false;
+  Pad pads_[kMaxPads];
+  std::atomic<bool> keyboardSignal_{false};
+  std::atomic<uint32_t> padSignals_{0};
+};
+
+}  // namespace platform
