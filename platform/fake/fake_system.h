@@ -2,8 +2,10 @@
 // by SleepMs), scripted host facts, a second instance on request.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "platform/system.h"
 
@@ -11,31 +13,47 @@ namespace platform {
 
 class FakeSystem : public System {
  public:
-  uint32_t Milliseconds() override { return static_cast<uint32_t>(nowUs / 1000); }
-  uint64_t Counter() override { return nowUs; }
+  uint32_t Milliseconds() override { return static_cast<uint32_t>(Read() / 1000); }
+  uint64_t Counter() override { return Read(); }
   uint64_t CounterFrequency() override { return 1000000; }
   void SleepMs(uint32_t ms) override {
     sleeps++;
     nowUs += static_cast<uint64_t>(ms) * 1000;
+    std::this_thread::yield();  // a waiting loop on another thread gets its turn
   }
   MemoryStatus Memory() override { return memory; }
   std::string OsDescription() override { return os; }
+  OsVersion Version() override { return version; }
+  CpuInfo Cpu() override { return cpu; }
+  uint64_t TimeStampCounter() override { return cpu.hasTsc ? nowUs.load() * 3000 : 0; }  // a 3 GHz processor
+  uint32_t TimerMinimumPeriodMs() override { return 1; }
   std::string CurrentDirectory() override { return directory; }
   bool SetCurrentDirectory(const std::string& path) override {
     directory = path;
     return true;
   }
-  bool AcquireSingleInstance(const std::string&) override { return !anotherInstance; }
-  void ReleaseSingleInstance() override {}
+  bool AcquireSingleInstance(const std::string& key) override {
+    if (anotherInstance) return false;
+    instanceKey = key;
+    return true;
+  }
+  void ReleaseSingleInstance() override { instanceKey.clear(); }
 
   void Advance(uint32_t ms) { nowUs += static_cast<uint64_t>(ms) * 1000; }
+  uint64_t Read() { return nowUs.fetch_add(stepUsPerRead) + stepUsPerRead; }
 
-  uint64_t nowUs = 0;
-  int sleeps = 0;
+  // Each clock read moves the clock on by stepUsPerRead, so that loops that
+  // wait for time to pass end without a real wait.
+  std::atomic<uint64_t> nowUs{0};
+  uint64_t stepUsPerRead = 0;
+  std::atomic<int> sleeps{0};
   MemoryStatus memory{8ull << 30, 4ull << 30, 16ull << 30, 8ull << 30};
   std::string os = "Test OS";
+  OsVersion version{"Test OS", 1234, "r1"};
+  CpuInfo cpu{true, "TestVendorID", "Test Processor 3.00GHz", true, true};
   std::string directory = "/";
   bool anotherInstance = false;
+  std::string instanceKey;  // held while not empty
 };
 
 }  // namespace platform

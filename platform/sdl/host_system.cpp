@@ -2,12 +2,21 @@
 // and a per-user single-instance lock that the kernel drops with the process.
 #include "sdl/host_system.h"
 
+#if defined(__i386__) || defined(__x86_64__)
+#include <cpuid.h>
+#include <x86intrin.h>
+#define HOST_HAS_CPUID 1
+#endif
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -81,6 +90,62 @@ std::string HostSystem::OsDescription() {
   out << OsReleaseName();
   if (uname(&u) == 0) out << " (" << u.sysname << " " << u.release << " " << u.machine << ")";
   return out.str();
+}
+
+OsVersion HostSystem::Version() {
+  OsVersion v;
+  v.name = OsReleaseName();
+  struct utsname u {};
+  if (uname(&u) == 0) {
+    v.servicePack = std::string(u.sysname) + " " + u.release;
+    // The kernel's version text starts with its build count, "#1 SMP ...".
+    if (u.version[0] == '#') v.build = std::atoi(u.version + 1);
+  }
+  return v;
+}
+
+CpuInfo HostSystem::Cpu() {
+  CpuInfo info;
+#ifdef HOST_HAS_CPUID
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(0, &a, &b, &c, &d)) return info;
+  info.hasCpuid = true;
+  char vendor[13] = {};
+  std::memcpy(vendor, &b, 4);
+  std::memcpy(vendor + 4, &d, 4);
+  std::memcpy(vendor + 8, &c, 4);
+  info.vendor = vendor;
+  if (a >= 1 && __get_cpuid(1, &a, &b, &c, &d)) {
+    info.hasTsc = (d >> 4) & 1;
+    info.hasMmx = (d >> 23) & 1;
+  }
+  if (__get_cpuid_max(0x80000000u, nullptr) >= 0x80000004u) {
+    char brand[49] = {};
+    for (unsigned leaf = 0; leaf < 3; ++leaf) {
+      unsigned r[4];
+      __get_cpuid(0x80000002u + leaf, &r[0], &r[1], &r[2], &r[3]);
+      std::memcpy(brand + leaf * 16, r, 16);
+    }
+    info.brand = brand;
+  }
+#endif
+  return info;
+}
+
+uint64_t HostSystem::TimeStampCounter() {
+#ifdef HOST_HAS_CPUID
+  return __rdtsc();
+#else
+  return 0;
+#endif
+}
+
+uint32_t HostSystem::TimerMinimumPeriodMs() {
+  struct timespec res {};
+  if (clock_getres(CLOCK_MONOTONIC, &res) != 0) return 1;
+  const long long ns = static_cast<long long>(res.tv_sec) * 1000000000LL + res.tv_nsec;
+  const long long ms = (ns + 999999) / 1000000;
+  return ms < 1 ? 1 : static_cast<uint32_t>(ms);
 }
 
 std::string HostSystem::CurrentDirectory() {

@@ -13,6 +13,10 @@ class HostSystem : public System {
   void SleepMs(uint32_t ms) override;
   MemoryStatus Memory() override;
   std::string OsDescription() override;
+  OsVersion Version() override;
+  CpuInfo Cpu() override;
+  uint64_t TimeStampCounter() override;
+  uint32_t TimerMinimumPeriodMs() override;
   std::string CurrentDirectory() override;
   bool SetCurrentDirectory(const std::string& path) override;
   bool AcquireSingleInstance(const std::string& key) override;

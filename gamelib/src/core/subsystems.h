@@ -16,6 +16,16 @@ void InstallDefaultGraphRestore();
 int InitDisplayDevice();  // negative on failure
 void TermGraphicsAndDisplay();
 void FirstDrawingUse();
+// Used by the main window and its messages.
+void GetRequestedScreenMode(int* width, int* height, int* colorBits);  // unset: 640, 480, 16
+int ChangeScreenModeForWindowMode();  // forced rebuild after the window mode flag changed
+void RestoreDisplaySurfaces();        // on activation
+bool DisplayModeInForce();            // full screen holds a display mode of its own
+int RebuildScreenDevice();            // on activation after the display was lost
+void PaintMainWindow();               // the window needs its picture again (library initialised)
+void ResetDrawingArea();              // the window moved
+int FollowDesktopChange();            // the desktop changed: re-read its format, rebuild the device
+void RestoreLostGraphs();             // after waiting for the window to become active
 
 // Input.
 int InitInput();  // 0, or 1 when the keyboard notice could not be set up; -1 on failure

@@ -34,5 +34,6 @@ void InstallServices(const ServiceSet& services);
 ServiceSet MakeDefaultServices();
 
 inline System& Sys() { return *Services().system; }
+inline Window& Win() { return *Services().window; }
 
 }  // namespace platform

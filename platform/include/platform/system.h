@@ -13,6 +13,23 @@ struct MemoryStatus {
   uint64_t availableVirtual = 0;
 };
 
+// The host's own version information, for the start-up log.
+struct OsVersion {
+  std::string name;
+  int build = 0;
+  std::string servicePack;  // further release text
+};
+
+// What the processor identification instruction tells; hasCpuid false where
+// the processor has none (every other field is then empty).
+struct CpuInfo {
+  bool hasCpuid = false;
+  std::string vendor;  // 12 characters
+  std::string brand;   // up to 48 characters, may be empty
+  bool hasTsc = false;
+  bool hasMmx = false;
+};
+
 class System {
  public:
   virtual ~System() = default;
@@ -26,6 +43,12 @@ class System {
   virtual MemoryStatus Memory() = 0;
   // Name and build of the operating system, for the start-up log.
   virtual std::string OsDescription() = 0;
+  virtual OsVersion Version() = 0;
+  virtual CpuInfo Cpu() = 0;
+  // The processor's time-stamp counter (0 without one).
+  virtual uint64_t TimeStampCounter() = 0;
+  // The smallest period the millisecond timer can keep.
+  virtual uint32_t TimerMinimumPeriodMs() = 0;
   virtual std::string CurrentDirectory() = 0;
   virtual bool SetCurrentDirectory(const std::string& path) = 0;
   // Takes a per-user lock named after key, held until the process ends or

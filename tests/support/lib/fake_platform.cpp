@@ -2,6 +2,7 @@
 
 #include "fake_input.h"
 #include "fake_system.h"
+#include "fake_window.h"
 
 namespace testsupport {
 
@@ -12,9 +13,13 @@ platform::ServiceSet InstallFakePlatform() {
   static platform::FakeInput* input = nullptr;
   delete input;
   input = new platform::FakeInput();
+  static platform::FakeWindow* window = nullptr;
+  delete window;
+  window = new platform::FakeWindow();
   platform::ServiceSet set;
   set.system = system;
   set.input = input;
+  set.window = window;
   platform::InstallServices(set);
   return set;
 }
