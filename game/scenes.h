@@ -28,6 +28,8 @@ void MeterStep();
 void InstructionStep();
 void CarStep();
 void ReadyGoStep();
+// The standing figure at frame t of a timer (the results screen shows it too).
+void DrawWaitingCharacter(int t);
 
 // Crash and game over.
 void CrashStep();

@@ -21,7 +21,6 @@ void ClearRunValues() {
   Game.RoadEnd = 0;
   Game.BackShift = 0;
   Game.LayerTick = 0;
-  Game.StartScore = 0.0f;
   Game.MaxSpeed10 = 0.0f;
   Game.Score = 0;
   Game.SpeedBonus = 0;

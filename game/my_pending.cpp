@@ -1,8 +1,0 @@
-#include "scenes.h"
-void StageStep() {}
-void ShadowStep() {}
-void MeterStep() {}
-void InstructionStep() {}
-void CarStep() {}
-void ReadyGoStep() {}
-void CrashStep() {}
