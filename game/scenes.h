@@ -10,12 +10,12 @@ void TitleStep();
 void MenuStep();
 void OptionsStep();
 void TitleFade();
-void SaveDisplaySetting();
+bool SaveDisplaySetting();
 
 // Ranking and score file.
 void RankingStep();
 void LoadRanking();
-void SaveRanking();
+bool SaveRanking();
 void ResetRanking();
 void EnterRanking();
 
