@@ -105,7 +105,9 @@ TEST_F(EntryTest, EveryFrameReadsThePadClearsRunsPresentsAndPaces) {
   ASSERT_EQ(GameMain(), 0);
   std::vector<std::string> names;
   for (const Call* c : lib->InFrame(0)) names.push_back(c->name);
+  // The title's first frame runs between the time stamp and the present.
   std::vector<std::string> expected = {"GetPadState",   "ClearDrawTarget", "GetTickCountMs",
+                                       "PlaySoundHandle", "SetBrightness", "DrawImage",
                                        "PresentScreen", "GetTickCountMs",  "ProcessMessage",
                                        "IsKeyPressed",  "LibEnd"};
   EXPECT_EQ(names, expected) << lib->Dump(0);
