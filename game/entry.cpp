@@ -8,6 +8,7 @@
 #include "loop.h"
 #include "random.h"
 #include "scenes.h"
+#include "settings.h"
 #include "state.h"
 
 namespace {
@@ -18,7 +19,7 @@ void SetLibraryOptions() {
   SetAppLogEnabled(0);
   SetMainWindowTitle("Zumbat");
   SetWindowIconId(IconResource);
-  ReadDisplaySetting();
+  LoadDisplaySetting();
   // LibInit switches the wait back on; every present then waits for the blank.
   SetVSyncWait(0);
   ApplyDisplaySetting();
