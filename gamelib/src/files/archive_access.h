@@ -1,0 +1,20 @@
+// The archive-aware file table: its open-file table, the table of open
+// archives and the cache of the last archive found.
+#pragma once
+
+#include <cstddef>
+
+namespace gamelib {
+
+constexpr int kMaxOpenFiles = 512;
+constexpr int kMaxOpenArchives = 512;
+constexpr unsigned kOpenFileHandleBits = 0xF0000000u;
+
+// Forgets the archive last found, so that the next open walks its path again
+// (after the archive extension changes).
+void ForgetArchiveCache();
+
+// How many archives are open (any use count); for tests and diagnostics.
+int OpenArchiveCount();
+
+}  // namespace gamelib

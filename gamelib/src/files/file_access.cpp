@@ -1,0 +1,109 @@
+// The settings, the table in force, the plain table and the current directory.
+#include "files/file_access.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/alloc.h"
+#include "core/subsystems.h"
+#include "files/archive_access.h"
+#include "files/host_path.h"
+#include "files/plain_file.h"
+#include "workers.h"
+
+namespace gamelib {
+namespace {
+
+constexpr size_t kMaxExtension = 64;
+
+bool gArchiveEnabled = true;
+char gExtension[kMaxExtension] = "";
+const FileAccessTable* gInstalled = nullptr;
+
+PlainFile* AsPlain(FileHandle file) { return reinterpret_cast<PlainFile*>(file); }
+
+FileHandle PlainTableOpen(const char* path, int, int) {
+  auto* record = static_cast<PlainFile*>(GL_ALLOC(sizeof(PlainFile)));
+  if (record == nullptr) return 0;
+  *record = PlainFile{};
+  if (!PlainOpen(path, record)) {
+    GL_FREE(record);
+    return 0;
+  }
+  return reinterpret_cast<FileHandle>(record);
+}
+
+int PlainTableClose(FileHandle file) {
+  if (file == 0) return -1;
+  PlainClose(AsPlain(file));
+  GL_FREE(AsPlain(file));
+  return 0;
+}
+
+int64_t PlainTableTell(FileHandle file) { return file ? AsPlain(file)->position : -1; }
+
+int PlainTableSeek(FileHandle file, int64_t offset, int origin) {
+  return file ? PlainSeek(AsPlain(file), offset, origin) : -1;
+}
+
+size_t PlainTableRead(void* buffer, size_t itemSize, size_t itemCount, FileHandle file) {
+  return file ? PlainRead(buffer, itemSize, itemCount, AsPlain(file)) : 0;
+}
+
+int PlainTableEof(FileHandle file) { return file && AsPlain(file)->atEnd ? -1 : 0; }
+
+int AlwaysIdle(FileHandle) { return 1; }
+
+const FileAccessTable kPlainTable = {
+    PlainTableOpen, PlainTableClose,     PlainTableTell,     PlainTableSeek,     PlainTableRead,
+    PlainTableEof,  AlwaysIdle,          SetHostCurrentDirectory, GetHostCurrentDirectory,
+};
+
+}  // namespace
+
+int SetHostCurrentDirectory(const char* path) {
+  if (path == nullptr || *path == '\0') return -1;
+  return chdir(HostPathFromWindows(path).c_str()) == 0 ? 0 : -1;
+}
+
+int GetHostCurrentDirectory(char* buffer, size_t bufferSize) {
+  char host[4096];
+  if (buffer == nullptr || getcwd(host, sizeof host) == nullptr) return -1;
+  std::string sjis;
+  if (!Utf8ToShiftJis(host, &sjis)) sjis = host;
+  if (sjis.size() + 1 > bufferSize) return -1;
+  std::memcpy(buffer, sjis.c_str(), sjis.size() + 1);
+  return 0;
+}
+
+const FileAccessTable& PlainFileAccessTable() { return kPlainTable; }
+
+const FileAccessTable& FileAccess() { return gInstalled ? *gInstalled : ArchiveFileAccessTable(); }
+
+bool ArchiveEnabled() { return gArchiveEnabled; }
+
+const char* ArchiveExtension() { return gExtension[0] ? gExtension : "GLA"; }
+
+void InstallFileAccessTable(bool archivesEnabled) {
+  gInstalled = archivesEnabled ? &ArchiveFileAccessTable() : &kPlainTable;
+}
+
+int DoSetArchiveEnabled(int enabled) {
+  gArchiveEnabled = enabled != 0;
+  return 0;
+}
+
+int DoSetArchiveExtension(const char* extension) {
+  const size_t length = extension ? strnlen(extension, kMaxExtension) : 0;
+  if (length == 0 || length >= kMaxExtension) {
+    gExtension[0] = '\0';
+  } else {
+    std::memcpy(gExtension, extension, length + 1);
+  }
+  ForgetArchiveCache();
+  return 0;
+}
+
+}  // namespace gamelib

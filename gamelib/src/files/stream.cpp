@@ -1,0 +1,115 @@
+// The stream view the decoders read through: over a file of the table in
+// force, or over a buffer in memory.
+#include <cstring>
+
+#include "core/alloc.h"
+#include "core/subsystems.h"
+#include "files/file_access.h"
+
+namespace gamelib {
+namespace {
+
+// The table the file streams forward to, bound at LibInit; before that the
+// table in force.
+const FileAccessTable* gStreamTable = nullptr;
+
+const FileAccessTable& Table() { return gStreamTable ? *gStreamTable : FileAccess(); }
+FileHandle AsFile(void* data) { return reinterpret_cast<FileHandle>(data); }
+
+int64_t FileTell(void* data) { return Table().tell(AsFile(data)); }
+int FileSeek(void* data, int64_t offset, int origin) { return Table().seek(AsFile(data), offset, origin); }
+size_t FileRead(void* buffer, size_t itemSize, size_t itemCount, void* data) {
+  return Table().read(buffer, itemSize, itemCount, AsFile(data));
+}
+int FileEof(void* data) { return Table().eof(AsFile(data)); }
+int FileIdle(void* data) { return Table().idle(AsFile(data)); }
+int FileClose(void* data) { return Table().close(AsFile(data)); }
+
+const StreamFunctions kFileStream = {FileTell, FileSeek, FileRead, FileEof, FileIdle, FileClose};
+
+MemoryStreamData* AsMemory(void* data) { return static_cast<MemoryStreamData*>(data); }
+
+int64_t MemoryTell(void* data) { return static_cast<int64_t>(AsMemory(data)->position); }
+
+// Clamped to the buffer, as an archive member is.
+int MemorySeek(void* data, int64_t offset, int origin) {
+  MemoryStreamData& m = *AsMemory(data);
+  const int64_t size = static_cast<int64_t>(m.size);
+  int64_t base = origin == 1 ? static_cast<int64_t>(m.position) : origin == 2 ? size : 0;
+  int64_t target;
+  if (__builtin_add_overflow(base, offset, &target)) target = offset < 0 ? 0 : size;
+  m.position = static_cast<size_t>(target < 0 ? 0 : target > size ? size : target);
+  m.atEnd = false;
+  return 0;
+}
+
+size_t MemoryRead(void* buffer, size_t itemSize, size_t itemCount, void* data) {
+  MemoryStreamData& m = *AsMemory(data);
+  if (itemSize == 0) return 0;
+  const size_t left = m.size - m.position;
+  if (left == 0) {
+    m.atEnd = true;
+    return 0;
+  }
+  if (itemCount > left / itemSize) itemCount = left / itemSize;
+  if (itemCount == 0) {
+    m.atEnd = true;
+    return 0;
+  }
+  std::memcpy(buffer, m.bytes + m.position, itemSize * itemCount);
+  m.position += itemSize * itemCount;
+  return itemCount;
+}
+
+int MemoryEof(void* data) { return AsMemory(data)->atEnd ? -1 : 0; }
+int MemoryIdle(void*) { return 1; }
+int MemoryClose(void*) { return 0; }
+
+const StreamFunctions kMemoryStream = {MemoryTell, MemorySeek, MemoryRead, MemoryEof, MemoryIdle, MemoryClose};
+
+}  // namespace
+
+void InstallStreamTables() { gStreamTable = &FileAccess(); }
+
+const StreamFunctions& FileStreamFunctions() { return kFileStream; }
+const StreamFunctions& MemoryStreamFunctions() { return kMemoryStream; }
+
+Stream OpenFileStream(const char* path) {
+  Stream stream;
+  const FileHandle file = path ? Table().open(path, 0, 0) : 0;
+  if (file == 0) return stream;
+  stream.functions = &kFileStream;
+  stream.data = reinterpret_cast<void*>(file);
+  return stream;
+}
+
+void CloseStream(Stream& stream) {
+  if (stream.functions) stream.functions->close(stream.data);
+  stream = Stream{};
+}
+
+Stream OpenMemoryStream(MemoryStreamData& data, const void* bytes, size_t size) {
+  data = MemoryStreamData{static_cast<const uint8_t*>(bytes), bytes ? size : 0, 0, false};
+  return Stream{&kMemoryStream, &data};
+}
+
+uint8_t* ReadWholeFile(const char* path, size_t* size) {
+  *size = 0;
+  Stream stream = OpenFileStream(path);
+  if (!stream.IsOpen()) return nullptr;
+  uint8_t* bytes = nullptr;
+  int64_t length = -1;
+  if (stream.Seek(0, 2) == 0) length = stream.Tell();
+  if (length >= 0 && stream.Seek(0, 0) == 0) {
+    bytes = static_cast<uint8_t*>(GL_ALLOC(length > 0 ? static_cast<size_t>(length) : 1));
+  }
+  if (bytes && length > 0 && stream.Read(bytes, static_cast<size_t>(length), 1) != 1) {
+    GL_FREE(bytes);
+    bytes = nullptr;
+  }
+  CloseStream(stream);
+  if (bytes) *size = static_cast<size_t>(length);
+  return bytes;
+}
+
+}  // namespace gamelib

@@ -1,8 +1,0 @@
-#include "core/subsystems.h"
-
-namespace gamelib {
-void ResetArchiveTable() {}
-void InstallFileAccessTable(bool) {}
-void InstallStreamTables() {}
-void CloseUnusedArchives() {}
-}  // namespace gamelib
