@@ -1,0 +1,52 @@
+#include <cstring>
+
+#include "graphics/decoders/decoders.h"
+
+namespace gamelib {
+namespace {
+
+constexpr int kMaxRegistered = 16;
+ImageDecoder g_registered[kMaxRegistered];
+int g_registeredCount = 0;
+
+constexpr ImageDecoder kBuiltIn[] = {DecodeBmp, DecodeJpeg, DecodePng, DecodeBgra, DecodeTga, DecodeDds};
+
+bool Try(ImageDecoder decoder, ImageStream& stream, DecodedImage* image) {
+  if (stream.Seek(0, 0) != 0) return false;
+  return decoder(stream, image) == 0;
+}
+
+}  // namespace
+
+bool RegisterImageDecoder(ImageDecoder decoder) {
+  if (!decoder || g_registeredCount >= kMaxRegistered) return false;
+  g_registered[g_registeredCount++] = decoder;
+  return true;
+}
+
+void ClearRegisteredImageDecoders() { g_registeredCount = 0; }
+
+int DecodeImageStream(ImageStream& stream, DecodedImage* image) {
+  for (int i = 0; i < g_registeredCount; ++i) {
+    if (Try(g_registered[i], stream, image)) return 0;
+  }
+  for (ImageDecoder decoder : kBuiltIn) {
+    if (Try(decoder, stream, image)) return 0;
+  }
+  std::memset(image, 0, sizeof *image);
+  return -1;
+}
+
+bool CompanionAlphaPath(const char* path, char* out, size_t size) {
+  const char* dot = std::strrchr(path, '.');
+  const size_t stem = dot ? static_cast<size_t>(dot - path) : std::strlen(path);
+  const char* ext = dot ? dot : "";
+  const size_t total = stem + 2 + std::strlen(ext);
+  if (total + 1 > size) return false;
+  std::memcpy(out, path, stem);
+  std::memcpy(out + stem, "_a", 2);
+  std::memcpy(out + stem + 2, ext, std::strlen(ext) + 1);
+  return true;
+}
+
+}  // namespace gamelib
