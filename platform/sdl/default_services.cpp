@@ -1,5 +1,6 @@
 // The services the real program runs on.
 #include "platform/services.h"
+#include "sdl/ft_glyphs.h"
 #include "sdl/host_system.h"
 #include "sdl/sdl_input.h"
 
@@ -11,6 +12,8 @@ ServiceSet MakeDefaultServices() {
   set.system = &system;
   static SdlInput input;
   set.input = &input;
+  static FtGlyphs glyphs;
+  set.glyphs = &glyphs;
   return set;
 }
 

@@ -3,8 +3,6 @@
 
 namespace gamelib {
 
-FontHandle DoCreateFontToHandle(const char*, int, int, int, int, int, int, int, int) { return -1; }
-int DoDrawTextWithFont(int, int, const char*, unsigned int, FontHandle, unsigned int, int) { return -1; }
 int DoDrawRectangle(int, int, int, int, unsigned int, int) { return -1; }
 
 }  // namespace gamelib

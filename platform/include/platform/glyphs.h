@@ -1,5 +1,5 @@
-// Glyph service: fonts by face name and per-character outlines rendered to
-// bitmaps, in the manner of GDI's glyph outlines.
+// Glyph service: fonts by face name, and per-character metrics and bitmaps in
+// the form the text layer caches (the classic glyph-outline results).
 #pragma once
 
 #include <cstdint>
@@ -8,12 +8,17 @@
 
 namespace platform {
 
+// Character sets: which multi-byte encoding character codes are in.
+constexpr int kCharSetDefault = 1;    // the system's own: Shift-JIS here
+constexpr int kCharSetShiftJis = 128;
+constexpr int kCharSetHangul = 129;
+
 struct FontRequest {
-  std::string faceUtf8;
-  int height = 0;  // cell height (ascent + descent)
-  int weight = 400;
+  std::string face;  // Shift-JIS, as the library got it; empty: the default face
+  int height = 16;   // cell height in pixels: ascent + descent
+  int weight = 400;  // 100..900
   bool italic = false;
-  int charSet = 0;
+  int charSet = kCharSetDefault;
 };
 
 struct FontMetrics {
@@ -22,12 +27,15 @@ struct FontMetrics {
   int maxCharWidth = 0;
 };
 
+enum class GlyphFormat { Mono, Gray16 };
+
 struct GlyphBitmap {
-  int blackBoxX = 0, blackBoxY = 0;
-  int originX = 0, originY = 0;
-  int cellIncX = 0, cellIncY = 0;
-  int pitch = 0;
-  // 1-bit rows (most significant bit first) or levels 0..16.
+  int blackBoxX = 0, blackBoxY = 0;  // bitmap size
+  int originX = 0, originY = 0;      // black box's top-left from the pen, y up from the baseline
+  int cellIncX = 0, cellIncY = 0;    // pen advance
+  int pitch = 0;                     // bytes per row, a multiple of 4
+  // Mono: 1 bit per pixel, most significant bit first. Gray16: one byte per
+  // pixel, levels 0 to 16.
   std::vector<uint8_t> bits;
 };
 
@@ -39,8 +47,9 @@ class Glyphs {
   virtual FontId CreateFont(const FontRequest& request) = 0;  // -1 on failure
   virtual void DeleteFont(FontId font) = 0;
   virtual FontMetrics Metrics(FontId font) = 0;
-  // code: Shift-JIS character code (lead x 256 + trail, or one byte).
-  virtual bool Glyph(FontId font, unsigned int code, bool antialiased, GlyphBitmap* out) = 0;
+  // code: one byte, or lead x 256 + trail in the font's character set.
+  // A blank glyph has a zero black box and no bits.
+  virtual bool Glyph(FontId font, unsigned int code, GlyphFormat format, GlyphBitmap* out) = 0;
 };
 
 }  // namespace platform

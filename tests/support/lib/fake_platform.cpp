@@ -1,25 +1,30 @@
 #include "fake_platform.h"
 
+#include "fake_glyphs.h"
 #include "fake_input.h"
 #include "fake_system.h"
 #include "fake_window.h"
 
 namespace testsupport {
+namespace {
+
+// A new instance each call; the previous one is deleted.
+template <typename T>
+T* Fresh() {
+  static T* instance = nullptr;
+  delete instance;
+  instance = new T();
+  return instance;
+}
+
+}  // namespace
 
 platform::ServiceSet InstallFakePlatform() {
-  static platform::FakeSystem* system = nullptr;
-  delete system;
-  system = new platform::FakeSystem();
-  static platform::FakeInput* input = nullptr;
-  delete input;
-  input = new platform::FakeInput();
-  static platform::FakeWindow* window = nullptr;
-  delete window;
-  window = new platform::FakeWindow();
   platform::ServiceSet set;
-  set.system = system;
-  set.input = input;
-  set.window = window;
+  set.system = Fresh<platform::FakeSystem>();
+  set.input = Fresh<platform::FakeInput>();
+  set.window = Fresh<platform::FakeWindow>();
+  set.glyphs = Fresh<platform::FakeGlyphs>();
   platform::InstallServices(set);
   return set;
 }

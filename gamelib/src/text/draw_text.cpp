@@ -1,0 +1,95 @@
+// Drawing a string: straight into the locked draw target, or through the
+// font's own screen when blending or smoothing has to mix it with what is
+// there.
+#include <cstddef>
+
+#include "core/log.h"
+#include "text/font_record.h"
+#include "text/text_layout.h"
+#include "workers.h"
+
+namespace gamelib {
+namespace {
+
+bool NeedsFontScreen(const FontRecord* f, const TextDrawState& state, int screenBits) {
+  if (screenBits == 8) return false;
+  const bool blending = state.blendMode != 0 && !(state.blendMode == 1 && state.blendParam == 255);
+  return (f->fontType & kFontTypeSmooth) || blending;
+}
+
+int DrawDirect(TextLayoutRequest r, const TextExtent& size) {
+  TextGraphics& gfx = TextGfx();
+  const LibRect area = gfx.DrawState().drawArea;
+  LibRect rect{r.x, r.y, r.x + size.width, r.y + size.height};
+  ClipRect(&rect, &area);
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return 0;
+  TextSurface surface;
+  if (!gfx.Lock(-1, rect, &surface)) return -1;
+  r.target = &surface;
+  r.clip = rect;
+  TextExtent drawn;
+  const int result = LayoutText(r, &drawn);
+  gfx.Unlock(-1);
+  return result < 0 ? -1 : 0;
+}
+
+int DrawThroughFontScreen(TextLayoutRequest r, const TextExtent& size) {
+  TextGraphics& gfx = TextGfx();
+  const int screen = r.font->fontScreen;
+  int screenW = 640, screenH = 480;
+  gfx.ScreenSize(&screenW, &screenH);
+  LibRect rect{0, 0, size.width, size.height};
+  const LibRect bounds{0, 0, screenW, screenH};
+  ClipRect(&rect, &bounds);
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return 0;
+  TextSurface surface;
+  if (!gfx.Lock(screen, rect, &surface)) return -1;
+  uint32_t key = 0;
+  if (!surface.format.AlphaWidth) {
+    key = gfx.ColorKey(screen);
+    while (key == r.color || key == r.edgeColor) ++key;
+  }
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y - surface.top) * surface.pitch;
+    for (int x = rect.left; x < rect.right; ++x) {
+      for (int b = 0; b < surface.format.PixelByte; ++b) row[x * surface.format.PixelByte + b] = static_cast<uint8_t>(key >> (8 * b));
+    }
+  }
+  const int x = r.x, y = r.y;
+  r.x = 0;
+  r.y = 0;
+  r.target = &surface;
+  r.clip = rect;
+  TextExtent drawn;
+  const int result = LayoutText(r, &drawn);
+  gfx.Unlock(screen);
+  if (result < 0) return -1;
+  gfx.SetColorKey(screen, key);
+  return gfx.DrawKeyed(screen, x, y, LibRect{x, y, x + size.width, y + size.height}) < 0 ? -1 : 0;
+}
+
+}  // namespace
+
+int DoDrawTextWithFont(int x, int y, const char* text, unsigned int color, FontHandle font, unsigned int edgeColor,
+                       int vertical) {
+  TextGraphics& gfx = TextGfx();
+  if (!text || !text[0] || !gfx.Running()) return 0;
+  FontRecord* f = FontFromHandle(font);
+  if (!f) return LogText("フォントハンドル値が異常です\n");
+  const TextDrawState state = gfx.DrawState();
+  const ColorFormat format = gfx.ScreenFormat();
+  TextLayoutRequest r;
+  r.font = f;
+  r.x = x;
+  r.y = y;
+  r.text = text;
+  r.vertical = vertical == 1;
+  r.color = ApplyBrightness(color, format, state.brightR, state.brightG, state.brightB);
+  r.edgeColor = ApplyBrightness(edgeColor, format, state.brightR, state.brightG, state.brightB);
+  TextExtent size;
+  if (LayoutText(r, &size) < 0) return -1;
+  if (NeedsFontScreen(f, state, gfx.ScreenBits())) return DrawThroughFontScreen(r, size);
+  return DrawDirect(r, size);
+}
+
+}  // namespace gamelib

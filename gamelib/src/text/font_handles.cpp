@@ -1,0 +1,227 @@
+// Creating and deleting font handles, and the library's own default font.
+#include <cstring>
+
+#include "core/alloc.h"
+#include "core/handles.h"
+#include "core/log.h"
+#include "platform/services.h"
+#include "text/font_record.h"
+#include "text/text_graphics.h"
+#include "workers.h"
+
+namespace gamelib {
+namespace {
+
+FontRecord* g_fonts[kFontSlots];
+int g_defaultFont = -1;
+int g_oemCodePage = 932;
+
+struct FontSettings {
+  char face[256];
+  int size, thickness, type, charSet, edge, italic;
+};
+
+int GdiCharSet(int index) {
+  switch (index) {
+    case 0: return platform::kCharSetDefault;
+    case 2: return platform::kCharSetHangul;
+    default: return platform::kCharSetShiftJis;
+  }
+}
+
+platform::Glyphs& GlyphService() { return *platform::Services().glyphs; }
+
+// Tries the character sets in the order a named or unnamed face allows.
+platform::FontId MakeGlyphFont(const FontSettings& s) {
+  platform::FontRequest request;
+  request.face = s.face;
+  request.height = s.size;
+  request.weight = s.thickness * 100;
+  request.italic = s.italic != 0;
+  if (s.face[0]) {
+    for (int charSet : {GdiCharSet(s.charSet), platform::kCharSetDefault, platform::kCharSetShiftJis}) {
+      request.charSet = charSet;
+      const platform::FontId id = GlyphService().CreateFont(request);
+      if (id >= 0) return id;
+    }
+    LogText("指定のフォントの作成に失敗しました\n");
+    return -1;
+  }
+  request.charSet = GdiCharSet(s.charSet);
+  platform::FontId id = GlyphService().CreateFont(request);
+  if (id >= 0) return id;
+  request.charSet = platform::kCharSetDefault;
+  request.italic = false;
+  id = GlyphService().CreateFont(request);
+  if (id < 0) LogText("フォントの作成に失敗しました\n");
+  return id;
+}
+
+void DeriveCellSize(FontRecord* f, const platform::FontMetrics& m) {
+  const int edge = (f->fontType & kFontTypeEdge) ? f->edgeSize : 0;
+  f->cellWidth = (m.maxCharWidth + 2 * edge + 7) / 8 * 8;
+  f->cellHeight = m.height + 2 * edge;
+  if (f->cellHeight & 1) f->cellHeight++;
+  f->ascent = m.ascent;
+  // A slot holds one glyph: never shorter than the cell height.
+  f->slotHeight = f->cellWidth > f->cellHeight ? f->cellWidth : f->cellHeight;
+}
+
+bool MakeCache(FontRecord* f) {
+  int count = 0x50000 / (f->cellWidth * f->cellWidth);
+  if (count < 20) count = 20;
+  if (count > kMaxGlyphSlots) count = kMaxGlyphSlots;
+  f->slotCount = count;
+  f->cacheBits = f->fontType == 0 ? 1 : 8;
+  f->cachePitch = (f->cacheBits * f->cellWidth + 7) / 8;
+  f->cache = static_cast<uint8_t*>(
+      GL_ALLOC_ZEROED(static_cast<size_t>(f->cachePitch) * f->slotCount * f->slotHeight));
+  return f->cache != nullptr;
+}
+
+void ResetCache(FontRecord* f) {
+  std::memset(f->codeMap, 0, sizeof f->codeMap);
+  std::memset(f->slots, 0, sizeof f->slots);
+  for (int p = 0; p < f->slotCount; ++p) f->slots[p].position = p;
+  f->nextSlot = 0;
+}
+
+void FreeRecord(int slot) {
+  FontRecord* f = g_fonts[slot];
+  if (!f) return;
+  if (f->glyphFont > 0) GlyphService().DeleteFont(f->glyphFont);
+  GL_FREE(f->cache);
+  if (f->fontScreen != -1) TextGfx().DeleteGraph(f->fontScreen);
+  if (f->deletedNotice) *f->deletedNotice = 1;
+  GL_FREE(f);
+  g_fonts[slot] = nullptr;
+}
+
+int LowestFreeSlot() {
+  for (int i = 0; i < kFontSlots; ++i) {
+    if (!g_fonts[i]) return i;
+  }
+  return -1;
+}
+
+// Steps after the record exists; false leaves the failure logged.
+bool BuildFont(FontRecord* f, const FontSettings& s) {
+  f->glyphFont = MakeGlyphFont(s);
+  if (f->glyphFont < 0) return false;
+  DeriveCellSize(f, GlyphService().Metrics(f->glyphFont));
+  if (!MakeCache(f)) {
+    LogText("フォントのキャッシュ用メモリの確保に失敗しました in CreateFontToHandle");
+    return false;
+  }
+  int width = 640, height = 480;
+  TextGfx().ScreenSize(&width, &height);
+  const int bits = TextGfx().ScreenBits() == 0 ? 16 : TextGfx().ScreenBits();
+  f->fontScreen = TextGfx().CreateFontScreen(width, height, bits, (f->fontType & kFontTypeSmooth) != 0);
+  if (f->fontScreen == -1) {
+    LogText("フォント用描画スクリーンの作成に失敗しました\n");
+    return false;
+  }
+  ResetCache(f);
+  return true;
+}
+
+int CreateFont(const FontSettings& settings, int slot, int check) {
+  FontSettings s = settings;
+  if (slot == -1) {
+    slot = LowestFreeSlot();
+    if (slot == -1) return LogFormat("作成できるフォントハンドル数 %d の限界を超えました", kFontSlots);
+  } else if (slot < 0 || slot >= kFontSlots || g_fonts[slot]) {
+    return -1;
+  }
+  auto* f = static_cast<FontRecord*>(GL_ALLOC_ZEROED(sizeof(FontRecord)));
+  if (!f) return LogText("フォント管理用メモリ領域の確保に失敗しました\n");
+  g_fonts[slot] = f;
+  const int bits = TextGfx().ScreenBits();
+  if (bits == 8) s.type &= ~kFontTypeSmooth;
+  std::memcpy(f->faceName, s.face, sizeof f->faceName);
+  f->size = s.size;
+  f->thickness = s.thickness;
+  f->fontType = s.type;
+  f->edgeSize = s.edge;
+  f->italic = s.italic;
+  f->charSetIndex = s.charSet;
+  f->fontScreen = -1;
+  f->check = check == -1 ? NextCheckNumber(HandleKind::Font) : (check & kHandleCheckMask);
+  if (!BuildFont(f, s)) {
+    FreeRecord(slot);
+    return -1;
+  }
+  return MakeHandle(HandleKind::Font, slot, f->check);
+}
+
+}  // namespace
+
+int OemCodePage() { return g_oemCodePage; }
+void SetOemCodePageForTest(int codePage) { g_oemCodePage = codePage; }
+
+bool IsLeadByte(uint8_t byte, int charSetIndex) {
+  if (charSetIndex == 2) return byte >= 0x80;
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+FontRecord* FontInSlot(int slot) { return slot >= 0 && slot < kFontSlots ? g_fonts[slot] : nullptr; }
+
+FontRecord* FontFromHandle(int handle) {
+  const int slot = CheckHandle(
+      handle, HandleKind::Font, [](int i) { return g_fonts[i] != nullptr; },
+      [](int i) { return g_fonts[i]->check; });
+  return slot < 0 ? nullptr : g_fonts[slot];
+}
+
+FontHandle DoCreateFontToHandle(const char* faceName, int size, int thickness, int fontType, int charSet,
+                                int edgeSize, int italic, int slot, int checkNumber) {
+  if (!TextGfx().Running()) return -1;
+  FontSettings s{};
+  if (faceName) std::strncpy(s.face, faceName, sizeof s.face - 1);
+  s.type = fontType == -1 ? 0 : fontType;
+  if (edgeSize > 0) s.type |= kFontTypeEdge;
+  s.edge = edgeSize == -1 ? 1 : edgeSize;
+  s.size = size == -1 ? 16 : size;
+  s.thickness = thickness == -1 ? 6 : thickness;
+  s.charSet = charSet == -1 ? (OemCodePage() == 949 ? 2 : 1) : charSet;
+  s.italic = italic;
+  return CreateFont(s, slot, checkNumber);
+}
+
+int DeleteFontHandle(int handle) {
+  if (!FontFromHandle(handle)) return -1;
+  FreeRecord(HandleIndex(handle));
+  return 0;
+}
+
+int SetFontDeletedNotice(int handle, int* notice) {
+  FontRecord* f = FontFromHandle(handle);
+  if (!f) return -1;
+  f->deletedNotice = notice;
+  if (notice) *notice = 0;
+  return 0;
+}
+
+int DefaultFontHandle() { return g_defaultFont; }
+
+int InitFontSystem() {
+  if (!TextGfx().Running()) return -1;
+  LogText("フォントの初期化を行います\n");
+  LogIndent();
+  FontSettings s{};
+  s.size = 16;
+  s.thickness = 6;
+  s.charSet = OemCodePage() == 949 ? 2 : 1;
+  if (FontRecord* previous = FontFromHandle(g_defaultFont)) {
+    std::memcpy(s.face, previous->faceName, sizeof s.face);
+    s.size = previous->size;
+    s.thickness = previous->thickness;
+  }
+  for (int i = 0; i < kFontSlots; ++i) FreeRecord(i);
+  g_defaultFont = CreateFont(s, -1, -1);
+  LogUnindent();
+  LogText("フォントの初期化は正常に終了しました\n");
+  return 0;
+}
+
+}  // namespace gamelib

@@ -1,0 +1,76 @@
+// Font handles: the 40-slot table, each font's glyph cache and code map.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/glyphs.h"
+
+namespace gamelib {
+
+constexpr int kFontSlots = 40;
+constexpr int kFontTypeEdge = 1;
+constexpr int kFontTypeSmooth = 2;
+
+struct GlyphCodeMapEntry;
+
+struct GlyphSlot {
+  int inUse;
+  int16_t xOffset;   // glyph origin x
+  int16_t yOffset;   // ascent minus glyph origin y
+  int16_t advance;
+  int position;      // fixed place in the cache image
+  int16_t width, height;
+  GlyphCodeMapEntry* backLink;
+};
+
+struct GlyphCodeMapEntry {
+  int cached;
+  GlyphSlot* slot;
+};
+
+constexpr int kMaxGlyphSlots = 2024;
+
+struct FontRecord {
+  int check;
+  int* deletedNotice;
+  GlyphSlot slots[kMaxGlyphSlots];
+  GlyphCodeMapEntry codeMap[65536];
+  int nextSlot;
+  int slotCount;
+  uint8_t* cache;
+  int cacheBits;    // 1 or 8
+  int cachePitch;   // bytes per row
+  int slotHeight;   // rows per slot: at least the cell width and the cell height
+  char faceName[256];
+  int thickness;
+  int size;
+  int italic;
+  int fontType;
+  int charSetIndex;
+  int edgeSize;
+  int spacing;
+  int cellWidth;
+  int cellHeight;
+  int ascent;
+  platform::FontId glyphFont;
+  int fontScreen;
+};
+
+// The slot's record, or null when the handle fails the handle checks.
+FontRecord* FontFromHandle(int handle);
+// The record in a slot (null when free).
+FontRecord* FontInSlot(int slot);
+
+int DeleteFontHandle(int handle);
+int InitFontSystem();
+// Registers an int set to 1 when the font is deleted (cleared now).
+int SetFontDeletedNotice(int handle, int* notice);
+int DefaultFontHandle();
+
+// Whether byte starts a two-byte character for a character-set index.
+bool IsLeadByte(uint8_t byte, int charSetIndex);
+// The OEM code page of the host's text (932 here; 949 selects Hangul).
+int OemCodePage();
+void SetOemCodePageForTest(int codePage);
+
+}  // namespace gamelib

@@ -1,0 +1,179 @@
+#include "text/glyph_cache.h"
+
+#include <cstring>
+
+#include "core/log.h"
+#include "platform/services.h"
+
+namespace gamelib {
+namespace {
+
+// Round brushes for edge sizes 2 to 4; rows of the (2 x edge + 1) square.
+const char* const kBrush2[] = {".###.", "#####", "#####", "#####", ".###."};
+const char* const kBrush3[] = {"...#...", ".#####.", ".#####.", "#######", ".#####.", ".#####.", "...#..."};
+const char* const kBrush4[] = {"..#####..", ".#######.", "#########", "#########", "#########",
+                               "#########", "#########", ".#######.", "..#####.."};
+
+bool BrushCovers(int edge, int dx, int dy) {
+  if (edge == 1) return (dx == 0) != (dy == 0);  // the four direct neighbours
+  if (edge > 4) return true;
+  const char* const* brush = edge == 2 ? kBrush2 : (edge == 3 ? kBrush3 : kBrush4);
+  return brush[dy + edge][dx + edge] == '#';
+}
+
+// Where a glyph's body lands in its slot, clipped to the slot.
+struct Placement {
+  int x0, y0, width, height;
+};
+
+Placement Place(const FontRecord* f, const platform::GlyphBitmap& g, int edge) {
+  Placement p{edge, edge, g.blackBoxX, g.blackBoxY};
+  if (p.x0 + p.width > f->cellWidth) p.width = f->cellWidth - p.x0;
+  if (p.y0 + p.height > f->slotHeight) p.height = f->slotHeight - p.y0;
+  if (p.width < 0) p.width = 0;
+  if (p.height < 0) p.height = 0;
+  return p;
+}
+
+void CopyMonoRows(FontRecord* f, uint8_t* image, const platform::GlyphBitmap& g, const Placement& p) {
+  const int bytes = g.pitch < f->cachePitch ? g.pitch : f->cachePitch;
+  for (int y = 0; y < p.height; ++y) {
+    std::memcpy(image + static_cast<size_t>(y) * f->cachePitch, &g.bits[static_cast<size_t>(y) * g.pitch], bytes);
+  }
+}
+
+// One byte a pixel: 1 for body pixels (mono) or level - 1 (grey).
+void CopyBytes(FontRecord* f, uint8_t* image, const platform::GlyphBitmap& g, const Placement& p, bool grey) {
+  for (int y = 0; y < p.height; ++y) {
+    uint8_t* row = image + static_cast<size_t>(y + p.y0) * f->cachePitch + p.x0;
+    const uint8_t* src = &g.bits[static_cast<size_t>(y) * g.pitch];
+    for (int x = 0; x < p.width; ++x) {
+      if (grey) {
+        row[x] = src[x] ? static_cast<uint8_t>(src[x] - 1) : 0;
+      } else {
+        row[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 1 : 0;
+      }
+    }
+  }
+}
+
+// Marks the edge around every body pixel. Mono: value 2 where no body pixel
+// is; grey: the high nibble raised to the body's level.
+void MarkEdges(FontRecord* f, uint8_t* image, const Placement& p, int edge, bool grey) {
+  for (int y = p.y0; y < p.y0 + p.height; ++y) {
+    for (int x = p.x0; x < p.x0 + p.width; ++x) {
+      const uint8_t body = image[static_cast<size_t>(y) * f->cachePitch + x] & (grey ? 0x0F : 0xFF);
+      if (grey ? body == 0 : body != 1) continue;
+      for (int dy = -edge; dy <= edge; ++dy) {
+        for (int dx = -edge; dx <= edge; ++dx) {
+          const int tx = x + dx, ty = y + dy;
+          if (tx < 0 || ty < 0 || tx >= f->cellWidth || ty >= f->slotHeight) continue;
+          if (!BrushCovers(edge, dx, dy)) continue;
+          uint8_t& pixel = image[static_cast<size_t>(ty) * f->cachePitch + tx];
+          if (grey) {
+            if ((pixel >> 4) < body) pixel = static_cast<uint8_t>((pixel & 0x0F) | (body << 4));
+          } else if (pixel != 1) {
+            pixel = 2;
+          }
+        }
+      }
+    }
+  }
+}
+
+GlyphSlot* TakeSlot(FontRecord* f, const CharCell& cell) {
+  GlyphSlot* slot = &f->slots[f->nextSlot];
+  if (slot->inUse && slot->backLink) {
+    slot->backLink->cached = 0;
+    slot->backLink->slot = nullptr;
+  }
+  GlyphCodeMapEntry& entry = f->codeMap[CellKey(cell)];
+  entry.cached = 1;
+  entry.slot = slot;
+  slot->backLink = &entry;
+  slot->inUse = 1;
+  std::memset(SlotImage(f, slot), 0, static_cast<size_t>(f->slotHeight) * f->cachePitch);
+  return slot;
+}
+
+bool RenderInto(FontRecord* f, GlyphSlot* slot, const CharCell& cell) {
+  const unsigned code = CellCode(cell);
+  const bool grey = (f->fontType & kFontTypeSmooth) != 0;
+  const bool edged = (f->fontType & kFontTypeEdge) != 0;
+  const int edge = edged ? f->edgeSize : 0;
+  platform::GlyphBitmap g;
+  const auto format = grey ? platform::GlyphFormat::Gray16 : platform::GlyphFormat::Mono;
+  if (!platform::Services().glyphs->Glyph(f->glyphFont, code, format, &g)) {
+    LogText("GetGlyphOutline 関数が失敗しました");
+    return false;
+  }
+  slot->advance = static_cast<int16_t>(g.cellIncX);
+  slot->width = slot->height = 0;
+  slot->xOffset = slot->yOffset = 0;
+  if (code != 0x20 && code != kFullWidthSpace && g.blackBoxX > 0 && g.blackBoxY > 0) {
+    slot->xOffset = static_cast<int16_t>(g.originX);
+    slot->yOffset = static_cast<int16_t>(f->ascent - g.originY);
+    slot->width = static_cast<int16_t>(g.blackBoxX);
+    slot->height = static_cast<int16_t>(g.blackBoxY);
+    uint8_t* image = SlotImage(f, slot);
+    const Placement p = Place(f, g, edge);
+    if (f->fontType == 0) {
+      CopyMonoRows(f, image, g, p);
+    } else {
+      CopyBytes(f, image, g, p, grey);
+      if (edged) MarkEdges(f, image, p, edge, grey);
+    }
+  }
+  slot->advance = static_cast<int16_t>(slot->advance + 2 * edge);
+  if (slot->width || slot->height) {
+    slot->width = static_cast<int16_t>(slot->width + 2 * edge);
+    slot->height = static_cast<int16_t>(slot->height + 2 * edge);
+  }
+  return true;
+}
+
+}  // namespace
+
+GlyphSlot* RasterizeGlyphs(int count, const CharCell* cells, FontRecord* font) {
+  GlyphSlot* last = nullptr;
+  for (int i = 0; i < count; ++i) {
+    GlyphSlot* slot = TakeSlot(font, cells[i]);
+    if (!RenderInto(font, slot, cells[i])) {
+      slot->backLink->cached = 0;
+      slot->backLink->slot = nullptr;
+      slot->inUse = 0;
+      return nullptr;
+    }
+    last = slot;
+    font->nextSlot = font->nextSlot + 1 >= font->slotCount ? 0 : font->nextSlot + 1;
+  }
+  return last;
+}
+
+int PrepareTextGlyphs(FontRecord* font, const char* text, int length, CharCell* cells) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+  const int n = length < 0 ? static_cast<int>(std::strlen(text)) : length;
+  int count = 0;
+  CharCell batch[256];
+  int batched = 0;
+  const int batchLimit = font->slotCount < 256 ? font->slotCount : 256;
+  for (int i = 0; i < n; ++count) {
+    CharCell& cell = cells[count];
+    cell = CharCell{{bytes[i], 0, 0}};
+    // A lead byte at the very end stays a one-byte character.
+    if (IsLeadByte(bytes[i], font->charSetIndex) && i + 1 < n) {
+      cell.bytes[1] = bytes[i + 1];
+      i += 2;
+    } else {
+      i += 1;
+    }
+    if (font->codeMap[CellKey(cell)].cached) continue;
+    bool queued = false;
+    for (int b = 0; b < batched && !queued; ++b) queued = CellKey(batch[b]) == CellKey(cell);
+    if (!queued && batched < batchLimit) batch[batched++] = cell;
+  }
+  if (batched > 0) RasterizeGlyphs(batched, batch, font);
+  return count;
+}
+
+}  // namespace gamelib

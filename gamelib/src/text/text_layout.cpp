@@ -1,0 +1,131 @@
+#include "text/text_layout.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "core/log.h"
+#include "text/glyph_cache.h"
+
+namespace gamelib {
+namespace {
+
+uint32_t Channel(uint32_t value, uint32_t mask, int shift, int width) {
+  if (width == 0) return 0;
+  return ((value & mask) >> shift) * 255 / ((1u << width) - 1);
+}
+
+uint32_t Pack(const ColorFormat& f, uint32_t r, uint32_t g, uint32_t b) {
+  return ((r >> (8 - f.RedWidth)) << f.RedShift) | ((g >> (8 - f.GreenWidth)) << f.GreenShift) |
+         ((b >> (8 - f.BlueWidth)) << f.BlueShift) | f.SpareMask;
+}
+
+uint32_t ReadPixel(const uint8_t* p, int bytes) {
+  switch (bytes) {
+    case 1: return p[0];
+    case 2: return p[0] | (p[1] << 8);
+    case 3: return p[0] | (p[1] << 8) | (p[2] << 16);
+    default: return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  }
+}
+
+void WritePixel(uint8_t* p, int bytes, uint32_t v) {
+  for (int i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Mixes colour over the pixel with coverage a of 16; full coverage writes.
+void Plot(const TextSurface& s, int x, int y, uint32_t color, int coverage) {
+  const int bytes = s.format.PixelByte;
+  uint8_t* p = s.pixels + static_cast<std::ptrdiff_t>(y - s.top) * s.pitch + static_cast<std::ptrdiff_t>(x - s.left) * bytes;
+  if (coverage >= 16 || bytes == 1) {
+    WritePixel(p, bytes, color);
+    return;
+  }
+  const ColorFormat& f = s.format;
+  const uint32_t d = ReadPixel(p, bytes);
+  auto mix = [&](uint32_t mask, int shift, int width) {
+    const uint32_t src = Channel(color, mask, shift, width), dst = Channel(d, mask, shift, width);
+    return (src * coverage + dst * (16 - coverage)) / 16;
+  };
+  uint32_t v = Pack(f, mix(f.RedMask, f.RedShift, f.RedWidth), mix(f.GreenMask, f.GreenShift, f.GreenWidth),
+                    mix(f.BlueMask, f.BlueShift, f.BlueWidth));
+  if (f.AlphaWidth) {
+    // Glyph pixels on a surface with alpha keep their coverage as alpha.
+    v |= ((((1u << f.AlphaWidth) - 1) * static_cast<uint32_t>(coverage) / 16) << f.AlphaShift);
+  }
+  WritePixel(p, bytes, v);
+}
+
+// The cache value at (gx, gy) of a glyph as (body, edge) coverages of 16.
+void Coverage(const FontRecord* f, const uint8_t* image, int gx, int gy, int* body, int* edge) {
+  *body = *edge = 0;
+  if (f->fontType == 0) {
+    if (image[static_cast<size_t>(gy) * f->cachePitch + (gx >> 3)] & (0x80 >> (gx & 7))) *body = 16;
+    return;
+  }
+  const uint8_t v = image[static_cast<size_t>(gy) * f->cachePitch + gx];
+  if (!(f->fontType & kFontTypeSmooth)) {
+    if (v == 1) *body = 16;
+    if (v == 2) *edge = 16;
+    return;
+  }
+  if (v & 0x0F) *body = (v & 0x0F) + 1;
+  if (v >> 4) *edge = (v >> 4) + 1;
+}
+
+void DrawGlyph(const TextLayoutRequest& r, const GlyphSlot* slot, int left, int top) {
+  const FontRecord* f = r.font;
+  const uint8_t* image = SlotImage(f, slot);
+  const int w = r.vertical ? slot->height : slot->width;
+  const int h = r.vertical ? slot->width : slot->height;
+  for (int ty = top; ty < top + h; ++ty) {
+    if (ty < r.clip.top || ty >= r.clip.bottom) continue;
+    for (int tx = left; tx < left + w; ++tx) {
+      if (tx < r.clip.left || tx >= r.clip.right) continue;
+      // Vertical text turns the glyph a quarter turn clockwise.
+      const int gx = r.vertical ? ty - top : tx - left;
+      const int gy = r.vertical ? slot->height - 1 - (tx - left) : ty - top;
+      if (gx >= f->cellWidth || gy >= f->slotHeight) continue;
+      int body = 0, edge = 0;
+      Coverage(f, image, gx, gy, &body, &edge);
+      if (edge) Plot(*r.target, tx, ty, r.edgeColor, edge);
+      if (body) Plot(*r.target, tx, ty, r.color, body);
+    }
+  }
+}
+
+}  // namespace
+
+uint32_t ApplyBrightness(uint32_t color, const ColorFormat& f, int r, int g, int b) {
+  if (f.ColorBitDepth == 8 || (r == 255 && g == 255 && b == 255)) return color;
+  return Pack(f, Channel(color, f.RedMask, f.RedShift, f.RedWidth) * r / 255,
+              Channel(color, f.GreenMask, f.GreenShift, f.GreenWidth) * g / 255,
+              Channel(color, f.BlueMask, f.BlueShift, f.BlueWidth) * b / 255);
+}
+
+int LayoutText(const TextLayoutRequest& r, TextExtent* extent) {
+  FontRecord* f = r.font;
+  *extent = TextExtent{};
+  if (!r.text || !r.text[0]) return 0;
+  const int length = static_cast<int>(std::strlen(r.text));
+  static CharCell cells[4096];
+  const int n = PrepareTextGlyphs(f, r.text, length < 4096 ? length : 4096, cells);
+  int pen = 0;
+  for (int i = 0; i < n; ++i) {
+    GlyphCodeMapEntry& entry = f->codeMap[CellKey(cells[i])];
+    const GlyphSlot* slot = entry.cached ? entry.slot : RasterizeGlyphs(1, &cells[i], f);
+    if (!slot) return LogText("テキストキャッシュの作成に失敗しました");
+    if (r.target && slot->width > 0 && slot->height > 0) {
+      if (r.vertical) {
+        DrawGlyph(r, slot, r.x + f->cellHeight - slot->yOffset - slot->height, r.y + pen + slot->xOffset);
+      } else {
+        DrawGlyph(r, slot, r.x + pen + slot->xOffset, r.y + slot->yOffset);
+      }
+    }
+    pen += slot->advance + f->spacing;
+  }
+  extent->width = r.vertical ? f->cellHeight : pen;
+  extent->height = r.vertical ? pen : f->cellHeight;
+  return pen;
+}
+
+}  // namespace gamelib

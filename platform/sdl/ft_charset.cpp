@@ -1,0 +1,57 @@
+// Character codes of the multi-byte code pages to Unicode, through iconv.
+#include <iconv.h>
+
+#include <cstring>
+#include <string>
+
+#include "sdl/ft_glyphs.h"
+
+namespace platform {
+namespace {
+
+std::string Convert(const char* from, const char* to, const std::string& in) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  std::string out(in.size() * 4 + 8, '\0');
+  char* src = const_cast<char*>(in.data());
+  size_t srcLeft = in.size();
+  char* dst = out.data();
+  size_t dstLeft = out.size();
+  while (srcLeft > 0) {
+    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1)) break;
+    if (errno != EILSEQ && errno != EINVAL) break;
+    // An unmappable byte becomes a question mark and the walk goes on.
+    if (dstLeft == 0) break;
+    *dst++ = '?';
+    dstLeft--;
+    src++;
+    srcLeft--;
+  }
+  iconv_close(cd);
+  out.resize(out.size() - dstLeft);
+  return out;
+}
+
+}  // namespace
+
+uint32_t CodeToUnicode(unsigned int code, int charSet) {
+  if (code < 0x80) return code;
+  std::string bytes;
+  if (code > 0xFF) bytes.push_back(static_cast<char>(code >> 8));
+  bytes.push_back(static_cast<char>(code & 0xFF));
+  const char* page = charSet == kCharSetHangul ? "CP949" : "CP932";
+  iconv_t cd = iconv_open("UTF-32LE", page);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+  char* src = bytes.data();
+  size_t srcLeft = bytes.size();
+  uint32_t result = 0;
+  char* dst = reinterpret_cast<char*>(&result);
+  size_t dstLeft = sizeof result;
+  const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+  iconv_close(cd);
+  return rc == static_cast<size_t>(-1) || dstLeft != 0 ? 0 : result;
+}
+
+std::string ShiftJisToUtf8(const std::string& text) { return Convert("CP932", "UTF-8", text); }
+
+}  // namespace platform

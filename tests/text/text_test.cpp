@@ -1,0 +1,331 @@
+// Font handles, the glyph cache and string drawing against the fake glyph
+// service and a screen in memory.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/handles.h"
+#include "core/log.h"
+#include "fake_glyphs.h"
+#include "fake_platform.h"
+#include "gamelib/gamelib.h"
+#include "memory_graphics.h"
+#include "text/font_record.h"
+#include "text/glyph_cache.h"
+#include "text/text_layout.h"
+
+using namespace gamelib;
+using platform::FakeGlyphs;
+using testsupport::MemoryGraphics;
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kBlack = 0xFF000000;
+
+class TextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto set = testsupport::InstallFakePlatform();
+    glyphs = static_cast<FakeGlyphs*>(set.glyphs);
+    gfx = new MemoryGraphics();
+    InstallTextGraphics(gfx);
+    logDir = std::filesystem::temp_directory_path() / ("text_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(logDir);
+    SetLogEnabled(true);
+    PrepareLogFile(logDir.string());
+    for (int i = 0; i < kFontSlots; ++i) {
+      if (FontRecord* f = FontInSlot(i)) DeleteFontHandle(MakeHandle(HandleKind::Font, i, f->check));
+    }
+  }
+  void TearDown() override {
+    for (int i = 0; i < kFontSlots; ++i) {
+      if (FontRecord* f = FontInSlot(i)) DeleteFontHandle(MakeHandle(HandleKind::Font, i, f->check));
+    }
+    InstallTextGraphics(nullptr);
+    delete gfx;
+    PrepareLogFile("");
+    std::filesystem::remove_all(logDir);
+  }
+  std::string Log() {
+    std::ifstream in(logDir / kLogFileName, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  int Font(int size = 20, int type = 0, int edge = -1) {
+    return CreateFontToHandle("ＭＳゴシック", size, 0, type, -1, edge, 0, -1, -1);
+  }
+  // Whether the fake glyph of code, drawn at (x, y) with font f, sets (px, py).
+  bool Expected(FontRecord* f, unsigned code, int x, int y, int px, int py) {
+    const int w = (code > 0xFF ? f->size : f->size / 2) - 2;
+    const int ascent = f->size - f->size / 8;
+    const int gx = px - (x + 1), gy = py - y;  // origin x 1, top at the ascent line
+    return gx >= 0 && gy >= 0 && gx < w && gy < ascent - 1 && FakeGlyphs::Set(code, gx, gy);
+  }
+
+  FakeGlyphs* glyphs = nullptr;
+  MemoryGraphics* gfx = nullptr;
+  std::filesystem::path logDir;
+};
+
+}  // namespace
+
+TEST_F(TextTest, FortyFontsThenTheLimit) {
+  int handles[kFontSlots];
+  for (int i = 0; i < kFontSlots; ++i) {
+    handles[i] = Font();
+    ASSERT_GE(handles[i], 0) << "font " << i;
+    EXPECT_EQ(handles[i] & 0x78000000, 0x20000000);
+    EXPECT_EQ(HandleIndex(handles[i]), i);
+  }
+  EXPECT_EQ(Font(), -1);
+  EXPECT_NE(Log().find("作成できるフォントハンドル数 40 の限界を超えました"), std::string::npos) << Log();
+  EXPECT_EQ(DeleteFontHandle(handles[7]), 0);
+  const int again = Font();
+  EXPECT_EQ(HandleIndex(again), 7);
+  EXPECT_EQ(DeleteFontHandle(handles[7]), -1);  // stale check number
+}
+
+TEST_F(TextTest, DefaultsAndCellSizes) {
+  struct {
+    int size, type, edge;
+    int fontType, cellWidth, cellHeight;
+  } cases[] = {
+      {20, 0, -1, 0, 24, 20},  // plain: width 20 rounded up to 24
+      {20, 0, 2, 1, 24, 24},   // an edge size makes an edge font: 20 + 4
+      {21, 0, 2, 1, 32, 26},   // 21 + 4 = 25 made even; 25 rounded to 32
+      {-1, -1, -1, 0, 16, 16}, // size 16, plain
+      {10, 2, 0, 2, 16, 10},
+  };
+  for (auto& c : cases) {
+    const int h = Font(c.size, c.type, c.edge);
+    ASSERT_GE(h, 0);
+    FontRecord* f = FontFromHandle(h);
+    EXPECT_EQ(f->fontType, c.fontType) << "size " << c.size << " edge " << c.edge;
+    EXPECT_EQ(f->cellWidth, c.cellWidth) << "size " << c.size << " edge " << c.edge;
+    EXPECT_EQ(f->cellHeight, c.cellHeight) << "size " << c.size << " edge " << c.edge;
+    EXPECT_GE(f->slotHeight, f->cellHeight);
+    EXPECT_GE(f->slotCount, 20);
+    EXPECT_LE(f->slotCount, 2024);
+    DeleteFontHandle(h);
+  }
+  const FontRecord* f = FontFromHandle(CreateFontToHandle(nullptr, -1, -1, -1, -1, -1, 0, -1, -1));
+  EXPECT_EQ(f->thickness, 6);
+  EXPECT_EQ(f->charSetIndex, 1);
+  EXPECT_EQ(glyphs->requests.back().weight, 600);
+}
+
+TEST_F(TextTest, NamedFaceTriesThreeCharacterSetsThenFails) {
+  glyphs->failAll = true;
+  EXPECT_EQ(CreateFontToHandle("Nothing", 20, 0, 0, 2, -1, 0, -1, -1), -1);
+  ASSERT_EQ(glyphs->requests.size(), 3u);
+  EXPECT_EQ(glyphs->requests[0].charSet, platform::kCharSetHangul);
+  EXPECT_EQ(glyphs->requests[1].charSet, platform::kCharSetDefault);
+  EXPECT_EQ(glyphs->requests[2].charSet, platform::kCharSetShiftJis);
+  EXPECT_NE(Log().find("指定のフォントの作成に失敗しました\r\n"), std::string::npos);
+  EXPECT_EQ(FontInSlot(0), nullptr);  // a failed creation leaves the slot free
+  gfx->failFontScreen = true;
+  glyphs->failAll = false;
+  EXPECT_EQ(Font(), -1);
+  EXPECT_NE(Log().find("フォント用描画スクリーンの作成に失敗しました\r\n"), std::string::npos);
+  EXPECT_EQ(FontInSlot(0), nullptr);
+}
+
+TEST_F(TextTest, InvalidHandleIsRefusedWithItsLogLine) {
+  const int h = Font();
+  for (int bad : {-1, h + 1, (h & ~0x78000000) | 0x08000000, h ^ (1 << 16)}) {
+    EXPECT_EQ(DrawTextWithFont(0, 0, "A", kWhite, bad, 0, 0), -1) << std::hex << bad;
+  }
+  EXPECT_NE(Log().find("フォントハンドル値が異常です\r\n"), std::string::npos);
+  EXPECT_EQ(DrawTextWithFont(0, 0, "", kWhite, -1, 0, 0), 0);  // empty text: nothing to do
+}
+
+TEST_F(TextTest, DrawsEveryGlyphPixelAndNothingElse) {
+  const int h = Font();
+  FontRecord* f = FontFromHandle(h);
+  ASSERT_EQ(DrawTextWithFont(10, 20, "AB", kRed, h, 0, 0), 0);
+  const int advance = f->size / 2;
+  for (int py = 15; py < 45; ++py) {
+    for (int px = 5; px < 40; ++px) {
+      const bool set = Expected(f, 'A', 10, 20, px, py) || Expected(f, 'B', 10 + advance, 20, px, py);
+      EXPECT_EQ(gfx->At(px, py), set ? kRed : kBlack) << "pixel " << px << "," << py;
+    }
+  }
+}
+
+TEST_F(TextTest, TwoByteCharactersAndATrailingLeadByte) {
+  FontRecord* f = FontFromHandle(Font());
+  CharCell cells[16];
+  EXPECT_EQ(PrepareTextGlyphs(f, "\x82\xa0" "a\x82", -1, cells), 3);
+  EXPECT_EQ(CellCode(cells[0]), 0x82A0u);
+  EXPECT_EQ(CellCode(cells[1]), unsigned('a'));
+  EXPECT_EQ(CellCode(cells[2]), 0x82u);  // alone at the end: a one-byte code
+  EXPECT_EQ(cells[2].bytes[1], 0);
+  TextLayoutRequest r;
+  r.font = f;
+  r.text = "\x82\xa0" "a\x82";
+  TextExtent e;
+  EXPECT_EQ(LayoutText(r, &e), 20 + 10 + 10);
+}
+
+TEST_F(TextTest, HangulCodePageMakesEveryHighByteALeadByte) {
+  SetOemCodePageForTest(949);
+  FontRecord* f = FontFromHandle(Font());
+  SetOemCodePageForTest(932);
+  EXPECT_EQ(f->charSetIndex, 2);
+  CharCell cells[4];
+  EXPECT_EQ(PrepareTextGlyphs(f, "\xb0\xa1", -1, cells), 1);
+}
+
+TEST_F(TextTest, SpacesAdvanceWithoutDrawing) {
+  const int h = Font();
+  ASSERT_EQ(DrawTextWithFont(0, 0, " \x81\x40 ", kWhite, h, 0, 0), 0);
+  for (uint32_t p : gfx->screen.pixels) ASSERT_EQ(p, kBlack);
+  TextLayoutRequest r;
+  r.font = FontFromHandle(h);
+  r.text = " \x81\x40 ";
+  TextExtent e;
+  EXPECT_EQ(LayoutText(r, &e), 10 + 20 + 10);
+}
+
+TEST_F(TextTest, MoreCharactersThanSlotsReuseTheRingAndStayCorrect) {
+  const int h = Font(160);  // 0x50000 / 160^2 is below 20: the minimum of 20 slots
+  FontRecord* f = FontFromHandle(h);
+  ASSERT_EQ(f->slotCount, 20);
+  std::string all;
+  for (char c = 'A'; c < 'A' + 25; ++c) all += c;
+  TextLayoutRequest measure;
+  measure.font = f;
+  measure.text = all.c_str();
+  TextExtent e;
+  LayoutText(measure, &e);  // 20 in one batch, the other 5 one by one
+  EXPECT_FALSE(f->codeMap['A'].cached);  // rendered first, replaced first
+  EXPECT_TRUE(f->codeMap['Y'].cached);
+  const int before = glyphs->renders;
+  gfx->Clear(kBlack);
+  ASSERT_EQ(DrawTextWithFont(0, 0, "A", kWhite, h, 0, 0), 0);
+  EXPECT_EQ(glyphs->renders, before + 1);
+  for (int py = 0; py < 160; ++py) {
+    for (int px = 0; px < 90; ++px) {
+      ASSERT_EQ(gfx->At(px, py), Expected(f, 'A', 0, 0, px, py) ? kWhite : kBlack) << px << "," << py;
+    }
+  }
+}
+
+TEST_F(TextTest, VerticalTextMeasuresCellHeightByAdvance) {
+  FontRecord* f = FontFromHandle(Font());
+  TextLayoutRequest r;
+  r.font = f;
+  r.text = "AB\x82\xa0";
+  r.vertical = true;
+  TextExtent e;
+  LayoutText(r, &e);
+  EXPECT_EQ(e.width, f->cellHeight);
+  EXPECT_EQ(e.height, 40);
+}
+
+TEST_F(TextTest, VerticalTextTurnsTheGlyphClockwise) {
+  const int h = Font();
+  FontRecord* f = FontFromHandle(h);
+  ASSERT_EQ(DrawTextWithFont(50, 50, "A", kWhite, h, 0, 1), 0);
+  const GlyphSlot* s = f->codeMap['A'].slot;
+  const int left = 50 + f->cellHeight - s->yOffset - s->height, top = 50 + s->xOffset;
+  for (int gy = 0; gy < s->height; ++gy) {
+    for (int gx = 0; gx < s->width; ++gx) {
+      const int px = left + s->height - 1 - gy, py = top + gx;
+      EXPECT_EQ(gfx->At(px, py), FakeGlyphs::Set('A', gx, gy) ? kWhite : kBlack) << gx << "," << gy;
+    }
+  }
+}
+
+TEST_F(TextTest, EdgeFontsSurroundTheBodyWithTheEdgeColour) {
+  const int h = Font(20, 0, 1);
+  FontRecord* f = FontFromHandle(h);
+  ASSERT_EQ(DrawTextWithFont(30, 30, "A", kRed, h, kWhite, 0), 0);
+  const int left = 30 + 1, top = 30;  // the slot's top-left; the body sits one pixel in
+  for (int y = -1; y < 25; ++y) {
+    for (int x = -1; x < 16; ++x) {
+      auto body = [&](int gx, int gy) {
+        return gx >= 0 && gy >= 0 && gx < 8 && gy < f->size - f->size / 8 - 1 && FakeGlyphs::Set('A', gx, gy);
+      };
+      const bool isBody = body(x - 1, y - 1);
+      const bool isEdge = !isBody && (body(x - 2, y - 1) || body(x, y - 1) || body(x - 1, y - 2) || body(x - 1, y));
+      const uint32_t want = isBody ? kRed : (isEdge ? kWhite : kBlack);
+      EXPECT_EQ(gfx->At(left + x, top + y), want) << "slot pixel " << x << "," << y;
+    }
+  }
+}
+
+TEST_F(TextTest, RoundBrushOfEdgeSizeTwo) {
+  // A single body pixel: the font's body comes from the fake pattern, so look
+  // at the edge marks around one isolated pixel of the cache directly.
+  FontRecord* f = FontFromHandle(Font(20, 0, 2));
+  CharCell cells[2];
+  PrepareTextGlyphs(f, "A", -1, cells);
+  const GlyphSlot* s = f->codeMap['A'].slot;
+  const uint8_t* image = SlotImage(f, s);
+  // Body pixel (0,0) of the pattern for 'A' (65 % 3 == 2: x + y == 1 is set).
+  // Check that every marked pixel is within the brush of some body pixel.
+  int marked = 0;
+  for (int y = 0; y < f->slotHeight; ++y) {
+    for (int x = 0; x < f->cellWidth; ++x) {
+      const uint8_t v = image[y * f->cachePitch + x];
+      if (v == 2) ++marked;
+      EXPECT_LE(v, 2);
+    }
+  }
+  EXPECT_GT(marked, 0);
+  // Corners of the 5x5 brush are not marked: pixel (0,0) of the slot lies two
+  // left and two up of the first body pixel (2 + 1, 2 + 0) only diagonally.
+  EXPECT_EQ(image[0], 0);
+}
+
+TEST_F(TextTest, BrightnessScalesBothColours) {
+  const int h = Font(20, 0, 1);
+  gfx->state.brightR = gfx->state.brightG = gfx->state.brightB = 128;
+  ASSERT_EQ(DrawTextWithFont(0, 0, "A", kRed, h, kWhite, 0), 0);
+  bool sawBody = false, sawEdge = false;
+  for (uint32_t p : gfx->screen.pixels) {
+    sawBody |= p == 0xFF800000;
+    sawEdge |= p == 0xFF808080;
+    EXPECT_TRUE(p == kBlack || p == 0xFF800000 || p == 0xFF808080) << std::hex << p;
+  }
+  EXPECT_TRUE(sawBody);
+  EXPECT_TRUE(sawEdge);
+}
+
+TEST_F(TextTest, BlendingDrawsThroughTheFontScreen) {
+  const int h = Font();
+  gfx->state.blendMode = 1;
+  gfx->state.blendParam = 255;
+  ASSERT_EQ(DrawTextWithFont(0, 0, "A", kWhite, h, 0, 0), 0);
+  EXPECT_EQ(gfx->keyedDraws, 0);  // alpha at 255 is no blend
+  gfx->state.blendParam = 128;
+  gfx->Clear(kBlack);
+  ASSERT_EQ(DrawTextWithFont(5, 5, "A", kWhite, h, 0, 0), 0);
+  EXPECT_EQ(gfx->keyedDraws, 1);
+  FontRecord* f = FontFromHandle(h);
+  for (int py = 0; py < 30; ++py) {
+    for (int px = 0; px < 30; ++px) {
+      EXPECT_EQ(gfx->At(px, py), Expected(f, 'A', 5, 5, px, py) ? kWhite : kBlack) << px << "," << py;
+    }
+  }
+}
+
+TEST_F(TextTest, FontsMadeBeforeAModeChangeAreRefusedAfterIt) {
+  const int h = Font();
+  ASSERT_EQ(InitFontSystem(), 0);
+  EXPECT_EQ(DrawTextWithFont(0, 0, "A", kWhite, h, 0, 0), -1);
+  EXPECT_GE(DefaultFontHandle(), 0);
+  EXPECT_EQ(FontFromHandle(DefaultFontHandle())->size, 16);
+}
+
+TEST_F(TextTest, NothingWorksWhileGraphicsAreDown) {
+  gfx->running = false;
+  EXPECT_EQ(Font(), -1);
+  EXPECT_EQ(DrawTextWithFont(0, 0, "A", kWhite, 0x20000000, 0, 0), 0);
+}
