@@ -4,22 +4,30 @@
 #include <fstream>
 #include <iterator>
 
-void ScreenTest::SetUp() {
-  lib = &ResetDouble();
-  ResetGameState();
+TemporaryWorkingDirectory::TemporaryWorkingDirectory() {
   oldDirectory_ = std::filesystem::current_path();
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "zumbat-screens-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  std::string pattern = (std::filesystem::temp_directory_path() / "zumbat-game-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "no temporary directory";
+    return;
+  }
   directory_ = pattern;
   std::filesystem::current_path(directory_);
 }
 
-void ScreenTest::TearDown() {
+TemporaryWorkingDirectory::~TemporaryWorkingDirectory() {
   std::filesystem::current_path(oldDirectory_);
   std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
+  if (!directory_.empty()) std::filesystem::remove_all(directory_, ignored);
 }
+
+void ScreenTest::SetUp() {
+  lib = &ResetDouble();
+  ResetGameState();
+  directory_ = std::make_unique<TemporaryWorkingDirectory>();
+}
+
+void ScreenTest::TearDown() { directory_.reset(); }
 
 void ScreenTest::Frame(void (*step)(), int pad) {
   lib->NextFrame();
@@ -33,12 +41,12 @@ void ScreenTest::Frames(void (*step)(), int count, int pad) {
   for (int i = 0; i < count; ++i) Frame(step, pad);
 }
 
-std::vector<uint8_t> ScreenTest::ReadBytes(const char* name) {
+std::vector<uint8_t> ReadBytes(const char* name) {
   std::ifstream in(name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void ScreenTest::WriteBytes(const char* name, const std::vector<uint8_t>& bytes) {
+void WriteBytes(const char* name, const std::vector<uint8_t>& bytes) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }

@@ -6,12 +6,27 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "double/gamelib_double.h"
 #include "state.h"
+
+// Moves the process into a fresh temporary directory for its lifetime, so that
+// config.ini and score.dat of one test never meet another's.
+class TemporaryWorkingDirectory {
+ public:
+  TemporaryWorkingDirectory();
+  ~TemporaryWorkingDirectory();
+  TemporaryWorkingDirectory(const TemporaryWorkingDirectory&) = delete;
+  TemporaryWorkingDirectory& operator=(const TemporaryWorkingDirectory&) = delete;
+
+ private:
+  std::filesystem::path oldDirectory_;
+  std::filesystem::path directory_;
+};
 
 class ScreenTest : public ::testing::Test {
  protected:
@@ -23,16 +38,15 @@ class ScreenTest : public ::testing::Test {
   void Frame(void (*step)(), int pad = 0);
   void Frames(void (*step)(), int count, int pad = 0);
 
-  // The whole contents of a file in the working directory ("" when missing).
-  static std::vector<uint8_t> ReadBytes(const char* name);
-  static void WriteBytes(const char* name, const std::vector<uint8_t>& bytes);
-
   GameDouble* lib = nullptr;
 
  private:
-  std::filesystem::path oldDirectory_;
-  std::filesystem::path directory_;
+  std::unique_ptr<TemporaryWorkingDirectory> directory_;
 };
+
+// The whole contents of a file in the working directory (empty when missing).
+std::vector<uint8_t> ReadBytes(const char* name);
+void WriteBytes(const char* name, const std::vector<uint8_t>& bytes);
 
 // The 35 bytes score.dat holds for the default table.
 std::vector<uint8_t> DefaultScoreFile();
