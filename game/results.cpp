@@ -13,8 +13,10 @@ namespace {
 constexpr int ReactionFrame = 191;
 constexpr int EndFrame = 320;
 
-// Lower bounds of the "km" bands and their bonus; the fastest band earns its
-// reading back, the one below it half of it.
+// Lower bounds of the "km" bands and their bonus (readings of 220 and more
+// earn half or all of the reading back, see SpeedBonusFor). The band from 150
+// to 160 sits halfway between its neighbours; without a figure of its own it
+// would keep whatever an earlier results screen left behind.
 struct BonusBand {
   float from;
   int bonus;
@@ -28,21 +30,9 @@ struct Sprite {
   int sourceX, sourceY, width, height, dy;
 };
 
-void DrawAtCar(const Sprite& sprite, int dx = 0) {
-  DrawSprite(static_cast<int>(Game.CarX + dx), static_cast<int>(Game.CarY + sprite.dy),
+void DrawAtCar(const Sprite& sprite) {
+  DrawSprite(static_cast<int>(Game.CarX), static_cast<int>(Game.CarY + sprite.dy),
              sprite.sourceX, sprite.sourceY, sprite.width, sprite.height);
-}
-
-// The character waiting at the line while the tally counts up.
-void DrawWaiting(int t) {
-  if (Game.Score < 20) {
-    const Sprite nearEdge[] = {{448, 400, 128, 112, 16}, {448, 512, 128, 112, 16}};
-    DrawAtCar(nearEdge[(t / 2) % 2], -20);
-    return;
-  }
-  const Sprite frames[] = {{0, 0, 80, 128, 0}, {288, 624, 80, 128, 0}, {368, 624, 80, 128, 0}};
-  const int frameByPhase[] = {0, 1, 2, 1};
-  DrawAtCar(frames[frameByPhase[(t / 8) % 4]]);
 }
 
 enum class Reaction { Good, Fair, Poor };
@@ -151,7 +141,7 @@ void ResultStep() {
   const int t = Game.ResultTimer;
   StopSoundHandle(Game.BrakeSound);
   if (t < ReactionFrame) {
-    DrawWaiting(t);
+    DrawWaitingCharacter(t);
   } else {
     React(t);
   }
