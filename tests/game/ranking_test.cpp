@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -158,6 +161,22 @@ TEST_F(RankingTest, AFailedSaveKeepsThePreviousFile) {
   EXPECT_FALSE(SaveRanking());
   EXPECT_EQ(ReadBytes(ScoreFileName), DefaultScoreFile());
   std::filesystem::remove(std::string(ScoreFileName) + ".tmp");
+
+  // The disk fills up ten bytes into the new file.
+  {
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 10;
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = SaveRanking();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadBytes(ScoreFileName), DefaultScoreFile());
+    EXPECT_FALSE(std::filesystem::exists(std::string(ScoreFileName) + ".tmp"));
+  }
 
   // The old file cannot be replaced: the temporary file is cleaned away.
   std::filesystem::remove(ScoreFileName);
