@@ -271,8 +271,9 @@ def draw_head(cv, fig, j, pose):
         band |= stroke(knot, t1, 2.2) | stroke(knot, t2, 2.0)
     paint_part(cv, band, BAND)
     if not front:
-        ear = at(-3, 2)
-        paint_part(cv, disc(ear[0], ear[1], 3.0), SKIN)
+        ear = at(-4, 2)
+        paint_part(cv, disc(ear[0], ear[1], 2.3), SKIN, outline=False, shade_dir=(-1, 1))
+        pset(cv, ear, SKIN[1])
     draw_face(cv, at, pose.get("face", ("open", "smile")), front, flip)
 
 

@@ -210,7 +210,7 @@ def memeta():
         for k in range(steps + 1):
             r = r0 + (35.0 - r0) * k / steps
             cv.set(int(math.floor(cx + dx * r)), int(math.floor(cy + dy * r)), c)
-        if s % 10 == 0:
+        if s % 5 == 0 and 0 < s < 30:
             small_number(cv, cx + dx * 21, cy + dy * 21, str(s * 10), hexrgb("ffe070"))
     # the read-out window the game writes the speed into
     cv.rect(26, 50, 30, 11, hexrgb("080810"))
