@@ -69,6 +69,20 @@ TEST(Pictures, WholeSpritesDoNotTouchTheBorderOfTheirRectangle) {
   }
 }
 
+TEST(Pictures, NoColourTurnsIntoTheKeyOnASixteenBitScreen) {
+  // The game runs in 16-bit colour: a green close to pure green keeps only its top bits
+  // and would vanish like the key itself.
+  for (const char* file : {"titlebg.png", "rogo.png", "car.png", "setume.png", "back_1.png",
+                           "back_2.png", "back_3.png", "stage.png", "memeta.png", "shadow.png",
+                           "kemuri.png"}) {
+    const Picture& pic = Cached(file);
+    ASSERT_FALSE(pic.pixels.empty()) << file;
+    int near_key = 0;
+    for (const Rgb& c : pic.pixels) near_key += !c.IsKey() && c.r < 8 && c.g >= 248 && c.b < 8;
+    EXPECT_EQ(near_key, 0) << file << " has " << near_key << " pixels that become the key";
+  }
+}
+
 TEST(Pictures, PicturesDrawnOpaqueHoldNoColourKey) {
   for (const char* file : {"titlebg.png", "setume.png"}) {
     const Picture& pic = Cached(file);
