@@ -169,9 +169,9 @@ def draw(cv, pose):
     def limb_leg(n, back):
         root, knee, ankle, toe = (P(p) for p in j["leg%d" % n])
         skin = SKIN_BACK if back else SKIN
-        paint_part(cv, stroke(knee, ankle, 4.2) | stroke(root, knee, 5.2), skin)
+        paint_part(cv, stroke(knee, ankle, 4.6) | stroke(root, knee, 5.8), skin)
         shoe = SHOE_BACK if back else SHOE
-        shoe_px = stroke(ankle, toe, 4.6)
+        shoe_px = stroke(ankle, toe, 5.0)
         paint_part(cv, shoe_px, shoe)
         sole = stroke(along_pt(ankle, toe, 0.0, 3.2, fig), along_pt(ankle, toe, 1.0, 3.2, fig), 1.2)
         for q in sole & shoe_px:
@@ -183,7 +183,7 @@ def draw(cv, pose):
     def limb_arm(n, back):
         shoulder, elbow, hand = (P(p) for p in j["arm%d" % n])
         skin = SKIN_BACK if back else SKIN
-        paint_part(cv, stroke(elbow, hand, 3.4) | stroke(shoulder, elbow, 3.9), skin)
+        paint_part(cv, stroke(elbow, hand, 3.7) | stroke(shoulder, elbow, 4.2), skin)
         paint_part(cv, disc(hand[0], hand[1], 4.3), skin)
         sleeve_end = (shoulder[0] + (elbow[0] - shoulder[0]) * 0.5,
                       shoulder[1] + (elbow[1] - shoulder[1]) * 0.5)
