@@ -37,20 +37,25 @@ def wrap_disc(cv, cx, cy, r, c):
 
 def cloud(cv, cx, cy, size, light, shade, wrap=True):
     """A puffy cloud from overlapping discs, flat at the bottom, shaded underneath."""
+    # a big dome in the middle, smaller ones either side, little ones at the ends
+    shape = [(0.08, 0.22), (0.3, 0.38), (0.55, 0.58), (0.78, 0.42), (0.95, 0.24)]
     bumps = []
-    n = 3 + int(size // 8)
-    for k in range(n):
-        t = k / max(1, n - 1)
-        bx = cx - size + 2 * size * t
-        r = size * (0.35 + 0.35 * math.sin(math.pi * t)) + 2
-        bumps.append((bx, cy - r * 0.5, r))
-    offsets = (-cv.w, 0, cv.w) if wrap else (0,)
-    for ox in offsets:
-        for bx, by, r in bumps:
-            cv.ellipse(bx + ox, by + 1.5, r + 1, r * 0.8 + 1, shade)
-        for bx, by, r in bumps:
-            cv.ellipse(bx + ox, by, r, r * 0.8, light)
-        cv.rect(int(cx - size + ox), int(cy), int(2 * size), 2, KEY)
+    for t, k in shape:
+        r = size * k + 1.5
+        bumps.append((2 + 2 * size * t, size * 1.2 - r * 0.45, r))
+    w, h = int(2 * size + 8), int(size * 1.2 + 2)
+    puff = Canvas(w + 4, h)
+    for bx, by, r in bumps:
+        puff.ellipse(bx + 2, by, r + 1, r * 0.85 + 1, shade)
+    for bx, by, r in bumps:
+        puff.ellipse(bx + 2, by - 1.5, r, r * 0.85, light)
+    for x in range(puff.w):
+        for y in range(h - 3, h):
+            if puff.get(x, y) != KEY:
+                puff.set(x, y, shade)
+    x0, y0 = int(cx - size - 4), int(cy - size * 1.2)
+    for ox in ((-cv.w, 0, cv.w) if wrap else (0,)):
+        cv.blit(puff, x0 + ox, y0)
 
 
 # --- the three background layers --------------------------------------------------------
@@ -248,20 +253,27 @@ def shadow():
 
 
 def kemuri():
-    """Six frames of a dust puff left behind on the road, growing and thinning."""
+    """Six frames of a dust cloud kicked up on the road, swelling and thinning out."""
     cv = Canvas(672, 32)
     light, dark = sprites.DUST
     for n in range(6):
         x0 = 112 * n
         grow = n / 5
-        for k in range(3):
-            r = 3 + 5 * grow + 1.5 * k - (2 if n == 5 else 0)
-            bx = x0 + 92 - k * (9 + 6 * grow) - 8 * grow
-            by = 21 - k - 2 * grow
-            if n >= 4 and k == 0:
-                continue
-            colours = (light, dark) if n < 4 else (mix(light, dark, 0.4), dark)
-            sprites.puff(cv, bx, by, r, colours)
+        frame = Canvas(112, 32)
+        for k in range(4):
+            r = 3.5 + 4 * grow + (3 - k) * 1.1
+            bx = 94 - k * (8 + 7 * grow)
+            by = 20 - (k % 2) * 3 - 2 * grow
+            sprites.puff(frame, bx, by, r, (light, dark))
+        if n >= 3:
+            # thinning: an ordered dither lets more of the road through each frame
+            bayer = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
+            gone = (n - 2) * 4
+            for y in range(32):
+                for x in range(112):
+                    if bayer[y % 4][x % 4] < gone:
+                        frame.set(x, y, KEY)
+        cv.blit(frame, x0, 0)
     return cv
 
 
@@ -285,12 +297,20 @@ def titlebg():
     for x in range(320):
         y0 = int(round(116 - ridge(x, [(1, 10, 0.6), (3, 5, 2.0), (6, 2, 1.0)])))
         cv.rect(x, y0, 1, 160 - y0, hexrgb("4c2c68"))
-    for ox, oy, s in ((30, 168, 26), (120, 176, 30), (300, 170, 24), (210, 182, 22)):
-        cloud(cv, ox, oy, s, hexrgb("ffd0b8"), hexrgb("e098a0"), wrap=False)
-    cv.rect(0, 156, 320, 84, hexrgb("f8c0b0"))
-    for x in range(320):
-        y0 = 156 - int(3 * abs(math.sin(x / 9.0)) + 2 * abs(math.sin(x / 4.0)))
-        cv.rect(x, y0, 1, 156 - y0, hexrgb("f8c0b0"))
+    # the sea of clouds glowing in the evening light, domes along its top
+    sea, glow, dusk = hexrgb("f8c0b0"), hexrgb("ffe0c8"), hexrgb("d890a0")
+    cv.rect(0, 156, 320, 84, sea)
+    domes = [(k * 20 + int(12 * hash01(k, 21)), 12 + 10 * hash01(k, 22)) for k in range(17)]
+    for x, r in domes:
+        cv.ellipse(x, 160, r + 1, r * 0.7 + 1, dusk)
+    for x, r in domes:
+        cv.ellipse(x, 160, r, r * 0.7, sea)
+    for x, r in domes:
+        cv.ellipse(x - r * 0.35, 160 - r * 0.45, r * 0.4, r * 0.18, glow)
+    for k, (y, w) in enumerate(((178, 50), (196, 60), (214, 70), (230, 80))):
+        x = 240 + int(30 * hash01(k, 23)) - k * 6
+        cv.rect(x, y, w, 1, dusk)
+        cv.rect(x + 8, y + 1, w - 16, 1, glow)
     # the road on its cliff, running out to the right and ending in the air
     cv.polygon([(0, 128), (236, 128), (244, 136), (230, 240), (0, 240)], hexrgb("2c1c38"))
     cv.rect(0, 126, 236, 3, hexrgb("5c3c70"))
