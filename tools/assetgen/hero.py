@@ -166,7 +166,15 @@ def draw(cv, pose):
     P = fig.place
     front = pose.get("view", "side") == "front"
 
+    apart = pose.get("apart", {})
+
+    def moved(part):
+        """Placement of one part; a blown-apart pose flings each part its own way."""
+        dx, dy = apart.get(part, (0, 0))
+        return lambda p: (fig.place(p)[0] + dx, fig.place(p)[1] + dy)
+
     def limb_leg(n, back):
+        P = moved("leg%d" % n)
         root, knee, ankle, toe = (P(p) for p in j["leg%d" % n])
         skin = SKIN_BACK if back else SKIN
         paint_part(cv, stroke(knee, ankle, 4.6) | stroke(root, knee, 5.8), skin)
@@ -181,6 +189,7 @@ def draw(cv, pose):
         paint_part(cv, stroke(root, mid, 6.6), shorts)
 
     def limb_arm(n, back):
+        P = moved("arm%d" % n)
         shoulder, elbow, hand = (P(p) for p in j["arm%d" % n])
         skin = SKIN_BACK if back else SKIN
         paint_part(cv, stroke(elbow, hand, 3.7) | stroke(shoulder, elbow, 4.2), skin)
@@ -190,6 +199,7 @@ def draw(cv, pose):
         paint_part(cv, stroke(shoulder, sleeve_end, 5.0), SHIRT_BACK if back else SHIRT)
 
     def torso():
+        P = moved("torso")
         hip, chest = P(j["hip"]), P(j["chest"])
         r = 10.5 if front else 9.0
         body = stroke(hip, chest, r)
@@ -243,6 +253,8 @@ def draw_head(cv, fig, j, pose):
         y = u * math.sin(a) + v * math.cos(a)
         return centre[0] + flip * x, centre[1] + y
 
+    dx, dy = pose.get("apart", {}).get("head", (0, 0))
+    centre = (centre[0] + dx, centre[1] + dy)
     cx, cy = centre
     head = disc(cx, cy, HEAD_R)
     # hair spikes toward the back and top, drawn under the head outline

@@ -176,8 +176,11 @@ def blown_frame():
     starburst(cv, 64, 64, 60, 38, 14, FIRE[3], FIRE[2])
     starburst(cv, 64, 64, 44, 26, 11, FIRE[2], FIRE[1])
     starburst(cv, 64, 64, 26, 14, 9, FIRE[1], FIRE[0])
-    p = pose(hip=(64, 74), lean=0, face=("x", "shout"), tails=-8, view="front",
-             arms=[(130, 30), (130, 30)], legs=[(40, 10), (40, 10)])
+    # every part flung its own way from the blast
+    p = pose(hip=(64, 66), lean=0, face=("x", "shout"), tails=-8, view="front",
+             arms=[(100, 40), (112, 45)], legs=[(55, 65), (62, 70)],
+             apart={"head": (3, -2), "arm0": (-10, -2), "arm1": (10, -6),
+                    "leg0": (-8, 6), "leg1": (9, 4), "torso": (0, 0)})
     hero.draw(cv, p)
     for k, (x, y, r) in enumerate(((18, 100, 7), (106, 104, 8), (24, 28, 6), (100, 24, 5))):
         puff(cv, x, y, r, SMOKE_DARK)
