@@ -1,5 +1,6 @@
-// The test system service: a virtual clock that moves only when told to (or
-// by SleepMs), scripted host facts, a second instance on request.
+// The test system service: a virtual clock that moves when told to, by
+// SleepMs and a little at every read; scripted host facts, a second instance
+// on request.
 #pragma once
 
 #include <atomic>
@@ -43,9 +44,10 @@ class FakeSystem : public System {
   uint64_t Read() { return nowUs.fetch_add(stepUsPerRead) + stepUsPerRead; }
 
   // Each clock read moves the clock on by stepUsPerRead, so that loops that
-  // wait for time to pass end without a real wait.
+  // wait for time to pass (the library's start-up pumps for 200 ms) end
+  // without a real wait. A test that needs a frozen clock sets it to 0.
   std::atomic<uint64_t> nowUs{0};
-  uint64_t stepUsPerRead = 0;
+  uint64_t stepUsPerRead = 10;
   std::atomic<int> sleeps{0};
   MemoryStatus memory{8ull << 30, 4ull << 30, 16ull << 30, 8ull << 30};
   std::string os = "Test OS";

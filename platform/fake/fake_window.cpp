@@ -46,7 +46,13 @@ void FakeWindow::Destroy() {
 bool FakeWindow::Exists() { return exists; }
 void FakeWindow::Show() { shown = true; }
 void FakeWindow::SetTitle(const std::string& t) { title = t; }
-void FakeWindow::SetStyle(WindowStyle s) { style = s; }
+// Like the real service, a change between window and full screen reaches the
+// library as a desktop change.
+void FakeWindow::SetStyle(WindowStyle s) {
+  if (!exists || s == style) return;
+  style = s;
+  Push(WindowEventKind::DisplayChange);
+}
 void FakeWindow::SetWindowRect(const WindowRect& window, bool) { windowRect = window; }
 WindowRect FakeWindow::GetWindowRect() { return windowRect; }
 

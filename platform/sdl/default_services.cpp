@@ -3,6 +3,7 @@
 #include "sdl/ft_glyphs.h"
 #include "sdl/host_system.h"
 #include "sdl/sdl_input.h"
+#include "sdl/sdl_window.h"
 
 namespace platform {
 
@@ -14,6 +15,8 @@ ServiceSet MakeDefaultServices() {
   set.input = &input;
   static FtGlyphs glyphs;
   set.glyphs = &glyphs;
+  static SdlWindow window;
+  set.window = &window;
   return set;
 }
 

@@ -19,6 +19,7 @@ class LogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     services_ = testsupport::InstallFakePlatform();
+    clock().stepUsPerRead = 0;
     clock().Advance(5000);
     testsupport::PrepareTestLog(dir_.path());
   }

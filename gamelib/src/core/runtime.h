@@ -17,6 +17,7 @@ struct RuntimeState {
   std::atomic<int> endFlag{0};        // the main window is gone
   int displayLostFlag = 0;
   int closePosted = 0;                // the library posted its own close request
+  int mainWindowExists = 0;
   int clientLeft = 0, clientTop = 0, clientWidth = 0, clientHeight = 0;
   int desktopWidth = 0, desktopHeight = 0, desktopBits = 0;
 };

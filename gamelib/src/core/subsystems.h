@@ -6,6 +6,7 @@ namespace gamelib {
 
 // Files.
 void ResetArchiveTable();
+bool ArchiveEnabled();  // SetArchiveEnabled's choice
 void InstallFileAccessTable(bool archivesEnabled);
 void InstallStreamTables();
 void CloseUnusedArchives();

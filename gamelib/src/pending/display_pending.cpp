@@ -7,7 +7,6 @@ int DoSetVSyncWait(int) { return 0; }
 int DoGetScreenSize(int*, int*) { return -1; }
 const PixelFormatRecord* DoGetScreenPixelFormat() { return nullptr; }
 int DoPresentScreen() { return -1; }
-int DoSetScreenMode(int, int, int, int) { return -1; }
 unsigned int DoMakeColor(int, int, int) { return 0; }
 
 }  // namespace gamelib

@@ -1,4 +1,5 @@
 #include "core/subsystems.h"
+#include "workers.h"
 
 namespace gamelib {
 void ApplySoftwareScreenOption() {}
@@ -6,10 +7,18 @@ void InstallDefaultGraphRestore() {}
 int InitDisplayDevice() { return -1; }
 void TermGraphicsAndDisplay() {}
 void FirstDrawingUse() {}
+// The screen mode is only recorded until the display device exists.
+static int g_screenWidth = 0, g_screenHeight = 0, g_screenBits = 0;
+int DoSetScreenMode(int width, int height, int colorBits, int) {
+  g_screenWidth = width;
+  g_screenHeight = height;
+  g_screenBits = colorBits;
+  return 0;
+}
 void GetRequestedScreenMode(int* width, int* height, int* colorBits) {
-  *width = 640;
-  *height = 480;
-  *colorBits = 16;
+  *width = g_screenWidth > 0 ? g_screenWidth : 640;
+  *height = g_screenHeight > 0 ? g_screenHeight : 480;
+  *colorBits = g_screenBits > 0 ? g_screenBits : 16;
 }
 int ChangeScreenModeForWindowMode() { return 0; }
 void RestoreDisplaySurfaces() {}

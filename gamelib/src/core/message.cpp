@@ -1,0 +1,110 @@
+// ProcessMessage, the background MessageThread and the wait for activation.
+#include <chrono>
+#include <thread>
+
+#include "core/lock.h"
+#include "core/log.h"
+#include "core/runtime.h"
+#include "core/subsystems.h"
+#include "core/window_state.h"
+#include "platform/services.h"
+#include "platform/system.h"
+#include "workers.h"
+
+namespace gamelib {
+namespace {
+
+constexpr int kMessagesPerCall = 5;
+
+// The screen-saver request goes first so that it is refused before anything
+// else runs; then the thread's own messages, then the window's.
+bool NextMessage(platform::WindowEvent* e) {
+  platform::Window& win = platform::Win();
+  if (win.PeekEvent(e) && e->kind == platform::WindowEventKind::ScreenSaver) return win.TakeEvent(e);
+  if (win.TakeEventOfKind(platform::WindowEventKind::Quit, e)) return true;
+  return win.TakeEvent(e);
+}
+
+// On the main thread an inactive window keeps the caller here, pumping and
+// sleeping, until it is activated again or closed.
+void PumpMessages() {
+  RuntimeState& r = Runtime();
+  platform::System& sys = platform::Sys();
+  int dispatched = 0;
+  bool quiet = false;
+  while ((!r.closePosted && !r.activeFlag) || (!quiet && !r.endFlag && dispatched < kMessagesPerCall)) {
+    quiet = true;
+    if (!r.activeFlag) sys.SleepMs(1);
+    platform::WindowEvent e;
+    while (NextMessage(&e)) {
+      if (e.kind == platform::WindowEventKind::Activate) r.activeFlag = (e.value & 0xFFFF) != 0;
+      if (r.endFlag) return;
+      if (e.kind == platform::WindowEventKind::Quit) r.endFlag = 1;
+      WindowProcedure(e);
+      if (++dispatched >= kMessagesPerCall) break;
+      quiet = false;
+    }
+    if (!r.activeFlag) sys.SleepMs(1);  // the background housekeeping has no work here
+    if (r.endFlag) break;
+    if (!IsMainThread()) break;
+  }
+}
+
+void MessageThreadMain() {
+  RuntimeState& r = Runtime();
+  while (!r.endFlag) {
+    if (!LockLibraryForMessageThread(r.endFlag)) break;
+    const int result = DoProcessMessage();
+    UnlockLibraryFromMessageThread();
+    if (result < 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(17));
+  }
+  Window().messageThreadEnded = 1;
+}
+
+}  // namespace
+
+int DoProcessMessage() {
+  WindowState& w = Window();
+  RuntimeState& r = Runtime();
+  if (w.inProcessMessage) return 0;
+  if (r.mainWindowExists) {
+    PumpMessages();
+    if (IsMainThread()) {
+      if (!r.windowMode) platform::Win().ShowCursor(w.cursorShown != 0);
+      RefreshKeyboard();
+    }
+    UpdatePadVibration();
+  }
+  return r.endFlag ? -1 : 0;
+}
+
+void StartMessageThread() {
+  WindowState& w = Window();
+  w.messageThreadEnded = 0;
+  try {
+    w.messageThread = std::thread(MessageThreadMain);
+  } catch (...) {
+    w.messageThreadEnded = 1;
+    LogText("ProcessMessage をひたすら呼びつづけるスレッドの立ち上げに失敗しました\n");
+  }
+}
+
+void WaitForMessageThread() {
+  WindowState& w = Window();
+  if (w.messageThread.joinable() && w.messageThread.get_id() == std::this_thread::get_id()) {
+    w.messageThread.detach();  // a fatal stop on the thread itself
+    return;
+  }
+  while (!w.messageThreadEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (w.messageThread.joinable()) w.messageThread.join();
+}
+
+void WaitWhileInactive() {
+  if (Window().painting || Runtime().activeFlag) return;
+  while (DoProcessMessage() == 0 && !Runtime().activeFlag) {
+  }
+  RestoreLostGraphs();
+}
+
+}  // namespace gamelib

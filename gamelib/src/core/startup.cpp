@@ -1,0 +1,106 @@
+// LibInit and LibEnd: the library comes up and goes down in a fixed order.
+#include "core/alloc.h"
+#include "core/log.h"
+#include "core/runtime.h"
+#include "core/subsystems.h"
+#include "core/system_info.h"
+#include "core/window_state.h"
+#include "platform/services.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "workers.h"
+
+namespace gamelib {
+namespace {
+
+int g_comInitialised = 0;
+
+bool RefusesTwentyFourBits() {
+  int width = 0, height = 0, bits = 0;
+  GetRequestedScreenMode(&width, &height, &bits);
+  const int desktopBits = platform::Win().Desktop().bitsPerPixel;
+  return (desktopBits == 24 && Runtime().windowMode) || bits == 24;
+}
+
+// There is no COM on this host: the step keeps its log lines and succeeds.
+int InitCom() {
+  if (g_comInitialised) return -1;
+  LogText("ＣＯＭの初期化... ");
+  LogText("成功しました\n");
+  g_comInitialised = 1;
+  return 0;
+}
+
+void TermCom() {
+  if (!g_comInitialised) return;
+  LogText("ＣＯＭを終了... 完了\n");
+  g_comInitialised = 0;
+}
+
+void InitTextInputBuffer() {
+  LogText("文字コードバッファの初期化を行います... ");
+  LogText("完了しました\n");
+}
+
+// Steps after the log is ready; a failure here takes down what came up.
+int BringUpDevices() {
+  if (InitCom() != 0) return -1;
+  if (SetUpMainWindow() != 0) return -1;
+  if (InitInput() == -1) return -1;
+  InitSoundDevice();  // the library runs without sound when this fails
+  if (InitDisplayDevice() < 0) return -1;
+  return 0;
+}
+
+int FinishStartUp() {
+  InitTextInputBuffer();
+  Runtime().libraryInitialised = 1;
+  DoSetVSyncWait(1);
+  if (!Runtime().windowMode) ForceForeground(true);
+  DoSetDrawTarget(DRAW_TARGET_BACK);
+  DoSetDrawTarget(DRAW_TARGET_FRONT);
+  FirstDrawingUse();
+  return 0;
+}
+
+}  // namespace
+
+int DoLibInit() {
+  ApplySoftwareScreenOption();
+  ResetArchiveTable();
+  InstallFileAccessTable(ArchiveEnabled());
+  PrepareLogFile(platform::Sys().CurrentDirectory());
+  if (RefusesTwentyFourBits()) {
+    return LogText("ゲームライブラリは２４ビットカラーモードに対応していません\n");
+  }
+  Window().counterFrequency = platform::Sys().CounterFrequency();
+  LogSystemInformation();
+  InstallStreamTables();
+  InstallDefaultGraphRestore();
+  if (BringUpDevices() != 0) {
+    DoLibEnd();
+    return -1;
+  }
+  return FinishStartUp();
+}
+
+int DoLibEnd() {
+  RuntimeState& r = Runtime();
+  r.ending = 1;
+  SoundEndStep();
+  TermGraphicsAndDisplay();
+  TermInput();
+  TermSoundDevice();
+  TearDownMainWindow();
+  TermCom();
+  r.libraryInitialised = 0;
+  // Without a window nothing could ever set the end flag: one call is enough.
+  while (DoProcessMessage() == 0 && !r.endFlag && r.mainWindowExists) {
+  }
+  if (!LogDirectory().empty()) platform::Sys().SetCurrentDirectory(LogDirectory());
+  CloseUnusedArchives();
+  DumpTrackedAllocations();
+  return 0;
+}
+
+}  // namespace gamelib

@@ -1,0 +1,158 @@
+// Window placement and style, the window-mode switch and the option setters
+// that act on an existing window.
+#include <string>
+
+#include "core/log.h"
+#include "core/runtime.h"
+#include "core/subsystems.h"
+#include "core/window_state.h"
+#include "platform/services.h"
+#include "platform/system.h"
+#include "workers.h"
+
+namespace gamelib {
+namespace {
+
+bool HaveWindow() { return Runtime().mainWindowExists && platform::Win().Exists(); }
+
+void PostSetCursor() { platform::Win().PostEvent({platform::WindowEventKind::SetCursor}); }
+
+void PlaceForWindowMode() {
+  platform::Window& win = platform::Win();
+  win.SetStyle(platform::WindowStyle::Windowed);
+  int width = 0, height = 0;
+  ScaledClientSize(&width, &height);
+  platform::WindowRect r = win.AdjustRect({0, 0, width, height}, platform::WindowStyle::Windowed);
+  const int dx = (Runtime().desktopWidth - r.Width()) / 2;
+  const int dy = (Runtime().desktopHeight - r.Height()) / 2;
+  r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+  win.SetWindowRect(r, true);
+  // A window larger than the desktop keeps its client area on it.
+  const platform::WindowRect c = win.GetClientRect();
+  if (c.left < 0 || c.top < 0) {
+    r = {r.left - c.left, r.top - c.top, r.right - c.left, r.bottom - c.top};
+    win.SetWindowRect(r, true);
+  }
+  RecordClientRect();
+  win.ShowCursor(true);
+  Window().cursorShown = 1;
+}
+
+void PlaceForFullScreen() {
+  platform::Window& win = platform::Win();
+  win.SetStyle(platform::WindowStyle::FullScreen);
+  int width = 0, height = 0, bits = 0;
+  GetRequestedScreenMode(&width, &height, &bits);
+  Runtime().clientLeft = 0;
+  Runtime().clientTop = 0;
+  Runtime().clientWidth = width;
+  Runtime().clientHeight = height;
+  win.SetWindowRect({0, 0, width, height}, false);
+  win.ShowCursor(false);
+  Window().cursorShown = 0;
+}
+
+}  // namespace
+
+platform::WindowStyle CurrentStyle() {
+  return Runtime().windowMode ? platform::WindowStyle::Windowed : platform::WindowStyle::FullScreen;
+}
+
+void ScaledClientSize(int* width, int* height) {
+  int w = 0, h = 0, bits = 0;
+  GetRequestedScreenMode(&w, &h, &bits);
+  *width = static_cast<int>(w * WindowScale());
+  *height = static_cast<int>(h * WindowScale());
+}
+
+void RecordClientRect() {
+  const platform::WindowRect c = platform::Win().GetClientRect();
+  Runtime().clientLeft = c.left;
+  Runtime().clientTop = c.top;
+  Runtime().clientWidth = c.Width();
+  Runtime().clientHeight = c.Height();
+}
+
+void FitClientArea() {
+  if (!HaveWindow()) return;
+  platform::Window& win = platform::Win();
+  int width = 0, height = 0;
+  ScaledClientSize(&width, &height);
+  const platform::WindowRect w = win.GetWindowRect();
+  const platform::WindowRect c = win.GetClientRect();
+  win.SetWindowRect({w.left, w.top, w.right + width - c.Width(), w.bottom + height - c.Height()}, true);
+  if (Runtime().windowMode) {
+    RecordClientRect();
+    if (!Window().shownBefore) {
+      Window().shownBefore = 1;
+      ApplyWindowStyle();
+    }
+  }
+}
+
+void ApplyWindowStyle() {
+  if (!HaveWindow()) return;
+  if (Runtime().windowMode) {
+    LogText("ウインドウスタイルをウインドウモード用に変更します... ");
+    PlaceForWindowMode();
+  } else {
+    LogText("ウインドウスタイルをフルスクリーンモード用に変更します... ");
+    PlaceForFullScreen();
+  }
+  LogText("完了\n");
+  platform::Win().BringToFront(false);
+  PostSetCursor();
+}
+
+void ForceForeground(bool topmost) {
+  if (HaveWindow()) platform::Win().BringToFront(topmost);
+}
+
+void ApplyCursorVisibility() {
+  const bool show = Runtime().windowMode != 0;
+  platform::Win().ShowCursor(show);
+  Window().cursorShown = show;
+  PostSetCursor();
+}
+
+int DoChangeWindowMode(int windowed) {
+  LogText("ChangeWindowMode実行 \n");
+  windowed = windowed != 0;
+  if (windowed == Runtime().windowMode) return 0;
+  Window().shownBefore = 1;
+  Runtime().windowMode = windowed;
+  LogText(windowed ? "ウインドウモードフラグが立てられました\n" : "ウインドウモードフラグが倒されました\n");
+  if (!Runtime().mainWindowExists) return 0;
+  WindowState& w = Window();
+  w.modeChanging = 1;
+  w.displayChangeSeen = 0;
+  ApplyWindowStyle();
+  const int result = ChangeScreenModeForWindowMode();
+  while (DoProcessMessage() == 0 && !w.displayChangeSeen) {
+  }
+  w.modeChanging = 0;
+  return result;
+}
+
+int DoSetMainWindowTitle(const char* title) {
+  Options().title = title ? title : "";
+  if (HaveWindow()) platform::Win().SetTitle(Options().title);
+  return 0;
+}
+
+int DoSetWindowIconId(int id) {
+  Options().iconId = id;
+  if (HaveWindow()) platform::Win().SetClassIcon(id);
+  return 0;
+}
+
+int DoSetWindowScale(double rate) {
+  if (rate == Runtime().windowScale) return 0;
+  Runtime().windowScale = rate > 0 ? rate : 1.0;
+  ApplyWindowStyle();
+  return 0;
+}
+
+unsigned int DoGetTickCountMs(int) { return platform::Sys().Milliseconds(); }
+
+}  // namespace gamelib

@@ -1,0 +1,138 @@
+// The main window's procedure: what each message does to the library.
+#include "core/log.h"
+#include "core/runtime.h"
+#include "core/subsystems.h"
+#include "core/window_state.h"
+#include "platform/services.h"
+
+namespace gamelib {
+namespace {
+
+using platform::WindowEvent;
+using platform::WindowEventKind;
+
+void PostCloseOnce() {
+  if (Runtime().closePosted) return;
+  Runtime().closePosted = 1;
+  platform::Win().PostEvent({WindowEventKind::Close});
+}
+
+void OnDestroy() {
+  LogText("ウインドウが破棄されようとしています\n");
+  Window().destroyed = 1;
+  LogText("ソフトを終了する準備が整いました\n");
+  platform::Win().PostEvent({WindowEventKind::Quit});
+  Runtime().endFlag = 1;
+}
+
+void OnActivate(int value) {
+  RuntimeState& r = Runtime();
+  r.activeFlag = (value & 0xFFFF) != 0;
+  if (Window().creating) return;
+  if (r.activeFlag) {
+    RestoreDisplaySurfaces();
+    if (!r.windowMode && r.displayLostFlag && r.libraryInitialised) {
+      RebuildScreenDevice();
+      r.displayLostFlag = 0;
+    }
+    ReacquireInputDevices();
+  } else if (!r.windowMode && DisplayModeInForce()) {
+    r.displayLostFlag = 1;
+  }
+  SwitchPadVibrationEffects();
+}
+
+void OnPaint() {
+  Window().painting = 1;
+  if (Runtime().libraryInitialised) PaintMainWindow();
+  Window().painting = 0;
+}
+
+void OnMove(const WindowEvent& e) {
+  RuntimeState& r = Runtime();
+  if (!r.windowMode || Window().modeChanging) return;
+  r.clientLeft = e.x;
+  r.clientTop = e.y;
+  ResetDrawingArea();
+}
+
+// A full-screen window stays where it is.
+void OnMoving() {
+  if (Runtime().windowMode) return;
+  int width = 0, height = 0, bits = 0;
+  GetRequestedScreenMode(&width, &height, &bits);
+  platform::Win().SetWindowRect({0, 0, width, height}, false);
+}
+
+// The screen follows a desktop change in window mode when it still can;
+// otherwise the program ends rather than draw into a desktop it cannot use.
+void OnDisplayChange(const WindowEvent& e) {
+  RuntimeState& r = Runtime();
+  r.desktopWidth = e.width;
+  r.desktopHeight = e.height;
+  r.desktopBits = e.value;
+  if (r.windowMode && !Window().modeChanging) {
+    int width = 0, height = 0, bits = 0;
+    GetRequestedScreenMode(&width, &height, &bits);
+    const bool differs = e.value != bits || e.width != width || e.height != height;
+    const bool followable = e.value != 24 && (e.value == bits || e.value != 8) && e.width >= width && e.height >= height;
+    if (differs && followable) {
+      FollowDesktopChange();
+    } else if (differs) {
+      LogText("復元関数が登録されていないためか画面が２４ビットカラーに変更されたため終了します\n");
+      LogText("またはスクリーンが小さすぎるためか色ビット数の違いが大きいためか終了します\n");
+      PostCloseOnce();
+    }
+  }
+  Window().displayChangeSeen = 1;
+}
+
+void OnSetCursor() {
+  if (!Runtime().windowMode || !Window().cursorShown) platform::Win().ShowCursor(false);
+}
+
+}  // namespace
+
+void DestroyMainWindow() {
+  if (!platform::Win().Exists()) return;  // already gone: no second notice
+  platform::Win().Destroy();
+  WindowProcedure({WindowEventKind::Destroy});
+}
+
+void WindowProcedure(const WindowEvent& e) {
+  switch (e.kind) {
+    case WindowEventKind::Destroy:
+      OnDestroy();
+      break;
+    case WindowEventKind::Close:
+      LogText("ウインドウを閉じようとしています\n");
+      DestroyMainWindow();
+      break;
+    case WindowEventKind::Activate:
+      OnActivate(e.value);
+      break;
+    case WindowEventKind::Paint:
+      OnPaint();
+      break;
+    case WindowEventKind::Size:
+      if (e.value != 1) FitClientArea();
+      break;
+    case WindowEventKind::Move:
+      OnMove(e);
+      break;
+    case WindowEventKind::Moving:
+      OnMoving();
+      break;
+    case WindowEventKind::DisplayChange:
+      OnDisplayChange(e);
+      break;
+    case WindowEventKind::SetCursor:
+      OnSetCursor();
+      break;
+    case WindowEventKind::ScreenSaver:  // refused: the screen saver does not start
+    case WindowEventKind::Quit:
+      break;
+  }
+}
+
+}  // namespace gamelib

@@ -1,0 +1,212 @@
+// Bringing the main window up during LibInit and taking it down in LibEnd.
+#include <random>
+
+#include "core/lock.h"
+#include "core/log.h"
+#include "core/runtime.h"
+#include "core/subsystems.h"
+#include "core/window_state.h"
+#include "platform/services.h"
+#include "platform/system.h"
+#include "workers.h"
+
+namespace gamelib {
+namespace {
+
+std::mt19937 g_libraryRandom;  // seeded at set-up like the original's generator
+
+void ResetWindowState() {
+  // shownBefore survives: a ChangeWindowMode before LibInit sets it.
+  WindowState& w = Window();
+  w.destroyed = 0;
+  w.creating = 0;
+  w.modeChanging = 0;
+  w.displayChangeSeen = 0;
+  w.painting = 0;
+  w.cursorShown = 1;
+  w.inProcessMessage = 0;
+  RuntimeState& r = Runtime();
+  r.mainWindowExists = 0;
+  r.activeFlag = 0;
+  r.endFlag = 0;
+  r.displayLostFlag = 0;
+  r.closePosted = 0;
+  r.clientLeft = r.clientTop = r.clientWidth = r.clientHeight = 0;
+}
+
+int CheckSecondInstance() {
+  LogText("ソフトの二重起動検査... ");
+  if (!platform::Sys().AcquireSingleInstance(kWindowClassName)) {
+    LogText("二重起動されています、ソフトを終了します\n");
+    Runtime().endFlag = 1;
+    return -1;
+  }
+  LogText("二重起動はされていませんでした\n");
+  return 0;
+}
+
+void LogMemoryAndDesktop() {
+  const platform::MemoryStatus m = platform::Sys().Memory();
+  LogFormat("メモリ総量:%.2fMB  空きメモリ領域:%.2fMB ", m.totalPhysical / 1048576.0, m.availablePhysical / 1048576.0);
+  const platform::DesktopInfo d = platform::Win().Desktop();
+  Runtime().desktopWidth = d.width;
+  Runtime().desktopHeight = d.height;
+  Runtime().desktopBits = d.bitsPerPixel;
+  LogText("ソフトの実行優先レベルを上げました\n");
+}
+
+int RegisterWindowClass() {
+  Window().creating = 1;
+  LogText("ウインドウクラスを登録します... ");
+  if (!platform::Win().RegisterClass(Options().iconId)) {
+    Runtime().endFlag = 1;
+    LogText("ウインドウクラスの登録に失敗しました\n");
+    return -1;
+  }
+  LogText("登録に成功しました\n");
+  if (Options().title.empty()) Options().title = kWindowClassName;
+  return 0;
+}
+
+// The window rectangle for the scaled client size, centred on the desktop.
+platform::WindowRect CentredWindowRect() {
+  int width = 0, height = 0;
+  ScaledClientSize(&width, &height);
+  platform::WindowRect r = platform::Win().AdjustRect({0, 0, width, height}, platform::WindowStyle::Windowed);
+  const int dx = (Runtime().desktopWidth - r.Width()) / 2;
+  const int dy = (Runtime().desktopHeight - r.Height()) / 2;
+  return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+int CreateMainWindow() {
+  platform::WindowRect rect;
+  if (Runtime().windowMode) {
+    LogText("ウインドウモード起動用のウインドウを作成します\n");
+    rect = CentredWindowRect();
+  } else {
+    LogText("フルスクリーンモード用のウインドウを作成します\n");
+    int width = 0, height = 0, bits = 0;
+    GetRequestedScreenMode(&width, &height, &bits);
+    rect = {0, 0, width, height};
+  }
+  if (!platform::Win().Create(Options().title, rect, CurrentStyle())) {
+    Runtime().endFlag = 1;
+    LogText("ウインドウの作成に失敗しました\n");
+    return -1;
+  }
+  Runtime().mainWindowExists = 1;
+  return 0;
+}
+
+void PrepareWindowUse() {
+  platform::Window& win = platform::Win();
+  win.Show();
+  Runtime().closePosted = 0;
+  Window().destroyed = 0;
+  Runtime().activeFlag = 1;
+  if (!Runtime().windowMode) {
+    LogText("カーソルを不可視にしました\n");
+    win.ShowCursor(false);
+    Window().cursorShown = 0;
+  }
+  LogText("ＩＭＥを無効にしました\n");
+  win.EnableTextInput(false);
+  win.InhibitScreenSaver(true);
+  if (Runtime().windowMode) RecordClientRect();
+  Window().textCodePage = 1;  // the host's code page is never the Korean one
+  ApplyCursorVisibility();
+  Runtime().ending = 0;
+}
+
+// Counts, over at most 1000 ms, how often each clock moves while the messages
+// are pumped; the finer one drives the library's high-resolution clock.
+void CheckTimerResolution() {
+  platform::System& sys = platform::Sys();
+  WindowState& w = Window();
+  w.counterFrequency = sys.CounterFrequency();
+  w.counterUsed = w.counterFrequency != 0;
+  w.timerPeriodMs = sys.TimerMinimumPeriodMs();
+  if (!w.counterUsed) return;
+  LogText("タイマーの精度を検査します\n");
+  int timerCount = 0, counterCount = 0;
+  const uint32_t start = sys.Milliseconds();
+  uint32_t lastMs = start;
+  uint64_t lastCounter = sys.Counter();
+  while (timerCount < 60 && counterCount < 60) {
+    if (DoProcessMessage() != 0) break;
+    const uint32_t ms = sys.Milliseconds();
+    const uint64_t counter = sys.Counter();
+    if (ms != lastMs) timerCount++;
+    if (counter != lastCounter) counterCount++;
+    lastMs = ms;
+    lastCounter = counter;
+    if (ms - start >= 1000) break;
+  }
+  LogFormat("精度結果 更新回数 マルチメディアタイマー：%d  パフォーマンスカウンター：%d", timerCount, counterCount);
+  if (counterCount < timerCount) {
+    LogFormat("マルチメディアタイマーを使用します タイマー分解能 : %d.00 ms ", static_cast<int>(w.timerPeriodMs));
+    w.counterUsed = 0;
+  } else {
+    LogFormat("パフォーマンスカウンターを使用します タイマー分解能 : %lf KHz ", w.counterFrequency * 0.001);
+  }
+}
+
+void PumpFor200Ms() {
+  platform::Win().BringToFront(false);
+  platform::System& sys = platform::Sys();
+  const uint32_t start = sys.Milliseconds();
+  while (sys.Milliseconds() - start <= 199) DoProcessMessage();
+}
+
+}  // namespace
+
+WindowOptions& Options() {
+  static WindowOptions options;
+  return options;
+}
+
+WindowState& Window() {
+  static WindowState state;
+  return state;
+}
+
+int SetUpMainWindow() {
+  ResetWindowState();
+  Runtime().mainThreadId = CurrentThreadId32();
+  if (CheckSecondInstance() != 0) return -1;
+  LogMemoryAndDesktop();
+  if (RegisterWindowClass() != 0) return -1;
+  if (CreateMainWindow() != 0) return -1;
+  PrepareWindowUse();
+  CheckTimerResolution();
+  g_libraryRandom.seed(platform::Sys().Milliseconds());
+  PumpFor200Ms();
+  FitClientArea();
+  Window().creating = 0;
+  StartMessageThread();
+  return 0;
+}
+
+void TearDownMainWindow() {
+  platform::Window& win = platform::Win();
+  if (!Runtime().mainWindowExists) {
+    platform::Sys().ReleaseSingleInstance();
+    return;
+  }
+  win.EnableTextInput(true);
+  win.InhibitScreenSaver(false);
+  win.ShowCursor(true);
+  Window().cursorShown = 1;
+  if (!Runtime().closePosted) {
+    Runtime().closePosted = 1;
+    win.PostEvent({platform::WindowEventKind::Close});
+  }
+  while (DoProcessMessage() == 0) {
+  }
+  win.UnregisterClass();
+  platform::Sys().ReleaseSingleInstance();
+  WaitForMessageThread();
+  Runtime().mainWindowExists = 0;
+}
+
+}  // namespace gamelib

@@ -1,5 +1,0 @@
-#include "core/subsystems.h"
-
-namespace gamelib {
-void WaitWhileInactive() {}
-}  // namespace gamelib

@@ -1,0 +1,167 @@
+// LibInit and LibEnd on the fake platform: the log they write, the 24-bit
+// refusal, the log switch, running twice, and what is left allocated.
+#include <regex>
+
+#include "library_fixture.h"
+
+using namespace gamelib;
+
+namespace {
+
+using StartupTest = LibraryTest;
+
+// LibInit succeeds once every area is built; until then it fails at the
+// display step and runs the shutdown steps itself. Either way these lines
+// come in this order.
+const std::vector<std::string> kCycleLines = {
+    "システムの情報を出力します\r\n",
+    "\tゲームライブラリ Ver1.00\r\n",
+    "\tＯＳ  Test OS ( Build 1234 r1 )\r\n",
+    "\tＣＰＵ動作速度：大体3.00GHz\r\n",
+    "\tＭＭＸ命令を使用します\r\n",
+    "\tＣＰＵベンダ：TestVendorID\r\n",
+    "\tＣＰＵ名：Test Processor 3.00GHz\r\n",
+    "ＣＯＭの初期化... 成功しました\r\n",
+    "ソフトの二重起動検査... 二重起動はされていませんでした\r\n",
+    "ウインドウクラスを登録します... 登録に成功しました\r\n",
+    "ウインドウモード起動用のウインドウを作成します\r\n",
+    "ウインドウを閉じようとしています\r\n",
+    "ウインドウが破棄されようとしています\r\n",
+    "ソフトを終了する準備が整いました\r\n",
+    "ＣＯＭを終了... 完了\r\n",
+    "Alloc memory dump\r\n",
+    "\tTotal size:",
+};
+
+int RunGameSequence() {
+  SetMainWindowTitle("Zumbat");
+  SetWindowIconId(101);
+  SetVSyncWait(0);
+  SetScreenMode(320, 240, 16, 60);
+  ChangeWindowMode(1);
+  SetWindowScale(2.0);
+  return LibInit();
+}
+
+TEST_F(StartupTest, CycleWritesItsLinesInOrderInShiftJisWithCrLf) {
+  const int result = RunGameSequence();
+  if (result == 0) {
+    EXPECT_EQ(win->GetClientRect().Width(), 640);
+    EXPECT_EQ(win->GetClientRect().Height(), 480);
+  }
+  EXPECT_EQ(LibEnd(), 0);
+  const std::string raw = RawLog();
+  EXPECT_TRUE(LinesInOrder(testsupport::WithoutStamps(raw), kCycleLines));
+  EXPECT_NE(raw.find("\x82\x62\x82\x6e\x82\x6c"), std::string::npos) << "no Shift-JIS ＣＯＭ";
+  // Every line starts with a stamp or continues an indented block, and ends in CR LF.
+  const std::regex line("(\\d+:)?[^\r\n]*\r\n");
+  std::string rest = raw;
+  std::smatch m;
+  while (!rest.empty() && std::regex_search(rest, m, line, std::regex_constants::match_continuous)) rest = m.suffix();
+  EXPECT_EQ(rest, "") << "not CR LF terminated";
+  EXPECT_EQ(win->title, "Zumbat");
+  EXPECT_EQ(win->iconId, 101);
+}
+
+TEST_F(StartupTest, SwitchedOffLogWritesNoFileAndNothingToStderr) {
+  testsupport::TempDir fresh;
+  sys->directory = fresh.path();
+  SetAppLogEnabled(0);
+  ::testing::internal::CaptureStderr();
+  RunGameSequence();
+  LibEnd();
+  const std::string seen = ::testing::internal::GetCapturedStderr();
+  SetAppLogEnabled(1);
+  EXPECT_FALSE(testsupport::FileExists(fresh.File(kLogFileName)));
+  EXPECT_EQ(seen, "");
+}
+
+TEST_F(StartupTest, TwentyFourBitsAreRefusedBeforeAnythingIsCreated) {
+  struct Case {
+    int desktopBits, windowMode, screenBits;
+    bool refused;
+  } const cases[] = {
+      {24, 1, 16, true}, {24, 0, 16, false}, {32, 1, 24, true}, {32, 0, 24, true}, {32, 1, 16, false},
+  };
+  const std::string refusal = "ゲームライブラリは２４ビットカラーモードに対応していません\r\n";
+  for (const Case& c : cases) {
+    SetUp();
+    win->desktop.bitsPerPixel = c.desktopBits;
+    SetScreenMode(320, 240, c.screenBits, 60);
+    Runtime().windowMode = c.windowMode;
+    const int result = LibInit();
+    const std::string log = Log();
+    if (c.refused) {
+      EXPECT_EQ(result, -1);
+      EXPECT_EQ(log, refusal) << c.desktopBits << "/" << c.windowMode << "/" << c.screenBits;
+      EXPECT_EQ(win->createCount, 0);
+    } else {
+      EXPECT_EQ(log.find(refusal), std::string::npos);
+      EXPECT_EQ(win->createCount, 1);
+    }
+    TearDown();
+  }
+}
+
+TEST_F(StartupTest, SecondInstanceIsRefused) {
+  sys->anotherInstance = true;
+  EXPECT_EQ(LibInit(), -1);
+  EXPECT_TRUE(LinesInOrder(Log(), {"ソフトの二重起動検査... 二重起動されています、ソフトを終了します\r\n"}));
+  EXPECT_EQ(win->createCount, 0);
+  EXPECT_EQ(LibEnd(), 0);
+}
+
+TEST_F(StartupTest, SecondLibEndOnlyDumpsAgain) {
+  RunGameSequence();
+  LibEnd();
+  const size_t firstEnd = RawLog().size();
+  EXPECT_EQ(LibEnd(), 0);
+  const std::string tail = testsupport::WithoutStamps(RawLog().substr(firstEnd));
+  const std::regex dumpOnly("\r\nAlloc memory dump\r\n(\tsize:[^\r\n]*\r\n)*\tTotal size:[^\r\n]*\r\n\r\n");
+  EXPECT_TRUE(std::regex_match(tail, dumpOnly)) << tail;
+}
+
+TEST_F(StartupTest, LibInitRunsAgainAfterLibEndWithTheSameOptions) {
+  RunGameSequence();
+  LibEnd();
+  const int again = LibInit();
+  EXPECT_EQ(win->createCount, 2);
+  EXPECT_EQ(win->title, "Zumbat");
+  EXPECT_EQ(win->GetClientRect().Width(), 640) << "scale 2.0 kept";
+  if (again == 0) {
+    EXPECT_EQ(ProcessMessage(), 0);
+  }
+  LibEnd();
+}
+
+TEST_F(StartupTest, LibInitTwiceFailsAndShutsTheLibraryDown) {
+  if (RunGameSequence() != 0) GTEST_SKIP() << "needs the whole library to start";
+  EXPECT_EQ(LibInit(), -1);
+  EXPECT_FALSE(win->exists);
+  EXPECT_EQ(ProcessMessage(), -1);
+}
+
+// The core's own sources, as their names are stored in block headers.
+bool FromCore(const std::string& file) {
+  static const char* const kSources[] = {"log.cpp", "alloc.cpp", "startup.cpp", "system_info.cpp",
+                                         "window_setup.cpp", "window_mode.cpp", "window_proc.cpp", "message.cpp"};
+  for (const char* source : kSources) {
+    const std::string path = std::string("/gamelib/src/core/") + source;
+    if (file.size() <= path.size() && path.compare(path.size() - file.size(), file.size(), file) == 0) return true;
+  }
+  return false;
+}
+
+TEST_F(StartupTest, DumpAfterCleanShutdownListsNoCoreBlock) {
+  RunGameSequence();
+  LibEnd();
+  const std::string log = Log();
+  const size_t dump = log.rfind("Alloc memory dump");
+  ASSERT_NE(dump, std::string::npos);
+  const std::regex block("\tsize:\\d+\\([0-9.]+kb\\)  file:([^ ]*)  line:");
+  for (std::sregex_iterator it(log.begin() + dump, log.end(), block), end; it != end; ++it) {
+    EXPECT_FALSE(FromCore((*it)[1].str())) << "left allocated: " << it->str();
+  }
+}
+
+}  // namespace

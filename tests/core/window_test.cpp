@@ -1,0 +1,269 @@
+// The main window on the fake platform: set-up and teardown, placement,
+// the message pump's blocking and ending, the window-mode switch.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "library_fixture.h"
+
+using namespace gamelib;
+using platform::WindowEventKind;
+using platform::WindowStyle;
+
+namespace {
+
+using WindowTest = LibraryTest;
+
+TEST_F(WindowTest, SetUpAndTeardownLogInOrderAndLeaveNothingBehind) {
+  Runtime().windowMode = 1;
+  ASSERT_EQ(SetUpWindow(), 0) << Log();
+  EXPECT_TRUE(win->exists && win->shown);
+  EXPECT_EQ(win->title, "GameLib");
+  EXPECT_EQ(sys->instanceKey, "GameLib");
+  EXPECT_TRUE(win->screenSaverInhibited);
+  EXPECT_FALSE(win->textInput);
+  EXPECT_TRUE(win->cursorShown);
+  EXPECT_EQ(Runtime().activeFlag, 1);
+  EXPECT_EQ(Window().messageThreadEnded.load(), 0);
+  {
+    LockScope lock;
+    TearDownMainWindow();
+  }
+  EXPECT_FALSE(win->exists);
+  EXPECT_FALSE(win->classRegistered);
+  EXPECT_TRUE(sys->instanceKey.empty());
+  EXPECT_FALSE(win->screenSaverInhibited);
+  EXPECT_EQ(Window().messageThreadEnded.load(), 1);
+  EXPECT_TRUE(LinesInOrder(Log(), {
+      "ソフトの二重起動検査... 二重起動はされていませんでした\r\n",
+      "メモリ総量:8192.00MB  空きメモリ領域:4096.00MB \r\n",
+      "ソフトの実行優先レベルを上げました\r\n",
+      "ウインドウクラスを登録します... 登録に成功しました\r\n",
+      "ウインドウモード起動用のウインドウを作成します\r\n",
+      "ＩＭＥを無効にしました\r\n",
+      "タイマーの精度を検査します\r\n",
+      "精度結果 更新回数 マルチメディアタイマー：",
+      "パフォーマンスカウンター：60\r\n",
+      "パフォーマンスカウンターを使用します タイマー分解能 : 1000.000000 KHz \r\n",
+      "ウインドウスタイルをウインドウモード用に変更します... 完了\r\n",
+      "ウインドウを閉じようとしています\r\n",
+      "ウインドウが破棄されようとしています\r\n",
+      "ソフトを終了する準備が整いました\r\n",
+  }));
+}
+
+TEST_F(WindowTest, SetUpFailuresEndWithTheirMessage) {
+  struct Case {
+    const char* name;
+    bool anotherInstance, failRegister, failCreate;
+    const char* message;
+  } const cases[] = {
+      {"second instance", true, false, false, "二重起動されています、ソフトを終了します\r\n"},
+      {"class registration", false, true, false, "ウインドウクラスの登録に失敗しました\r\n"},
+      {"window creation", false, false, true, "ウインドウの作成に失敗しました\r\n"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    sys->anotherInstance = c.anotherInstance;
+    win->failRegister = c.failRegister;
+    win->failCreate = c.failCreate;
+    EXPECT_EQ(SetUpWindow(), -1) << c.name;
+    EXPECT_EQ(Runtime().endFlag.load(), 1) << c.name;
+    EXPECT_EQ(win->createCount, 0) << c.name;
+    EXPECT_NE(Log().find(c.message), std::string::npos) << c.name << "\n" << Log();
+    EXPECT_EQ(Log().find("ウインドウモード"), std::string::npos) << c.name;
+    TearDown();
+  }
+}
+
+TEST_F(WindowTest, ClientAreaIsTheScaledScreenCentredOnTheDesktop) {
+  struct Case {
+    double scale;
+    int width, height;
+  } const cases[] = {{2.0, 640, 480}, {1.0, 320, 240}, {0.0, 320, 240}, {-3.0, 320, 240}, {1.5, 480, 360}};
+  for (const Case& c : cases) {
+    SetUp();
+    SetScreenMode(320, 240, 16, 60);
+    Runtime().windowMode = 1;
+    SetWindowScale(c.scale);
+    ASSERT_EQ(SetUpWindow(), 0);
+    const platform::WindowRect client = win->GetClientRect();
+    EXPECT_EQ(client.Width(), c.width) << "scale " << c.scale;
+    EXPECT_EQ(client.Height(), c.height) << "scale " << c.scale;
+    // The framed rectangle around a client area at the origin moves by half
+    // the room the 1920 x 1080 desktop leaves.
+    const platform::WindowRect w = win->GetWindowRect();
+    EXPECT_EQ(w.left, -win->frame.left + (1920 - w.Width()) / 2) << "scale " << c.scale;
+    EXPECT_EQ(w.top, -win->frame.top + (1080 - w.Height()) / 2) << "scale " << c.scale;
+    EXPECT_EQ(Runtime().clientLeft, client.left);
+    EXPECT_EQ(Runtime().clientWidth, c.width);
+    TearDown();
+  }
+}
+
+TEST_F(WindowTest, ClientAreaNeverStartsLeftOfOrAboveTheDesktop) {
+  win->desktop = {600, 400, 32};
+  SetScreenMode(320, 240, 16, 60);
+  SetWindowScale(2.0);
+  Runtime().windowMode = 1;
+  ASSERT_EQ(SetUpWindow(), 0);
+  const platform::WindowRect client = win->GetClientRect();
+  EXPECT_EQ(client.left, 0);
+  EXPECT_EQ(client.top, 0);
+  EXPECT_EQ(client.Width(), 640);
+  EXPECT_EQ(Runtime().clientLeft, 0);
+  EXPECT_EQ(Runtime().clientTop, 0);
+}
+
+TEST_F(WindowTest, FullScreenWindowCoversTheScreenWithTheCursorHidden) {
+  SetScreenMode(320, 240, 16, 60);
+  SetWindowScale(2.0);
+  ASSERT_EQ(SetUpWindow(), 0);
+  EXPECT_EQ(win->style, WindowStyle::FullScreen);
+  EXPECT_EQ(win->windowRect.left, 0);
+  EXPECT_EQ(win->windowRect.top, 0);
+  EXPECT_FALSE(win->cursorShown);
+  EXPECT_TRUE(LinesInOrder(Log(), {"フルスクリーンモード用のウインドウを作成します\r\n", "カーソルを不可視にしました\r\n"}));
+}
+
+TEST_F(WindowTest, ClosedWindowEndsProcessMessageForGood) {
+  Runtime().windowMode = 1;
+  ASSERT_EQ(SetUpWindow(), 0);
+  EXPECT_EQ(ProcessMessage(), 0);
+  win->Push(WindowEventKind::Close);
+  EXPECT_EQ(ProcessMessage(), -1);
+  EXPECT_EQ(ProcessMessage(), -1);
+  EXPECT_FALSE(win->exists);
+  const std::string closing = "ウインドウを閉じようとしています\r\n";
+  {
+    LockScope lock;
+    TearDownMainWindow();
+  }
+  EXPECT_EQ(Window().messageThreadEnded.load(), 1);
+  const std::string log = Log();
+  EXPECT_EQ(log.find(closing), log.rfind(closing)) << "closed twice:\n" << log;
+}
+
+TEST_F(WindowTest, InactiveWindowHoldsTheMainThreadUntilActivated) {
+  Runtime().windowMode = 1;
+  ASSERT_EQ(SetUpWindow(), 0);
+  win->Push(WindowEventKind::Activate, 0);
+  std::atomic<bool> returned{false};
+  std::atomic<bool> heldWhileInactive{false};
+  std::thread activator([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    heldWhileInactive = !returned;
+    win->Push(WindowEventKind::Activate, 1);
+  });
+  const int result = ProcessMessage();
+  returned = true;
+  activator.join();
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(heldWhileInactive);
+  EXPECT_EQ(Runtime().activeFlag, 1);
+}
+
+TEST_F(WindowTest, InactiveWindowStillEndsWhenClosed) {
+  Runtime().windowMode = 1;
+  ASSERT_EQ(SetUpWindow(), 0);
+  win->Push(WindowEventKind::Activate, 0);
+  win->Push(WindowEventKind::Close);
+  EXPECT_EQ(ProcessMessage(), -1);
+}
+
+TEST_F(WindowTest, ProcessMessageHandlesAtMostFiveMessagesPerCall) {
+  Runtime().windowMode = 1;
+  ASSERT_EQ(SetUpWindow(), 0);
+  ProcessMessage();  // what the set-up itself posted
+  ASSERT_EQ(win->Pending(), 0u);
+  for (int i = 0; i < 12; ++i) win->Push(WindowEventKind::Paint);
+  ProcessMessage();
+  EXPECT_EQ(win->Pending(), 7u);
+  ProcessMessage();
+  EXPECT_EQ(win->Pending(), 2u);
+}
+
+TEST_F(WindowTest, ChangeWindowModeToTheCurrentModeOnlyLogs) {
+  Runtime().windowMode = 1;
+  ASSERT_EQ(SetUpWindow(), 0);
+  testsupport::PrepareTestLog(dir.path());
+  const platform::WindowRect before = win->windowRect;
+  EXPECT_EQ(ChangeWindowMode(1), 0);
+  EXPECT_EQ(Log(), "ChangeWindowMode実行 \r\n");
+  EXPECT_EQ(win->style, WindowStyle::Windowed);
+  EXPECT_EQ(win->windowRect.left, before.left);
+}
+
+TEST_F(WindowTest, ChangeWindowModeRestylesTheWindowBothWays) {
+  SetScreenMode(320, 240, 16, 60);
+  SetWindowScale(2.0);
+  Runtime().windowMode = 1;
+  ASSERT_EQ(SetUpWindow(), 0);
+  EXPECT_EQ(ChangeWindowMode(0), 0);
+  EXPECT_EQ(win->style, WindowStyle::FullScreen);
+  EXPECT_EQ(win->windowRect.Width(), 320);
+  EXPECT_FALSE(win->cursorShown);
+  EXPECT_EQ(ChangeWindowMode(1), 0);
+  EXPECT_EQ(win->style, WindowStyle::Windowed);
+  EXPECT_EQ(win->GetClientRect().Width(), 640);
+  EXPECT_TRUE(win->cursorShown);
+  EXPECT_TRUE(LinesInOrder(Log(), {
+      "ChangeWindowMode実行 \r\n",
+      "ウインドウモードフラグが倒されました\r\n",
+      "ウインドウスタイルをフルスクリーンモード用に変更します... 完了\r\n",
+      "ChangeWindowMode実行 \r\n",
+      "ウインドウモードフラグが立てられました\r\n",
+      "ウインドウスタイルをウインドウモード用に変更します... 完了\r\n",
+  }));
+}
+
+TEST_F(WindowTest, ChangeWindowModeBeforeStartUpOnlyRecords) {
+  EXPECT_EQ(ChangeWindowMode(1), 0);
+  EXPECT_EQ(Runtime().windowMode, 1);
+  EXPECT_EQ(Window().shownBefore, 1);
+  EXPECT_EQ(win->createCount, 0);
+  EXPECT_TRUE(LinesInOrder(Log(), {"ChangeWindowMode実行 \r\n", "ウインドウモードフラグが立てられました\r\n"}));
+}
+
+TEST_F(WindowTest, SettersActOnTheExistingWindow) {
+  SetScreenMode(320, 240, 16, 60);
+  Runtime().windowMode = 1;
+  SetMainWindowTitle("ズンバット");
+  SetWindowIconId(101);
+  ASSERT_EQ(SetUpWindow(), 0);
+  EXPECT_EQ(win->title, "ズンバット");
+  EXPECT_EQ(win->iconId, 101);
+  SetMainWindowTitle("次");
+  SetWindowIconId(0);
+  SetWindowScale(2.0);
+  EXPECT_EQ(win->title, "次");
+  EXPECT_EQ(win->iconId, 0);
+  EXPECT_EQ(win->GetClientRect().Width(), 640);
+  EXPECT_EQ(Runtime().clientWidth, 640);
+}
+
+TEST_F(WindowTest, DesktopChangeTheScreenCannotFollowClosesTheWindowOnce) {
+  Runtime().windowMode = 1;
+  ASSERT_EQ(SetUpWindow(), 0);
+  win->Push(WindowEventKind::DisplayChange, 24);
+  win->Push(WindowEventKind::DisplayChange, 24);
+  int result = 0;
+  for (int i = 0; i < 5 && result == 0; ++i) result = ProcessMessage();
+  EXPECT_EQ(result, -1);
+  int closes = 0;
+  for (WindowEventKind k : win->posted) closes += k == WindowEventKind::Close;
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(LinesInOrder(Log(), {
+      "復元関数が登録されていないためか画面が２４ビットカラーに変更されたため終了します\r\n",
+      "またはスクリーンが小さすぎるためか色ビット数の違いが大きいためか終了します\r\n",
+      "ウインドウを閉じようとしています\r\n",
+  }));
+}
+
+TEST_F(WindowTest, TickCountReadsTheMillisecondTimer) {
+  sys->stepUsPerRead = 0;
+  sys->nowUs = 123456789;
+  EXPECT_EQ(GetTickCountMs(0), 123456u);
+}
+
+}  // namespace
