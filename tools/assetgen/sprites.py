@@ -143,13 +143,14 @@ def brake_frame():
 def edge_frame(n):
     # toes at the brink, bent over the drop, arms windmilling for balance
     ground = GROUND - 16
-    arms = [[(125, 40), (95, 50)], [(95, 60), (148, 20)]][n]
-    p = pose(hip=(48, 60), lean=58 + n * 8, face=("wide", "shout"), tails=2.0 - n * 3,
-             head_tilt=-35, arms=arms, legs=[(-10, 30, 90), (20, 50, 100)])
+    arms = [[(215, 10), (75, 30)], [(90, 30), (200, 15)]][n]
+    p = pose(hip=(46, 60), lean=68 + n * 8, face=("wide", "shout"), tails=2.0 - n * 3,
+             head_tilt=-15, arms=arms, legs=[(30, 62, 90), (44, 70, 100)])
     fit_legs(p, ground)
     cv = hero.render(p, 128, 112)
-    draw_sweat(cv, 104, 18 + n * 3, 2)
-    draw_sweat(cv, 20, 30 - n * 3, 1)
+    hx, hy = hero.skeleton(p)["head"]
+    draw_sweat(cv, int(hx) + 19, int(hy) - 4 + n * 3, 2)
+    draw_sweat(cv, int(hx) - 20, int(hy) + 2 - n * 3, 1)
     return cv
 
 
@@ -228,7 +229,7 @@ def cheer_frame(n):
 def fair_frame(n):
     # a wave of the right hand: raised, then waved side to side
     arm = [(90, 40), (150, 10), (150, -25)][n]
-    p = pose(view="front", hip=(48, STAND), face=("open" if n == 0 else "happy", "smile"),
+    p = pose(view="front", hip=(40, STAND), face=("open" if n == 0 else "happy", "smile"),
              arms=[(12, 10), arm], legs=[(4, 0), (4, 0)])
     fit_legs(p, GROUND)
     return hero.render(p, 96, 128)
