@@ -236,17 +236,18 @@ def whistle():
 
 
 def skid():
+    """A rubber squeal the game restarts whenever it ends while the brake is held, so
+    it keeps an even level from its first to its last sample."""
     noise = Noise(5)
     out = []
     phase = 0.0
-    dur = 0.5
+    dur = 0.6
     for i in range(int(dur * RATE)):
         t = i / RATE
         f = 1150 + 90 * math.sin(2 * math.pi * 23 * t) + 40 * noise()
         phase += f / RATE
-        env = min(1.0, t / 0.03) * min(1.0, (dur - t) / 0.06)
-        out.append((0.5 * square(phase, 0.3) + 0.6 * noise()) * env)
-    return fade_edges(lowpass(out, 3500))
+        out.append(0.5 * square(phase, 0.3) + 0.6 * noise())
+    return fade_edges(lowpass(out, 3500), attack=0.004, release=0.006)
 
 
 def explosion():
