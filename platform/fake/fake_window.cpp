@@ -51,6 +51,7 @@ void FakeWindow::SetTitle(const std::string& t) { title = t; }
 void FakeWindow::SetStyle(WindowStyle s) {
   if (!exists || s == style) return;
   style = s;
+  if (s == WindowStyle::Windowed) topmost = false;
   Push(WindowEventKind::DisplayChange);
 }
 void FakeWindow::SetWindowRect(const WindowRect& window, bool) { windowRect = window; }

@@ -130,6 +130,7 @@ void SdlWindow::SetStyle(WindowStyle style) {
   if (!window_ || style == style_) return;
   style_ = style;
   SDL_SetWindowFullscreen(window_, style == WindowStyle::FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (style == WindowStyle::Windowed) SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);  // the window style is not topmost
   const DesktopInfo d = Desktop();
   WindowEvent e = Event(WindowEventKind::DisplayChange, d.bitsPerPixel);
   e.width = d.width;

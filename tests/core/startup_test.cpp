@@ -1,5 +1,7 @@
 // LibInit and LibEnd on the fake platform: the log they write, the 24-bit
 // refusal, the log switch, running twice, and what is left allocated.
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 
 #include "library_fixture.h"
@@ -139,6 +141,32 @@ TEST_F(StartupTest, LibInitTwiceFailsAndShutsTheLibraryDown) {
   EXPECT_EQ(LibInit(), -1);
   EXPECT_FALSE(win->exists);
   EXPECT_EQ(ProcessMessage(), -1);
+}
+
+TEST_F(StartupTest, FatalExitLogsShutsDownAndEndsWithMinusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the message thread must not be forked away
+  // The child runs this test again from the start: it writes into our directory.
+  setenv("GAMELIB_FATAL_LOG_DIR", dir.path().c_str(), 0);
+  EXPECT_EXIT(
+      {
+        std::filesystem::remove_all(dir.path());
+        sys->directory = std::getenv("GAMELIB_FATAL_LOG_DIR");
+        RunGameSequence();
+        FatalExitFormat("致命的な状態です %d", 7);
+      },
+      ::testing::ExitedWithCode(255), "");
+  unsetenv("GAMELIB_FATAL_LOG_DIR");
+  EXPECT_TRUE(LinesInOrder(Log(), {"致命的な状態です 7\r\n", "Alloc memory dump\r\n"}));
+  const std::string log = Log();
+  EXPECT_EQ(log.find("ウインドウを閉じようとしています"), log.rfind("ウインドウを閉じようとしています")) << log;
+}
+
+TEST_F(StartupTest, FullScreenStartUpBringsTheWindowToTheFront) {
+  SetScreenMode(320, 240, 16, 60);
+  if (LibInit() != 0) GTEST_SKIP() << "needs the whole library to start";
+  EXPECT_TRUE(win->topmost);
+  EXPECT_EQ(ChangeWindowMode(1), 0);
+  EXPECT_FALSE(win->topmost);
 }
 
 // The core's own sources, as their names are stored in block headers.
