@@ -22,6 +22,24 @@ def square(phase, duty=0.5):
     return 1.0 if (phase % 1.0) < duty else -1.0
 
 
+def _blep(t, dt):
+    """Polynomial correction around a jump, which keeps a pulse wave from aliasing."""
+    if t < dt:
+        x = t / dt
+        return x + x - x * x - 1.0
+    if t > 1.0 - dt:
+        x = (t - 1.0) / dt
+        return x * x + x + x + 1.0
+    return 0.0
+
+
+def pulse(phase, duty, freq):
+    """A band-limited pulse wave: square() with its edges smoothed for the sample rate."""
+    p = phase % 1.0
+    dt = min(0.5, freq / RATE)
+    return square(p, duty) + _blep(p, dt) - _blep((p - duty) % 1.0, dt)
+
+
 def triangle(phase):
     p = phase % 1.0
     return 4 * p - 1 if p < 0.5 else 3 - 4 * p
@@ -95,7 +113,7 @@ def lead(f, dur):
         env = min(1.0, t / 0.005) * (0.55 + 0.45 * math.exp(-t * 6))
         if t > dur * 0.9:
             env *= max(0.0, 1 - (t - dur * 0.9) / 0.06)
-        out.append(square(f * vib * t, 0.25) * env)
+        out.append(pulse(f * vib * t, 0.25, f) * env)
     return out
 
 
@@ -115,7 +133,7 @@ def pad(f, dur):
     for i in range(n):
         t = i / RATE
         env = min(1.0, t / 0.02) * min(1.0, (dur - t) / 0.03)
-        out.append(square(f * t, 0.5) * env * 0.5)
+        out.append(pulse(f * t, 0.5, f) * env * 0.5)
     return out
 
 
@@ -307,7 +325,7 @@ def jingle(notes, step, dur, sparkle):
                 break
             t = i / RATE
             env = min(1.0, t / 0.004) * math.exp(-t * (3 if k == len(notes) - 1 else 9))
-            out[n0 + i] += (0.6 * square(f * t, 0.25) + 0.4 * triangle(f * t / 2)) * env
+            out[n0 + i] += (0.6 * pulse(f * t, 0.25, f) + 0.4 * triangle(f * t / 2)) * env
     if sparkle:
         for k in range(10):
             n0 = int((0.3 + 0.05 * k) * RATE)
