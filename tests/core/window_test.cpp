@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/subsystems.h"
 #include "library_fixture.h"
 
 using namespace gamelib;
@@ -258,6 +259,54 @@ TEST_F(WindowTest, DesktopChangeTheScreenCannotFollowClosesTheWindowOnce) {
       "またはスクリーンが小さすぎるためか色ビット数の違いが大きいためか終了します\r\n",
       "ウインドウを閉じようとしています\r\n",
   }));
+}
+
+TEST_F(WindowTest, WaitWhileInactiveReturnsAtOnceUnlessInactive) {
+  Runtime().windowMode = 1;
+  ASSERT_EQ(SetUpWindow(), 0);
+  LockScope lock;  // the drawing and input operations call it holding the lock
+  Window().painting = 1;
+  Runtime().activeFlag = 0;
+  WaitWhileInactive();  // painting: no wait, though inactive
+  Window().painting = 0;
+  Runtime().activeFlag = 1;
+  WaitWhileInactive();
+  Runtime().activeFlag = 0;
+  std::thread activator([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    win->Push(WindowEventKind::Activate, 1);
+  });
+  WaitWhileInactive();
+  activator.join();
+  EXPECT_EQ(Runtime().activeFlag, 1);
+}
+
+TEST_F(WindowTest, MovesFollowTheWindowOnlyInWindowMode) {
+  Runtime().windowMode = 1;
+  ASSERT_EQ(SetUpWindow(), 0);
+  const int width = Runtime().clientWidth;
+  platform::WindowEvent moved;
+  moved.kind = WindowEventKind::Move;
+  moved.x = 33;
+  moved.y = 44;
+  {
+    LockScope lock;
+    WindowProcedure(moved);
+  }
+  EXPECT_EQ(Runtime().clientLeft, 33);
+  EXPECT_EQ(Runtime().clientTop, 44);
+  EXPECT_EQ(Runtime().clientWidth, width);
+
+  EXPECT_EQ(ChangeWindowMode(0), 0);
+  win->windowRect = {50, 60, 50 + 640, 60 + 480};
+  moved.kind = WindowEventKind::Moving;
+  {
+    LockScope lock;
+    WindowProcedure(moved);
+  }
+  EXPECT_EQ(win->windowRect.left, 0) << "a full-screen window stays put";
+  EXPECT_EQ(win->windowRect.top, 0);
+  EXPECT_EQ(Runtime().clientLeft, 0);
 }
 
 TEST_F(WindowTest, TickCountReadsTheMillisecondTimer) {
