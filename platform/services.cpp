@@ -4,7 +4,7 @@ namespace platform {
 namespace {
 
 ServiceSet& Current() {
-  static ServiceSet services = MakeDefaultServices();
+  static ServiceSet services = WrapDefaultServices(MakeDefaultServices());
   return services;
 }
 

@@ -32,6 +32,8 @@ void InstallServices(const ServiceSet& services);
 
 // Provided by whichever implementation library is linked as the default.
 ServiceSet MakeDefaultServices();
+// Wraps the default set as the environment asks (record, replay, screenshots).
+ServiceSet WrapDefaultServices(ServiceSet set);
 
 inline System& Sys() { return *Services().system; }
 inline Window& Win() { return *Services().window; }

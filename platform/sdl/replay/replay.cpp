@@ -1,0 +1,95 @@
+#include "sdl/replay/replay.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "sdl/replay/replay_session.h"
+#include "sdl/replay/replay_wrappers.h"
+
+namespace platform {
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::set<int> ParseFrames(const std::string& list) {
+  std::set<int> frames;
+  std::stringstream in(list);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    if (!item.empty()) frames.insert(std::atoi(item.c_str()));
+  }
+  return frames;
+}
+
+}  // namespace
+
+ReplayOptions ReplayOptionsFromEnvironment() {
+  ReplayOptions o;
+  o.recordPath = Env("ZUMBAT_RECORD");
+  o.replayPath = Env("ZUMBAT_REPLAY");
+  o.shots = Env("ZUMBAT_SHOTS");
+  o.shotDir = Env("ZUMBAT_SHOT_DIR");
+  o.maxFrames = std::atoi(Env("ZUMBAT_MAX_FRAMES").c_str());
+  return o;
+}
+
+bool ReplayWanted(const ReplayOptions& o) {
+  return !o.recordPath.empty() || !o.replayPath.empty() || !o.shots.empty() || o.maxFrames > 0;
+}
+
+bool WrapForReplay(const ReplayOptions& o, ServiceSet* set, std::string* error) {
+  ReplaySession& s = Session();
+  if (!o.replayPath.empty()) {
+    std::ifstream in(o.replayPath, std::ios::binary);
+    if (!in) {
+      *error = "cannot open the tape " + o.replayPath;
+      return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!s.tape.Parse(text.str(), error)) return false;
+    s.replaying = true;
+  } else if (!o.recordPath.empty()) {
+    s.out = std::fopen(o.recordPath.c_str(), "w");
+    if (!s.out) {
+      *error = "cannot write the tape " + o.recordPath;
+      return false;
+    }
+    std::fputs("# zumbat tape: frame k=<key codes> p=<x>,<y>,<buttons>\n", s.out);
+    s.recording = true;
+  }
+  s.shots = ParseFrames(o.shots);
+  s.shotDir = o.shotDir.empty() ? "." : o.shotDir;
+  s.maxFrames = o.maxFrames;
+  s.window = set->window;
+  static ReplaySystem system(set->system);
+  static ReplayInput input(set->input);
+  set->system = &system;
+  set->input = &input;
+  if (set->display) {
+    static ReplayDisplay display(set->display);
+    set->display = &display;
+  }
+  return true;
+}
+
+int ReplayFrame() { return Session().frame; }
+
+// A tape that cannot be read ends the program with a message.
+ServiceSet WrapDefaultServices(ServiceSet set) {
+  const ReplayOptions options = ReplayOptionsFromEnvironment();
+  if (!ReplayWanted(options)) return set;
+  std::string error;
+  if (!WrapForReplay(options, &set, &error)) {
+    std::fprintf(stderr, "zumbat: %s\n", error.c_str());
+    std::exit(2);
+  }
+  return set;
+}
+
+}  // namespace platform

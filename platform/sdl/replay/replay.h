@@ -1,0 +1,34 @@
+// Record and replay of a play, for reproducible play-throughs and bug
+// reports. Switched on by environment variables, it wraps the real services
+// and changes nothing the game or the library does:
+//   ZUMBAT_RECORD=file     writes the keys and the first pad of every frame
+//   ZUMBAT_REPLAY=file     plays a tape back, with a fixed frame clock
+//   ZUMBAT_SHOTS=a,b,c     saves the back buffer of those frames as PNG ...
+//   ZUMBAT_SHOT_DIR=dir    ... into dir (default: the working directory)
+//   ZUMBAT_MAX_FRAMES=n    closes the window after n frames
+// A frame ends with each picture presented; frame numbers start at 0.
+#pragma once
+
+#include <string>
+
+#include "platform/services.h"
+
+namespace platform {
+
+struct ReplayOptions {
+  std::string recordPath;
+  std::string replayPath;
+  std::string shots;
+  std::string shotDir;
+  int maxFrames = 0;
+};
+
+ReplayOptions ReplayOptionsFromEnvironment();
+bool ReplayWanted(const ReplayOptions& options);
+// Wraps the services of set as the options ask; false with a message when the
+// tape cannot be read.
+bool WrapForReplay(const ReplayOptions& options, ServiceSet* set, std::string* error);
+// The frame being played (presents so far).
+int ReplayFrame();
+
+}  // namespace platform

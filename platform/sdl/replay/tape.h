@@ -1,0 +1,47 @@
+// A tape: the keys held and the first joypad's state, frame by frame.
+//
+// Text, one line a frame (or a range of frames) that has anything pressed:
+//   <frame>[-<last frame>] [k=<key code hex>,...] [p=<x>,<y>,<buttons hex>]
+// Key codes are the library's (Z 2c, X 2d, Escape 01, left cb ...); x and y
+// are -1000..1000; buttons is a mask, bit n for button n. A line "pads=N"
+// says how many pads the recorded machine had. '#' starts a comment.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace platform {
+
+struct TapeFrame {
+  std::vector<uint8_t> keys;
+  bool hasPad = false;
+  int padX = 0, padY = 0;
+  uint32_t buttons = 0;
+};
+
+class Tape {
+ public:
+  // Parses text; false with a message for a line it cannot read.
+  bool Parse(const std::string& text, std::string* error);
+  std::string Format() const;
+
+  const TapeFrame& At(int frame) const;
+  void Set(int frame, const TapeFrame& state);
+  int Pads() const { return pads_; }
+  void SetPads(int pads) { pads_ = pads; }
+  int LastFrame() const { return frames_.empty() ? -1 : frames_.rbegin()->first; }
+
+ private:
+  std::map<int, TapeFrame> frames_;
+  int pads_ = 0;
+};
+
+// The key codes with bit 7 set in a 256-byte state.
+std::vector<uint8_t> PressedKeys(const uint8_t state[256]);
+uint32_t PressedButtons(const PadState& state);
+
+}  // namespace platform
