@@ -65,6 +65,38 @@ def run_screen(pics, sheet, speed, edge_x, pose, layer=(0, -90, -200)):
     return cv
 
 
+def scaled_blit(dst, src, x1, y1, x2, y2, sx, sy, w, h):
+    """Stretch the w x h source onto (x1, y1)-(x2, y2); a right edge left of the left
+    one mirrors, as the game's scaled draw does."""
+    mirror = x2 < x1
+    if mirror:
+        x1, x2 = x2, x1
+    for y in range(max(0, y1), min(dst.h, y2)):
+        for x in range(max(0, x1), min(dst.w, x2)):
+            u = (x - x1) * w // (x2 - x1)
+            v = (y - y1) * h // (y2 - y1)
+            if mirror:
+                u = w - 1 - u
+            c = src.get(sx + u, sy + v)
+            if c != KEY:
+                dst.set(x, y, c)
+
+
+def ranking_screen(sheet):
+    cv = Canvas(320, 240, (0, 0, 0))
+    scaled_blit(cv, sheet, 32 - 40, 48 - 64, 112 + 40, 176 + 64, 0, 352, 80, 128)
+    scaled_blit(cv, sheet, 288 + 40, 48 - 64, 208 - 40, 176 + 64, 80, 352, 80, 128)
+    return cv
+
+
+def crash_screen(pics, sheet):
+    cv = run_screen(pics, sheet, 31, 500, "run0")
+    cv.rect(60, 100, 140, 140, (120, 120, 140))
+    cv = run_screen(pics, sheet, 31, 500, "blown")
+    scaled_blit(cv, sheet, 200 + 112, 40, 200, 40 + 112, 112, 480, 112, 112)
+    return cv
+
+
 def sheet_rect(name):
     return next(r for r in assetgen.load_atlas() if r.name == name)
 
@@ -88,8 +120,9 @@ def main():
              run_screen(pics, sheet, 18, 400, "run0"),
              run_screen(pics, sheet, 29, 140, "run2", (-100, -10, -300)),
              run_screen(pics, sheet, 0, 126, "edge0", (-150, -40, -30)),
-             run_screen(pics, sheet, 0, 20, "fall2", (-150, -40, -30))]
-    board = Canvas(640, 240 * 3)
+             run_screen(pics, sheet, 0, 20, "fall2", (-150, -40, -30)),
+             ranking_screen(sheet), crash_screen(pics, sheet)]
+    board = Canvas(640, 240 * 4)
     for n, shot in enumerate(shots):
         board.blit(shot, 320 * (n % 2), 240 * (n // 2), keyed=False)
     with open(out, "wb") as f:
