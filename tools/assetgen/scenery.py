@@ -91,12 +91,14 @@ def back_1():
     """Green hills and, below them, the sea of clouds that waits past the edge."""
     cv = Canvas(320, 240)
     parts = [(1, 8, 2.0), (2, 6, 0.1), (4, 3, 1.1), (7, 1.5, 2.9)]
-    grass, grass_dark = hexrgb("58a048"), hexrgb("3c7c38")
+    light, grass, grass_dark = hexrgb("78b858"), hexrgb("58a048"), hexrgb("3c7c38")
     for x in range(320):
         top = int(round(118 - ridge(x, parts)))
         for y in range(top, 176):
-            band = (y - top) // 6
-            c = grass if (band + (x // 3) % 2) % 3 else grass_dark
+            d = y - top
+            c = light if d < 3 else grass if d < 14 else grass_dark
+            if 3 <= d and hash01(x, y, 5) < 0.06:
+                c = grass_dark if d < 14 else grass
             if y == top:
                 c = hexrgb("2c5c2c")
             cv.set(x, y, c)
