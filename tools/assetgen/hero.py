@@ -7,7 +7,7 @@ straight down, positive turning toward +x (forward, the way he runs).
 """
 import math
 
-from canvas import Canvas, KEY, hexrgb
+from canvas import Canvas, hexrgb
 
 OUTLINE = hexrgb("201828")
 SKIN = (hexrgb("f8c890"), hexrgb("d89060"))
@@ -329,12 +329,12 @@ def draw_eye(cv, at, u, v, kind, front):
             pset(cv, at(*p), PUPIL)
         for du in range(-3, 3):
             pset(cv, at(u + du, v - 4), OUTLINE)
-        if kind == "fierce":
+        # brows slope down toward the nose when fierce, up toward it when sad
+        inward = 1 if (not front or u < 0) else -1
+        if kind in ("fierce", "sad"):
+            slope = 0.5 * inward * (1 if kind == "fierce" else -1)
             for k in range(-3, 4):
-                pset(cv, at(u + k, v - 5 + (k if not front else abs(k) * (1 if u > 0 else 1)) * 0.5), OUTLINE)
-        if kind == "sad":
-            for k in range(-3, 4):
-                pset(cv, at(u + k, v - 6 - k * 0.5), OUTLINE)
+                pset(cv, at(u + k, v - 5.5 + k * slope), OUTLINE)
     elif kind == "closed":
         for du in range(-2, 3):
             pset(cv, at(u + du, v + 1 - abs(du) * 0.4), OUTLINE)

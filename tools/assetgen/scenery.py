@@ -30,11 +30,6 @@ def ridge(x, parts, period=320):
     return sum(a * math.sin(2 * math.pi * (k * x / period) + ph) for k, a, ph in parts)
 
 
-def wrap_disc(cv, cx, cy, r, c):
-    for dx in (-cv.w, 0, cv.w):
-        cv.ellipse(cx + dx, cy, r, r * 0.8, c)
-
-
 def cloud(cv, cx, cy, size, light, shade, wrap=True):
     """A puffy cloud from overlapping discs, flat at the bottom, shaded underneath."""
     # a big dome in the middle, smaller ones either side, little ones at the ends

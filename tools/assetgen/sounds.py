@@ -314,7 +314,6 @@ def chime():
 
 
 def jingle(notes, step, dur, sparkle):
-    noise = Noise(17)
     out = [0.0] * int(dur * RATE)
     for k, name in enumerate(notes):
         f = note_freq(name)
@@ -334,7 +333,6 @@ def jingle(notes, step, dur, sparkle):
                 if n0 + i < len(out):
                     t = i / RATE
                     out[n0 + i] += 0.25 * math.sin(2 * math.pi * f * t) * math.exp(-t * 50)
-        _ = noise
     return fade_edges(out, release=0.05)
 
 
