@@ -19,7 +19,9 @@ void SetRow(int row, int score, const char* name) {
 void OpenRow(int from) {
   for (int row = RankRows - 1; row > from; --row) {
     Game.RankScore[row] = Game.RankScore[row - 1];
-    std::memcpy(Game.RankName[row], Game.RankName[row - 1], RankNameLength);
+    for (int letter = 0; letter < RankNameLength; ++letter) {
+      Game.RankName[row][letter] = Game.RankName[row - 1][letter];
+    }
   }
 }
 
