@@ -8,3 +8,5 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 cd "$root/build"
 ctest --output-on-failure -j"$(nproc)" --timeout 600
+cd "$root"
+bash "$root/scripts/fuzz.sh" 15

@@ -119,7 +119,7 @@ CpuInfo HostSystem::Cpu() {
     info.hasTsc = (d >> 4) & 1;
     info.hasMmx = (d >> 23) & 1;
   }
-  if (__get_cpuid_max(0x80000000u, nullptr) >= 0x80000004u) {
+  if (static_cast<unsigned>(__get_cpuid_max(0x80000000u, nullptr)) >= 0x80000004u) {
     char brand[49] = {};
     for (unsigned leaf = 0; leaf < 3; ++leaf) {
       unsigned r[4];

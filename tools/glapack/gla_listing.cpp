@@ -2,6 +2,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "core/alloc.h"
 #include "files/archive_reader.h"
@@ -20,6 +21,7 @@ struct Walker {
   gamelib::Archive& archive;
   std::vector<ListedEntry>* entries;
   std::vector<std::vector<uint8_t>>* contents;  // filled when extracting
+  std::set<uint32_t> visited;
 
   bool Has(uint64_t offset, uint64_t size) const {
     const uint64_t total = archive.header.directorySize;
@@ -48,6 +50,8 @@ struct Walker {
 
   bool Folder(uint32_t folder, const std::string& prefix, int depth, std::string* error) {
     if (depth > kMaxDepth) return (*error = "folders nested too deep"), false;
+    // Each folder once: a damaged archive may point folders back at each other.
+    if (!visited.insert(folder).second) return (*error = "folder listed twice"), false;
     const uint64_t at = uint64_t{archive.header.folderTable} + folder;
     if (!Has(at, gla::kFolderRecordSize)) return (*error = "folder record outside the directory"), false;
     const uint32_t count = gla::Get32(archive.directory + at + 8);
@@ -98,7 +102,7 @@ bool Walk(const std::string& path, std::vector<ListedEntry>* entries, std::vecto
   gamelib::Archive archive;
   if (!gamelib::OpenArchive(path.c_str(), &archive)) return (*error = "not a readable archive: " + path), false;
   if (version) *version = archive.header.version;
-  Walker walker{archive, entries, contents};
+  Walker walker{archive, entries, contents, {}};
   const bool ok = walker.Folder(0, "", 0, error);
   gamelib::CloseArchive(&archive);
   return ok;

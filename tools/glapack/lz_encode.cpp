@@ -12,11 +12,11 @@ constexpr size_t kMinMatch = 4;
 constexpr size_t kMaxMatch = 4 + 31 + (255u << 5);
 constexpr size_t kMaxDistance = size_t{1} << 24;
 constexpr int kChainLimit = 96;
-constexpr size_t kHashBits = 16;
+constexpr size_t kMaxHashBits = 16;
 
-uint32_t Hash(const uint8_t* p) {
+uint32_t Hash(const uint8_t* p, size_t bits) {
   const uint32_t v = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-  return (v * 2654435761u) >> (32 - kHashBits);
+  return (v * 2654435761u) >> (32 - bits);
 }
 
 uint8_t LeastFrequentByte(const uint8_t* data, size_t size) {
@@ -62,11 +62,14 @@ std::vector<uint8_t> LzCompress(const uint8_t* data, size_t size) {
   std::vector<uint8_t> out(gamelib::gla::kCompressedHeaderSize);
   const uint8_t escape = LeastFrequentByte(data, size);
   Encoder encoder{out, escape};
-  std::vector<int64_t> head(size_t{1} << kHashBits, -1);
+  // A table about the input's size: small members are the common case.
+  size_t bits = 8;
+  while (bits < kMaxHashBits && (size_t{1} << bits) < size) bits++;
+  std::vector<int64_t> head(size_t{1} << bits, -1);
   std::vector<int64_t> previous(size, -1);
   auto insert = [&](size_t at) {
     if (at + kMinMatch > size) return;
-    const uint32_t h = Hash(data + at);
+    const uint32_t h = Hash(data + at, bits);
     previous[at] = head[h];
     head[h] = static_cast<int64_t>(at);
   };
@@ -75,7 +78,7 @@ std::vector<uint8_t> LzCompress(const uint8_t* data, size_t size) {
     size_t bestLength = 0, bestDistance = 0;
     if (i + kMinMatch <= size) {
       const size_t limit = std::min(kMaxMatch, size - i);
-      int64_t candidate = head[Hash(data + i)];
+      int64_t candidate = head[Hash(data + i, bits)];
       for (int steps = 0; candidate >= 0 && steps < kChainLimit; steps++) {
         const size_t distance = i - static_cast<size_t>(candidate);
         if (distance > kMaxDistance) break;

@@ -9,16 +9,24 @@
 namespace gamelib {
 namespace {
 
-bool Convert(const char* to, const char* from, const std::string& in, std::string* out) {
-  iconv_t cd = iconv_open(to, from);
+// Opening a converter loads conversion tables: keep one per direction and thread.
+struct Converter {
+  iconv_t cd;
+  Converter(const char* to, const char* from) : cd(iconv_open(to, from)) {}
+  ~Converter() {
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  }
+};
+
+bool Convert(iconv_t cd, const std::string& in, std::string* out) {
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
   std::string result(in.size() * 4 + 8, '\0');
   char* src = const_cast<char*>(in.data());
   size_t srcLeft = in.size();
   char* dst = result.data();
   size_t dstLeft = result.size();
   const size_t done = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-  iconv_close(cd);
   if (done == static_cast<size_t>(-1) || srcLeft != 0) return false;
   result.resize(result.size() - dstLeft);
   *out = std::move(result);
@@ -28,11 +36,13 @@ bool Convert(const char* to, const char* from, const std::string& in, std::strin
 }  // namespace
 
 bool ShiftJisToUtf8(const std::string& sjis, std::string* out) {
-  return Convert("UTF-8", "CP932", sjis, out);
+  thread_local Converter converter("UTF-8", "CP932");
+  return Convert(converter.cd, sjis, out);
 }
 
 bool Utf8ToShiftJis(const std::string& utf8, std::string* out) {
-  return Convert("CP932", "UTF-8", utf8, out);
+  thread_local Converter converter("CP932", "UTF-8");
+  return Convert(converter.cd, utf8, out);
 }
 
 // "." and ".." are resolved on the text, as Windows does, so that "a\x\..\b"

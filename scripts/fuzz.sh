@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of tests/fuzz with clang into build-fuzz and runs
+# each for SECONDS seconds (default 60) on its corpus in build-fuzz/corpus/<name>.
+# Crashes are kept as build-fuzz/artifacts/<name>/crash-*; the script then fails.
+set -euo pipefail
+seconds=${1:-60}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZUMBAT_FUZZ=ON -DZUMBAT_TESTS=ON -DZUMBAT_BENCH=OFF >/dev/null
+cmake --build "$build" -j2 --target fuzz_all glapack
+
+# Seeds: small archives of every version for the archive reader.
+seed_archives() {
+  local corpus=$1 folder
+  folder=$(mktemp -d)
+  mkdir -p "$folder/sub/deeper" "$folder/graphic"
+  printf 'a' >"$folder/a"
+  : >"$folder/sub/empty.txt"
+  for i in 1 2 3 4 5 6 7 8; do printf 'the road ends at a drop %d; ' "$i"; done >"$folder/sub/x.txt"
+  head -c 200 /dev/urandom >"$folder/graphic/car.png"
+  cp "$folder/sub/x.txt" "$folder/sub/deeper/ABCD"
+  for v in 0 1 2 3; do "$build/glapack" pack -v "$v" "$folder" "$corpus/seed-v$v.data"; done
+  rm -rf "$folder"
+}
+
+status=0
+for target in "$build"/tests/fuzz/*_fuzz; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  corpus="$build/corpus/$name"
+  artifacts="$build/artifacts/$name"
+  mkdir -p "$corpus" "$artifacts"
+  if [ "$name" = archive_reader_fuzz ] && [ -z "$(ls -A "$corpus")" ]; then seed_archives "$corpus"; fi
+  echo "fuzz: $name for ${seconds}s"
+  if ! "$target" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 \
+      -artifact_prefix="$artifacts/" "$corpus" 2>"$build/$name.log"; then
+    echo "fuzz: $name FAILED (see $build/$name.log and $artifacts)"
+    tail -40 "$build/$name.log"
+    status=1
+  fi
+  grep -E "stat::number_of_executed_units|stat::new_units_added" "$build/$name.log" | sed "s/^/fuzz: $name /"
+done
+exit $status
