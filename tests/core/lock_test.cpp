@@ -131,6 +131,28 @@ TEST(LibraryLock, MessageThreadLeavesTheQueueWhenTheEndFlagIsSet) {
   EXPECT_TRUE(secondGot);
 }
 
+TEST(LibraryLock, WokenMessageThreadLeavesWithoutWaitingOutItsSlice) {
+  std::atomic<int> endFlag{0};
+  LockLibrary();
+  std::atomic<uint32_t> id{0};
+  std::atomic<int> result{-1};
+  std::thread message([&] {
+    id = CurrentThreadId32();
+    result = LockLibraryForMessageThread(endFlag) ? 1 : 0;
+  });
+  ASSERT_TRUE(WaitForWaiters(1));
+  std::this_thread::sleep_for(20ms);  // now inside its 1000 ms wait
+  const auto start = std::chrono::steady_clock::now();
+  endFlag = 1;
+  WakeQueuedThread(id);
+  message.join();
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(InspectLibraryLock().waiters, 0);
+  EXPECT_LT(waited, 900ms) << "left only at the end of the slice";
+  UnlockLibrary();
+}
+
 TEST(LibraryLock, TearDownThenSetUpAgainOnTheNextCall) {
   LockLibrary();
   UnlockLibrary();

@@ -163,7 +163,9 @@ bool LockLibraryForMessageThread(const std::atomic<int>& endFlag) {
     while (!signalled && !endFlag.load()) signalled = event->WaitFor(1000);
     if (signalled) {
       event->Reset();
-      continue;
+      // Woken with the library ending (WakeQueuedThread): leave at once
+      // instead of at the end of the slice.
+      if (!endFlag.load()) continue;
     }
     // Leaving because the library is ending: take our slot out of the queue.
     ManualEvent* wake = nullptr;
@@ -178,6 +180,14 @@ bool LockLibraryForMessageThread(const std::atomic<int>& endFlag) {
     }
     if (wake) wake->Set();
     return false;
+  }
+}
+
+void WakeQueuedThread(uint32_t thread) {
+  if (!g_lock.setUp.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> g(*g_lock.guard);
+  for (int i = 0; i < g_lock.waiters; ++i) {
+    if (g_lock.queue[i].thread == thread && g_lock.queue[i].event) g_lock.queue[i].event->Set();
   }
 }
 

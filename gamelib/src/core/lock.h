@@ -13,6 +13,9 @@ void UnlockLibrary();
 // The message thread's variant: waits in 1000 ms slices and gives up (leaving
 // the queue) once endFlag is set. Returns true when the lock was taken.
 bool LockLibraryForMessageThread(const std::atomic<int>& endFlag);
+// Wakes a thread queued for the lock so that the message thread, once the
+// end flag is set, leaves without waiting out its 1000 ms slice.
+void WakeQueuedThread(uint32_t thread);
 // Releases like UnlockLibrary but hands over without yielding.
 void UnlockLibraryFromMessageThread();
 

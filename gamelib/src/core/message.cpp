@@ -51,6 +51,7 @@ void PumpMessages() {
 }
 
 void MessageThreadMain() {
+  Window().messageThreadId = CurrentThreadId32();
   RuntimeState& r = Runtime();
   while (!r.endFlag) {
     if (!LockLibraryForMessageThread(r.endFlag)) break;
@@ -82,6 +83,7 @@ int DoProcessMessage() {
 void StartMessageThread() {
   WindowState& w = Window();
   w.messageThreadEnded = 0;
+  w.messageThreadId = 0;
   try {
     w.messageThread = std::thread(MessageThreadMain);
   } catch (...) {
@@ -96,6 +98,8 @@ void WaitForMessageThread() {
     w.messageThread.detach();  // a fatal stop on the thread itself
     return;
   }
+  // The end flag is set by now: a thread queued for the lock may leave.
+  if (w.messageThreadId) WakeQueuedThread(w.messageThreadId);
   while (!w.messageThreadEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   if (w.messageThread.joinable()) w.messageThread.join();
 }

@@ -32,6 +32,7 @@ struct WindowState {
   uint32_t timerPeriodMs = 1;
   std::thread messageThread;
   std::atomic<int> messageThreadEnded{1};
+  std::atomic<uint32_t> messageThreadId{0};
 };
 
 WindowOptions& Options();
