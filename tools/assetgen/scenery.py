@@ -88,7 +88,7 @@ def back_1():
     parts = [(1, 8, 2.0), (2, 6, 0.1), (4, 3, 1.1), (7, 1.5, 2.9)]
     light, grass, grass_dark = hexrgb("78b858"), hexrgb("58a048"), hexrgb("3c7c38")
     for x in range(320):
-        top = int(round(118 - ridge(x, parts)))
+        top = int(round(104 - ridge(x, parts)))
         for y in range(top, 176):
             d = y - top
             c = light if d < 3 else grass if d < 14 else grass_dark
@@ -100,7 +100,7 @@ def back_1():
     # trees on the hill tops
     for k in range(16):
         x = int(k * 20 + 8 * hash01(k, 1))
-        top = int(round(118 - ridge(x, parts)))
+        top = int(round(104 - ridge(x, parts)))
         for dx in (-320, 0, 320):
             cv.ellipse(x + dx, top - 4, 4, 6, hexrgb("2c6c34"))
             cv.ellipse(x + dx - 1, top - 5, 2, 3, hexrgb("48904c"))
