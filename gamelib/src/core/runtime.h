@@ -17,7 +17,9 @@ struct RuntimeState {
   std::atomic<int> endFlag{0};        // the main window is gone
   int displayLostFlag = 0;
   int closePosted = 0;                // the library posted its own close request
-  int mainWindowExists = 0;
+  int mainWindowExists = 0;           // from window creation to teardown (a closed window still counts)
+  // The client area on the desktop in window mode (follows moves and scale);
+  // 0, 0 and the screen size in full screen.
   int clientLeft = 0, clientTop = 0, clientWidth = 0, clientHeight = 0;
   int desktopWidth = 0, desktopHeight = 0, desktopBits = 0;
 };
