@@ -207,6 +207,31 @@ TEST_F(ArchiveTest, ArchivesStayOpenUntilClosedWhenUnused) {
   EXPECT_EQ(ReadAll(Table(), "p\\x.txt"), "x") << "reopened through the cache";
 }
 
+TEST_F(ArchiveTest, AFullArchiveTableClosesTheUnusedOnes) {
+  Write("src/x.txt", "x");
+  Pack("src", "a0.data");
+  for (int i = 1; i <= gamelib::kMaxOpenArchives; i++) {
+    std::filesystem::copy_file(dir_ / "a0.data", dir_ / std::to_string(i).insert(0, 1, 'a').append(".data"));
+  }
+  for (int i = 0; i <= gamelib::kMaxOpenArchives; i++) {
+    const std::string path = std::to_string(i).insert(0, 1, 'a').append("\\x.txt");
+    ASSERT_EQ(ReadAll(Table(), path.c_str()), "x") << path;
+  }
+  EXPECT_LE(gamelib::OpenArchiveCount(), gamelib::kMaxOpenArchives);
+}
+
+// Only folders the caller names are archive candidates: an archive beside the
+// current directory, named after it, is not consulted for "x.txt".
+TEST_F(ArchiveTest, NoArchiveIsLookedForAboveThePathGiven) {
+  Write("src/x.txt", "in archive");
+  Pack("src", "game.data");
+  Write("game/x.txt", "plain");
+  std::filesystem::current_path(dir_ / "game");
+  EXPECT_EQ(ReadAll(Table(), "x.txt"), "plain");
+  EXPECT_EQ(ReadAll(Table(), "..\\game\\x.txt"), "in archive") << "named by the path itself";
+  std::filesystem::current_path(dir_);
+}
+
 TEST_F(ArchiveTest, FallbackKeyArchivesAreRead) {
   Write("src/x.txt", "under the fallback key");
   Pack("src", "fb.data", {3, true, true});
