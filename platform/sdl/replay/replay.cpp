@@ -7,6 +7,7 @@
 
 #include "sdl/replay/replay_session.h"
 #include "sdl/replay/replay_wrappers.h"
+#include "sdl/replay/calendar_clock.h"
 
 namespace platform {
 namespace {
@@ -61,6 +62,7 @@ bool WrapForReplay(const ReplayOptions& o, ServiceSet* set, std::string* error) 
       return false;
     }
     std::fputs("# zumbat tape: frame k=<key codes> p=<x>,<y>,<buttons>\n", s.out);
+    std::fprintf(s.out, "start=%lld\n", static_cast<long long>(RealCalendarSeconds()));
     s.recording = true;
   }
   s.shots = ParseFrames(o.shots);

@@ -26,11 +26,12 @@ bool ParsePad(const std::string& text, TapeFrame* frame) {
   return true;
 }
 
-bool ParseLine(const std::string& line, std::map<int, TapeFrame>* frames, int* pads) {
+bool ParseLine(const std::string& line, std::map<int, TapeFrame>* frames, int* pads, long long* start) {
   std::stringstream in(line);
   std::string range;
   in >> range;
   if (range.rfind("pads=", 0) == 0) return std::sscanf(range.c_str() + 5, "%d", pads) == 1;
+  if (range.rfind("start=", 0) == 0) return std::sscanf(range.c_str() + 6, "%lld", start) == 1;
   int first = 0, last = 0;
   const int n = std::sscanf(range.c_str(), "%d-%d", &first, &last);
   if (n < 1 || first < 0) return false;
@@ -62,7 +63,7 @@ bool Tape::Parse(const std::string& text, std::string* error) {
     const size_t hash = line.find('#');
     if (hash != std::string::npos) line.erase(hash);
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    if (!ParseLine(line, &frames_, &pads_)) {
+    if (!ParseLine(line, &frames_, &pads_, &start_)) {
       *error = "tape line " + std::to_string(number) + " cannot be read: " + line;
       return false;
     }
@@ -74,6 +75,7 @@ std::string Tape::Format() const {
   std::ostringstream out;
   out << "# zumbat tape: frame k=<key codes> p=<x>,<y>,<buttons>\n";
   out << "pads=" << pads_ << "\n";
+  if (start_) out << "start=" << start_ << "\n";
   for (const auto& [frame, state] : frames_) {
     if (state.keys.empty() && !state.hasPad) continue;
     out << frame;

@@ -4,7 +4,8 @@
 //   <frame>[-<last frame>] [k=<key code hex>,...] [p=<x>,<y>,<buttons hex>]
 // Key codes are the library's (Z 2c, X 2d, Escape 01, left cb ...); x and y
 // are -1000..1000; buttons is a mask, bit n for button n. A line "pads=N"
-// says how many pads the recorded machine had. '#' starts a comment.
+// says how many pads the recorded machine had, "start=S" the calendar time
+// (seconds since 1970) at which the recording began. '#' starts a comment.
 #pragma once
 
 #include <cstdint>
@@ -33,11 +34,14 @@ class Tape {
   void Set(int frame, const TapeFrame& state);
   int Pads() const { return pads_; }
   void SetPads(int pads) { pads_ = pads; }
+  long long Start() const { return start_; }
+  void SetStart(long long start) { start_ = start; }
   int LastFrame() const { return frames_.empty() ? -1 : frames_.rbegin()->first; }
 
  private:
   std::map<int, TapeFrame> frames_;
   int pads_ = 0;
+  long long start_ = 0;
 };
 
 // The key codes with bit 7 set in a 256-byte state.

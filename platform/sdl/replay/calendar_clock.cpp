@@ -1,0 +1,29 @@
+// The calendar clock of the program. A game seeds its random numbers from
+// time(); a replay must see the calendar time the recording saw, or the road
+// would come out another length. This definition stands in for the C
+// library's one in the program it is linked into: it tells the host's time,
+// except while a tape is played back, when it tells the tape's start time
+// moved on by the replay's own frame clock.
+#include "sdl/replay/calendar_clock.h"
+
+#include <ctime>
+
+#include "sdl/replay/replay_session.h"
+
+namespace platform {
+
+time_t RealCalendarSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec;
+}
+
+}  // namespace platform
+
+extern "C" time_t time(time_t* out) {
+  const platform::ReplaySession& s = platform::Session();
+  time_t now = s.replaying && s.tape.Start() ? static_cast<time_t>(s.tape.Start() + s.virtualUs / 1000000)
+                                             : platform::RealCalendarSeconds();
+  if (out) *out = now;
+  return now;
+}
