@@ -54,7 +54,7 @@ TEST_P(PlainFilesTest, ReadsSeeksAndReportsTheEnd) {
 
 TEST_P(PlainFilesTest, MissingFilesAndFoldersDoNotOpen) {
   Write("here/file.txt", "x");
-  for (const char* path : {"here\\nothing.txt", "here", "", "nowhere\\file.txt"}) {
+  for (const char* path : {"here\\nothing.txt", "here", "", "nowhere\\file.txt", "HERE\\file.txt\\x"}) {
     EXPECT_EQ(Table().open(path, 0, 0), 0u) << path;
   }
 }
@@ -74,6 +74,9 @@ TEST_P(PlainFilesTest, MapsWindowsPathsOntoTheHost) {
       {".\\a\\x\\..\\b\\c.txt", "abc"},
       {absolute, "abc"},
       {"C:" + absolute, "abc"},
+      {"A\\B\\C.TXT", "abc"},
+      {"a/B/c.Txt", "abc"},
+      {"フォルダ\\ソ表.TXT", "kana"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadAll(Table(), c.path.c_str()), c.bytes) << c.path;
 }

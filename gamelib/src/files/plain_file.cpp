@@ -1,6 +1,8 @@
 #include "files/plain_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,12 +26,53 @@ bool ReadFully(int fd, void* buffer, size_t size) {
   return true;
 }
 
+// Windows finds "Car.PNG" as "car.png": where the exact name is missing, each
+// missing component is matched against its folder ignoring ASCII case.
+std::string ResolveCase(const std::string& host) {
+  std::string resolved = host[0] == '/' ? "/" : "";
+  size_t i = host[0] == '/' ? 1 : 0;
+  while (i <= host.size()) {
+    size_t end = host.find('/', i);
+    if (end == std::string::npos) end = host.size();
+    const std::string part = host.substr(i, end - i);
+    i = end + 1;
+    if (part.empty()) continue;
+    const std::string exact = resolved + part;
+    struct stat info;
+    if (lstat(exact.c_str(), &info) != 0) {
+      DIR* folder = opendir(resolved.empty() ? "." : resolved.c_str());
+      if (folder == nullptr) return host;
+      std::string match;
+      while (const dirent* entry = readdir(folder)) {
+        if (strcasecmp(entry->d_name, part.c_str()) == 0) {
+          match = entry->d_name;
+          break;
+        }
+      }
+      closedir(folder);
+      if (match.empty()) return host;
+      resolved += match;
+    } else {
+      resolved += part;
+    }
+    if (i <= host.size()) resolved += '/';
+  }
+  return resolved;
+}
+
+int OpenHost(const std::string& host) {
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0 || errno != ENOENT || host.empty()) return fd;
+  const std::string resolved = ResolveCase(host);
+  return resolved == host ? -1 : ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
 }  // namespace
 
 bool PlainOpen(const char* path, PlainFile* file) {
   if (path == nullptr || *path == '\0') return false;
   const std::string host = HostPathFromWindows(path);
-  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenHost(host);
   if (fd < 0) return false;
   struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
