@@ -1,6 +1,8 @@
 // The services the real program runs on.
 #include "platform/services.h"
+#include "platform/codec.h"
 #include "sdl/ft_glyphs.h"
+#include "sdl/host_audio.h"
 #include "sdl/host_system.h"
 #include "sdl/sdl_input.h"
 #include "sdl/sdl_window.h"
@@ -9,6 +11,7 @@ namespace platform {
 
 ServiceSet MakeDefaultServices() {
   static HostSystem system;
+  static HostAudio audio;
   ServiceSet set;
   set.system = &system;
   static SdlInput input;
@@ -17,6 +20,8 @@ ServiceSet MakeDefaultServices() {
   set.glyphs = &glyphs;
   static SdlWindow window;
   set.window = &window;
+  set.audio = &audio;
+  set.codec = &StandardCodec();
   return set;
 }
 

@@ -1,5 +1,7 @@
 // Codec service: converters from compressed audio (compressed WAVE formats,
-// MP3) to PCM, in the manner of the Audio Compression Manager.
+// MP3) to PCM, in the manner of the old Audio Compression Manager: suggest a
+// PCM format for a source format, convert source slices reporting the bytes
+// used on both sides, estimate the output size of a source length.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +10,15 @@
 
 namespace platform {
 
+enum WaveFormatTag : uint16_t {
+  kWavePcm = 0x0001,
+  kWaveMsAdpcm = 0x0002,
+  kWaveALaw = 0x0006,
+  kWaveMuLaw = 0x0007,
+  kWaveImaAdpcm = 0x0011,
+  kWaveMpegLayer3 = 0x0055,
+};
+
 struct WaveFormat {
   uint16_t formatTag = 0;
   uint16_t channels = 0;
@@ -15,13 +26,15 @@ struct WaveFormat {
   uint32_t avgBytesPerSec = 0;
   uint16_t blockAlign = 0;
   uint16_t bitsPerSample = 0;
-  std::vector<uint8_t> extra;
+  std::vector<uint8_t> extra;  // the bytes after the extra-size field
 };
 
 class Converter {
  public:
   virtual ~Converter() = default;
-  // Converts from src into dst; reports the bytes used on both sides.
+  // Converts whole source blocks from src into dst while they fit; a source
+  // shorter than one block is taken as the stream's last, short block.
+  // Reports the bytes used on both sides; false on a converter failure.
   virtual bool Convert(const uint8_t* src, size_t srcBytes, size_t* srcUsed, uint8_t* dst,
                        size_t dstBytes, size_t* dstUsed) = 0;
   // Output bytes to expect for srcBytes of input.
@@ -33,8 +46,13 @@ class Codec {
   virtual ~Codec() = default;
   // The PCM format a converter for source produces; false when none exists.
   virtual bool SuggestPcm(const WaveFormat& source, WaveFormat* pcm) = 0;
+  // nullptr when source cannot be converted into pcm.
   virtual Converter* OpenConverter(const WaveFormat& source, const WaveFormat& pcm) = 0;
   virtual void CloseConverter(Converter* converter) = 0;
 };
+
+// The converters the real program uses (MP3 through libmpg123, the compressed
+// WAVE formats decoded by our own code). Lives in the SDL platform library.
+Codec& StandardCodec();
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 #include "fake_platform.h"
 
+#include "fake_audio.h"
 #include "fake_glyphs.h"
 #include "fake_input.h"
 #include "fake_system.h"
 #include "fake_window.h"
+#include "platform/codec.h"
 
 namespace testsupport {
 namespace {
@@ -25,6 +27,9 @@ platform::ServiceSet InstallFakePlatform() {
   set.input = Fresh<platform::FakeInput>();
   set.window = Fresh<platform::FakeWindow>();
   set.glyphs = Fresh<platform::FakeGlyphs>();
+  set.audio = Fresh<platform::FakeAudio>();
+  // The converters are pure computation; tests decode with the real ones.
+  set.codec = &platform::StandardCodec();
   platform::InstallServices(set);
   return set;
 }

@@ -1,0 +1,30 @@
+// The converters behind StandardCodec, one family per source format tag.
+#pragma once
+
+#include "platform/codec.h"
+
+namespace platform {
+
+// The 16-bit PCM format with the source's channels and rate.
+WaveFormat Pcm16Like(const WaveFormat& source);
+
+// Each Suggest* checks that the source format is one its converter can decode
+// safely; each Open* returns nullptr for a source that Suggest* refuses.
+bool SuggestG711(const WaveFormat& source, WaveFormat* pcm);
+Converter* OpenG711(const WaveFormat& source);
+bool SuggestMsAdpcm(const WaveFormat& source, WaveFormat* pcm);
+Converter* OpenMsAdpcm(const WaveFormat& source);
+bool SuggestImaAdpcm(const WaveFormat& source, WaveFormat* pcm);
+Converter* OpenImaAdpcm(const WaveFormat& source);
+bool SuggestMp3(const WaveFormat& source, WaveFormat* pcm);
+Converter* OpenMp3(const WaveFormat& source);
+
+// Little-endian helpers for format blocks and sample data.
+inline int16_t ReadS16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+inline uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline void WriteS16(uint8_t* p, int v) {
+  p[0] = static_cast<uint8_t>(v & 0xFF);
+  p[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+}
+
+}  // namespace platform
