@@ -18,6 +18,8 @@ bool FakeAudio::Open() {
   return true;
 }
 
+bool FakeAudio::InitializeDefaultDevice() { return open && !failInitialize; }
+
 void FakeAudio::Close() {
   ReleaseAllBuffers();
   open = false;

@@ -17,6 +17,7 @@ class FakeAudio : public MixingAudio {
   FakeAudio();
 
   bool Open() override;
+  bool InitializeDefaultDevice() override;
   void Close() override;
   bool SetPriorityLevel() override;
   bool CreatePrimary() override;
@@ -39,7 +40,7 @@ class FakeAudio : public MixingAudio {
   void AdvanceMs(int ms) { Advance(static_cast<size_t>(OutputFormat().sampleRate) * ms / 1000); }
 
   // Scripted device.
-  bool failOpen = false, failPriority = false, failPrimary = false, failPrimaryFormat = false;
+  bool failOpen = false, failInitialize = false, failPriority = false, failPrimary = false, failPrimaryFormat = false;
   bool failEnumerate = false;
   AudioCaps caps;
   std::vector<AudioDeviceName> devices{{"fake", "Fake mixer"}};

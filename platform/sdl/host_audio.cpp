@@ -11,6 +11,8 @@ bool HostAudio::Open() {
   return true;
 }
 
+bool HostAudio::InitializeDefaultDevice() { return subsystem_ && SDL_GetCurrentAudioDriver() != nullptr; }
+
 void HostAudio::Close() {
   ReleasePrimary();
   ReleaseAllBuffers();

@@ -12,6 +12,7 @@ class HostAudio : public MixingAudio {
  public:
   ~HostAudio() override;
   bool Open() override;
+  bool InitializeDefaultDevice() override;
   void Close() override;
   bool SetPriorityLevel() override;
   bool CreatePrimary() override;

@@ -41,7 +41,7 @@ void WaitWhileInactive();
 
 // Sound.
 int InitSoundDevice();
-void TermSoundDevice();
+int TermSoundDevice();  // -1 when the device was not open
 void SoundEndStep();
 
 }  // namespace gamelib

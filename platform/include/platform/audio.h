@@ -64,8 +64,10 @@ class Audio {
  public:
   virtual ~Audio() = default;
 
-  // Device object: open the host audio system; false when it is missing.
+  // Device object: reach the host audio system; false when it is missing.
   virtual bool Open() = 0;
+  // Binds the object to the default output device.
+  virtual bool InitializeDefaultDevice() = 0;
   virtual void Close() = 0;
   virtual bool SetPriorityLevel() = 0;
   // The primary buffer is the output stream itself.

@@ -1,0 +1,77 @@
+// Playing, stopping and querying the buffers of a sound handle.
+#include "gamelib/gamelib.h"
+#include "platform/services.h"
+#include "platform/system.h"
+#include "sound/sound_device.h"
+#include "workers.h"
+
+namespace gamelib {
+namespace {
+
+constexpr int kPlayTypeWait = 0;
+constexpr int kPlayTypeLoop = 3;
+
+bool IsPlaying(platform::AudioBufferId buffer, bool* playing) {
+  uint32_t status = 0;
+  if (!AudioDevice().Status(buffer, &status)) return false;
+  *playing = (status & platform::kStatusPlaying) != 0;
+  return true;
+}
+
+}  // namespace
+
+int DoPlaySoundHandle(SoundHandle sound, int playType, int fromTop) {
+  SoundRecord* record = FindSound(sound);
+  if (!record || record->bufferCount < 1) return -1;
+  platform::Audio& audio = AudioDevice();
+  uint32_t previousCursor = 0;
+  audio.PlayCursor(record->buffers[record->currentBuffer], &previousCursor);
+  record->currentBuffer = (record->currentBuffer + 1) % record->bufferCount;
+  const platform::AudioBufferId buffer = record->buffers[record->currentBuffer];
+  bool playing = false;
+  if (!IsPlaying(buffer, &playing)) return -1;
+  if (playing) {
+    if (fromTop == 0) return 0;
+    audio.Stop(buffer);
+  }
+  audio.SetPosition(buffer, fromTop == 1 ? 0 : previousCursor);
+  if (!audio.Play(buffer, playType == kPlayTypeLoop)) return -1;
+  if (playType == kPlayTypeWait) {
+    // The call lock is recursive: the public operations run on this thread
+    // while the message thread waits.
+    // A short sleep per pass keeps the wait from spinning a core.
+    while (::ProcessMessage() == 0 && ::IsSoundPlaying(sound) == 1) platform::Sys().SleepMs(1);
+  }
+  return 0;
+}
+
+int DoStopSoundHandle(SoundHandle sound) {
+  SoundRecord* record = FindSound(sound);
+  if (!record) return -1;
+  for (int i = 0; i < record->bufferCount; ++i) {
+    bool playing = false;
+    if (!IsPlaying(record->buffers[i], &playing)) return -1;
+    if (playing) AudioDevice().Stop(record->buffers[i]);
+  }
+  return 0;
+}
+
+int DoIsSoundPlaying(SoundHandle sound) {
+  SoundRecord* record = FindSound(sound);
+  if (!record) return -1;
+  for (int i = 0; i < record->bufferCount; ++i) {
+    bool playing = false;
+    if (IsPlaying(record->buffers[i], &playing) && playing) return 1;
+  }
+  return 0;
+}
+
+int DoSetSoundVolume(int volume, SoundHandle sound) {
+  SoundRecord* record = FindSound(sound);
+  if (!record) return -1;
+  const int hundredthsDb = SoundVolumeToHundredthsDb(volume);
+  for (int i = 0; i < record->bufferCount; ++i) AudioDevice().SetVolume(record->buffers[i], hundredthsDb);
+  return 0;
+}
+
+}  // namespace gamelib

@@ -1,0 +1,77 @@
+// Turning a sound file image into one PCM block: PCM WAVE, compressed WAVE
+// and MP3 through the codec service, Ogg Vorbis through vorbisfile.
+#pragma once
+
+#include <vorbis/vorbisfile.h>
+
+#include <cstdint>
+
+#include "files/file_access.h"
+#include "platform/codec.h"
+#include "sound/sound_device.h"
+
+namespace gamelib {
+
+enum class DecoderKind : int { Pcm = 0, Acm = 1, Ogg = 2 };
+
+struct SoundDecoder {
+  int open = 0;
+  int endFlag = 0;
+  DecoderKind kind = DecoderKind::Pcm;
+  Stream stream;
+  int64_t dataPosition = 0;
+  uint32_t dataSize = 0;
+  WaveFormatEx outputFormat;
+
+  uint8_t* chunk = nullptr;
+  uint32_t chunkSize = 0;
+  uint32_t available = 0;
+  uint32_t readOffset = 0;
+  uint32_t decodedPosition = 0;
+
+  // Compressed WAVE and MP3.
+  platform::WaveFormat sourceFormat;
+  platform::Converter* converter = nullptr;
+  uint8_t* sourceData = nullptr;
+  uint32_t sourceSize = 0;
+  uint32_t sourceReadPosition = 0;
+  int64_t knownSampleCount = -1;
+
+  // Ogg Vorbis.
+  OggVorbis_File ogg{};
+  int oggOpen = 0;
+};
+
+struct Mp3FrameHeader {
+  int layer = 0;          // 1, 2 or 3
+  bool mpeg1 = false;     // else MPEG-2 (low sampling frequencies)
+  int bitRateIndex = 0;
+  int bitRate = 0;        // kbit/s
+  int sampleRateIndex = 0;
+  int sampleRate = 0;
+  int padding = 0;
+  int channels = 0;
+  int frameLength = 0;    // bytes
+  int samplesPerFrame = 0;
+};
+
+int OpenSoundDecoder(const Stream& stream, SoundDecoder* decoder);
+int ReadDecodedPcm(SoundDecoder* decoder, void* buffer, int bytes);
+int DecodeWholeSound(SoundDecoder* decoder, WaveFormatEx* format, uint8_t** pcm, int* pcmLength);
+int CloseSoundDecoder(SoundDecoder* decoder);
+
+// The probes, each leaving the decoder untouched (everything it allocated
+// released) when it fails.
+bool ProbePcmWave(SoundDecoder* decoder);
+bool ProbeAcmWave(SoundDecoder* decoder);
+bool ProbeOggVorbis(SoundDecoder* decoder);
+bool ProbeMp3(SoundDecoder* decoder);
+
+bool ParseMp3FrameHeader(const uint8_t bytes[4], Mp3FrameHeader* header);
+
+// Shared by the compressed probes: the codec's PCM format for the source,
+// the data chunk copied into memory, the converter opened.
+bool OpenConversion(SoundDecoder* decoder);
+void ReleaseConversion(SoundDecoder* decoder);
+
+}  // namespace gamelib

@@ -1,0 +1,65 @@
+// The sound device and the table of sound handles. Every operation here runs
+// inside the library lock.
+#pragma once
+
+#include <cstdint>
+
+#include "gamelib/gamelib.h"
+#include "platform/audio.h"
+
+namespace gamelib {
+
+constexpr int kMaxSoundHandles = 4096;
+constexpr int kMaxSoundBuffers = 10;
+
+// The PCM format record of a sound (format tag 1 for everything playable).
+struct WaveFormatEx {
+  uint16_t formatTag = 0;
+  uint16_t channels = 0;
+  uint32_t samplesPerSec = 0;
+  uint32_t avgBytesPerSec = 0;
+  uint16_t blockAlign = 0;
+  uint16_t bitsPerSample = 0;
+  uint16_t extraSize = 0;
+};
+
+struct SoundRecord {
+  int check;
+  platform::AudioBufferId buffers[kMaxSoundBuffers];
+  int bufferCount;
+  int currentBuffer;
+  WaveFormatEx format;
+  int pcmLength;
+  uint8_t* pcmData;
+};
+
+struct SoundDevice {
+  bool open = false;  // the device object exists
+  bool primary = false;
+  platform::AudioBufferId silentBuffer = -1;
+  SoundRecord* table[kMaxSoundHandles] = {};
+  int liveCount = 0;
+  int endHint = 0;
+  int oggSampleBytes = 0;
+};
+
+SoundDevice& Sound();
+// The audio service in force.
+platform::Audio& AudioDevice();
+
+int InitSoundDevice();
+int TermSoundDevice();
+SoundHandle AddSoundData();
+int CreateSoundBuffers(const WaveFormatEx& format, int pcmLength, int bufferCount, SoundHandle handle);
+// Takes ownership of pcm (freed with the handle), even when the fill fails.
+int FillSoundBuffers(SoundHandle handle, const WaveFormatEx& format, uint8_t* pcm, int pcmLength);
+int DeleteSoundHandle(SoundHandle handle);
+int DeleteAllSoundHandles();
+
+// The record of a valid handle of an open device, else nullptr.
+SoundRecord* FindSound(SoundHandle handle);
+
+// Volume 0..255 (clamped) as hundredths of a decibel, -10000..0.
+int SoundVolumeToHundredthsDb(int volume);
+
+}  // namespace gamelib

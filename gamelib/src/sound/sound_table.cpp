@@ -1,0 +1,134 @@
+// The table of sound handles and the play buffers each handle owns.
+#include <cmath>
+#include <cstring>
+
+#include "core/alloc.h"
+#include "core/handles.h"
+#include "core/log.h"
+#include "sound/sound_device.h"
+#include "workers.h"
+
+namespace gamelib {
+namespace {
+
+constexpr uint32_t kFullBufferFlags = platform::kBufferGlobalFocus | platform::kBufferCtrlVolume |
+                                      platform::kBufferCtrlPan | platform::kBufferCtrlFrequency |
+                                      platform::kBufferStatic;
+constexpr uint32_t kPlainBufferFlags = platform::kBufferCtrlVolume | platform::kBufferCtrlPan | platform::kBufferStatic;
+
+int LowestFreeSlot() {
+  const SoundDevice& d = Sound();
+  for (int i = 0; i < kMaxSoundHandles; ++i) {
+    if (!d.table[i]) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+SoundRecord* FindSound(SoundHandle handle) {
+  SoundDevice& d = Sound();
+  if (!d.open) return nullptr;
+  const int slot = CheckHandle(
+      handle, HandleKind::Sound, [&](int i) { return d.table[i] != nullptr; },
+      [&](int i) { return d.table[i]->check; });
+  return slot < 0 ? nullptr : d.table[slot];
+}
+
+SoundHandle AddSoundData() {
+  SoundDevice& d = Sound();
+  if (d.liveCount >= kMaxSoundHandles) return LogText("サウンドの数が許容量を越えました\n");
+  const int slot = d.endHint < kMaxSoundHandles ? d.endHint : LowestFreeSlot();
+  auto* record = static_cast<SoundRecord*>(GL_ALLOC_ZEROED(sizeof(SoundRecord)));
+  if (!record) return LogText("メモリ領域の確保に失敗しました in AddSoundData");
+  record->check = NextCheckNumber(HandleKind::Sound);
+  d.table[slot] = record;
+  d.liveCount++;
+  if (slot == d.endHint) d.endHint++;
+  return MakeHandle(HandleKind::Sound, slot, record->check);
+}
+
+int CreateSoundBuffers(const WaveFormatEx& format, int pcmLength, int bufferCount, SoundHandle handle) {
+  SoundRecord* record = FindSound(handle);
+  if (!record) return -1;
+  platform::Audio& audio = AudioDevice();
+  platform::PcmFormat pcm{format.channels, static_cast<int>(format.samplesPerSec), format.bitsPerSample};
+  if (format.formatTag != 1) pcm.channels = 0;  // only PCM can be played
+  const uint32_t bytes = pcmLength > 0 ? static_cast<uint32_t>(pcmLength) : 0;
+  platform::AudioBufferId first = audio.CreateBuffer(pcm, bytes, kFullBufferFlags);
+  if (first < 0) first = audio.CreateBuffer(pcm, bytes, kPlainBufferFlags);
+  if (first < 0) return LogText("DirectSoundBuffer の作成に失敗しました");
+  record->buffers[0] = first;
+  int count = 1;
+  for (; count < bufferCount && count < kMaxSoundBuffers; ++count) {
+    const platform::AudioBufferId copy = audio.Duplicate(first);
+    if (copy < 0) break;
+    record->buffers[count] = copy;
+  }
+  record->bufferCount = count;
+  return 0;
+}
+
+int FillSoundBuffers(SoundHandle handle, const WaveFormatEx& format, uint8_t* pcm, int pcmLength) {
+  SoundRecord* record = FindSound(handle);
+  if (!record) {
+    GL_FREE(pcm);
+    return -1;
+  }
+  record->format = format;
+  record->pcmLength = pcmLength;
+  record->pcmData = pcm;
+  platform::Audio& audio = AudioDevice();
+  for (int i = 0; i < record->bufferCount; ++i) {
+    void *part1 = nullptr, *part2 = nullptr;
+    uint32_t bytes1 = 0, bytes2 = 0;
+    if (!audio.Lock(record->buffers[i], 0, static_cast<uint32_t>(pcmLength), &part1, &bytes1, &part2, &bytes2)) {
+      return LogText("サウンドデータの転送に失敗しました_1");
+    }
+    std::memcpy(part1, pcm, bytes1);
+    if (part2) std::memcpy(part2, pcm + bytes1, bytes2);
+    if (!audio.Unlock(record->buffers[i], part1, bytes1, part2, bytes2)) {
+      return LogText("サウンドデータの転送に失敗しました_2");
+    }
+  }
+  return 0;
+}
+
+int DeleteSoundHandle(SoundHandle handle) {
+  SoundRecord* record = FindSound(handle);
+  if (!record) return -1;
+  if (record->bufferCount > 0) DoStopSoundHandle(handle);
+  platform::Audio& audio = AudioDevice();
+  for (int i = 0; i < record->bufferCount; ++i) audio.Release(record->buffers[i]);
+  record->bufferCount = 0;
+  if (record->pcmData) GL_FREE(record->pcmData);
+  GL_FREE(record);
+  SoundDevice& d = Sound();
+  const int slot = HandleIndex(handle);
+  d.table[slot] = nullptr;
+  d.liveCount--;
+  if (slot == d.endHint - 1) {
+    int top = slot;
+    while (top > 0 && !d.table[top - 1]) --top;
+    d.endHint = d.liveCount == 0 ? 0 : top;
+  }
+  return 0;
+}
+
+int DeleteAllSoundHandles() {
+  SoundDevice& d = Sound();
+  if (!d.open) return -1;
+  for (int i = 0; i < kMaxSoundHandles; ++i) {
+    if (d.table[i]) DeleteSoundHandle(MakeHandle(HandleKind::Sound, i, d.table[i]->check));
+  }
+  return 0;
+}
+
+int SoundVolumeToHundredthsDb(int volume) {
+  if (volume > 255) volume = 255;
+  if (volume <= 0) return -10000;
+  const int db = static_cast<int>(10.0 * std::log10(volume / 255.0) * 100.0);
+  return db < -10000 ? -10000 : db;
+}
+
+}  // namespace gamelib

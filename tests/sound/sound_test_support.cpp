@@ -1,0 +1,114 @@
+#include "sound_test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+#include "fake_system.h"
+#include "gamelib/gamelib.h"
+
+namespace soundtest {
+
+void PutU16(Bytes& b, uint32_t v) {
+  b.push_back(static_cast<uint8_t>(v & 0xFF));
+  b.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+}
+
+void PutU32(Bytes& b, uint32_t v) {
+  PutU16(b, v & 0xFFFF);
+  PutU16(b, v >> 16);
+}
+
+void PutId(Bytes& b, const char* id) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(id[i]));
+}
+
+void PutChunk(Bytes& b, const char* id, const Bytes& body) {
+  PutId(b, id);
+  PutU32(b, static_cast<uint32_t>(body.size()));
+  b.insert(b.end(), body.begin(), body.end());
+  if (body.size() & 1) b.push_back(0);
+}
+
+Bytes PcmFmt(int channels, int rate, int bits) {
+  Bytes f;
+  const int align = channels * bits / 8;
+  PutU16(f, 1);
+  PutU16(f, static_cast<uint32_t>(channels));
+  PutU32(f, static_cast<uint32_t>(rate));
+  PutU32(f, static_cast<uint32_t>(rate * align));
+  PutU16(f, static_cast<uint32_t>(align));
+  PutU16(f, static_cast<uint32_t>(bits));
+  return f;
+}
+
+Bytes Riff(const Bytes& chunks) {
+  Bytes b;
+  PutId(b, "RIFF");
+  PutU32(b, static_cast<uint32_t>(chunks.size() + 4));
+  PutId(b, "WAVE");
+  b.insert(b.end(), chunks.begin(), chunks.end());
+  return b;
+}
+
+Bytes PcmWave(int channels, int rate, int bits, const Bytes& samples) {
+  Bytes chunks;
+  PutChunk(chunks, "fmt ", PcmFmt(channels, rate, bits));
+  PutChunk(chunks, "data", samples);
+  return Riff(chunks);
+}
+
+Bytes Ramp16(int frames, int channels) {
+  Bytes b;
+  for (int i = 0; i < frames; ++i) {
+    for (int c = 0; c < channels; ++c) PutU16(b, static_cast<uint16_t>(100 + i * 3 + c * 1000));
+  }
+  return b;
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+bool HaveTool(const char* tool) { return Run(std::string("command -v ") + tool); }
+
+std::vector<int16_t> Samples16(const Bytes& bytes) {
+  std::vector<int16_t> s(bytes.size() / 2);
+  for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  return s;
+}
+
+void SoundTest::SetUp() {
+  services_ = testsupport::InstallFakePlatform();
+  // Files are named relative to the scratch directory, as the game names its own.
+  char* previous = getcwd(nullptr, 0);
+  previousDir_ = previous ? previous : "/";
+  std::free(previous);
+  ASSERT_EQ(0, chdir(dir_.path().c_str()));
+  static_cast<platform::FakeSystem*>(services_.system)->directory = dir_.path();
+  testsupport::PrepareTestLog(dir_.path());
+  ASSERT_EQ(0, gamelib::InitSoundDevice());
+}
+
+void SoundTest::TearDown() {
+  gamelib::TermSoundDevice();
+  if (chdir(previousDir_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << previousDir_;
+}
+
+int SoundTest::LoadBytes(const Bytes& bytes, int buffers, const std::string& name) {
+  WriteFile(Path(name), bytes);
+  return LoadSound(name.c_str(), buffers);
+}
+
+}  // namespace soundtest
