@@ -79,9 +79,9 @@ Bytes ReadFile(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+bool Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
-bool HaveTool(const char* tool) { return Run(std::string("command -v ") + tool); }
+bool HaveTool(const char* tool) { return Shell(std::string("command -v ") + tool); }
 
 std::vector<int16_t> Samples16(const Bytes& bytes) {
   std::vector<int16_t> s(bytes.size() / 2);

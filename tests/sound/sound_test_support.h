@@ -35,7 +35,7 @@ void WriteFile(const std::string& path, const Bytes& bytes);
 Bytes ReadFile(const std::string& path);
 
 // Runs a shell command quietly; true when it exits with 0.
-bool Run(const std::string& command);
+bool Shell(const std::string& command);
 bool HaveTool(const char* tool);
 
 // 16-bit samples of a raw little-endian file.

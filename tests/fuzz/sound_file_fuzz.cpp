@@ -1,0 +1,56 @@
+// Any bytes as a sound file image: the WAVE probes with their chunk walk, the
+// Ogg probe, the MP3 tag and frame walk, and the decode that follows.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/alloc.h"
+#include "files/file_access.h"
+#include "platform/codec.h"
+#include "platform/services.h"
+#include "sound/sound_decoder.h"
+
+namespace {
+
+// Decodes stop here: a header may promise far more than the fuzzer's memory.
+constexpr int kMaxPcm = 64 << 20;
+
+void Setup() {
+  static bool done = false;
+  if (done) return;
+  platform::ServiceSet set;
+  set.codec = &platform::StandardCodec();
+  platform::InstallServices(set);
+  done = true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Setup();
+  gamelib::MemoryStreamData memory;
+  gamelib::Stream stream = gamelib::OpenMemoryStream(memory, data, size);
+  gamelib::SoundDecoder decoder;
+  if (gamelib::OpenSoundDecoder(stream, &decoder) != 0) return 0;
+  // A small read first exercises the refills on their own.
+  uint8_t small[333];
+  gamelib::ReadDecodedPcm(&decoder, small, sizeof small);
+  gamelib::CloseSoundDecoder(&decoder);
+
+  gamelib::SoundDecoder whole;
+  if (gamelib::OpenSoundDecoder(stream, &whole) != 0) return 0;
+  bool fits = true;
+  if (whole.kind == gamelib::DecoderKind::Pcm) fits = whole.dataSize <= static_cast<uint32_t>(kMaxPcm);
+  if (whole.kind == gamelib::DecoderKind::Acm && whole.knownSampleCount >= 0) {
+    fits = whole.knownSampleCount * whole.outputFormat.blockAlign <= kMaxPcm;
+  }
+  if (whole.kind == gamelib::DecoderKind::Ogg) {
+    const ogg_int64_t total = ov_pcm_total(&whole.ogg, -1);
+    fits = total >= 0 && total * whole.outputFormat.channels * 2 <= kMaxPcm;
+  }
+  gamelib::WaveFormatEx format;
+  uint8_t* pcm = nullptr;
+  int length = 0;
+  if (fits && gamelib::DecodeWholeSound(&whole, &format, &pcm, &length) == 0) GL_FREE(pcm);
+  gamelib::CloseSoundDecoder(&whole);
+  return 0;
+}
