@@ -2,6 +2,8 @@
 
 namespace platform {
 
+Audio* MakeHostAudio() { return new HostAudio(); }
+
 HostAudio::~HostAudio() { Close(); }
 
 bool HostAudio::Open() {
