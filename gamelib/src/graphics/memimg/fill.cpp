@@ -1,0 +1,157 @@
+// Fill with the blend rules, and conversion into memory of another format.
+#include <cstring>
+
+#include "graphics/memimg/loops.h"
+
+namespace gamelib {
+namespace {
+
+using render::Op;
+
+bool Valid(const MEMIMG* img) { return img && img->initialised == kMemImgMarker; }
+
+template <int Kind, Op O>
+void FillLoop(MEMIMG* img, const LibRect& r, uint32_t color, const render::Context& ctx) {
+  using B = render::Blend<Kind, O, false, false>;
+  using Pixel = render::PixelOf<Kind>;
+  for (int y = r.top; y < r.bottom; ++y) {
+    Pixel* d = reinterpret_cast<Pixel*>(MemImgRow(img, y)) + r.left;
+    for (int x = 0; x < r.right - r.left; ++x) d[x] = B::Opaque(d[x], color, 0, ctx);
+  }
+}
+
+template <int Kind>
+void FillKind(MEMIMG* img, const LibRect& r, uint32_t color, Op op, const render::Context& ctx) {
+  switch (op) {
+    case Op::Copy: FillLoop<Kind, Op::Copy>(img, r, color, ctx); break;
+    case Op::Alpha: FillLoop<Kind, Op::Alpha>(img, r, color, ctx); break;
+    case Op::Add: FillLoop<Kind, Op::Add>(img, r, color, ctx); break;
+    case Op::AddFull: FillLoop<Kind, Op::AddFull>(img, r, color, ctx); break;
+    case Op::Sub: FillLoop<Kind, Op::Sub>(img, r, color, ctx); break;
+    case Op::SubFull: FillLoop<Kind, Op::SubFull>(img, r, color, ctx); break;
+    default: FillLoop<Kind, Op::Mul>(img, r, color, ctx); break;
+  }
+}
+
+// The fill colour scaled by the brightness (16-bit: field x b >> 8).
+uint32_t Brighten(int kind, uint32_t c, uint32_t brightness) {
+  const uint32_t br = (brightness >> 16) & 0xFF, bg = (brightness >> 8) & 0xFF, bb = brightness & 0xFF;
+  if (kind == MEMIMG_16BIT) {
+    return ((((c >> 11) & 31) * br >> 8) << 11) | ((((c >> 5) & 63) * bg >> 8) << 5) | ((c & 31) * bb >> 8);
+  }
+  const auto scale = [](uint32_t v, uint32_t b) { return static_cast<uint32_t>(render::Div255(static_cast<int>(v * b))); };
+  return (c & 0xFF000000u) | (scale((c >> 16) & 0xFF, br) << 16) | (scale((c >> 8) & 0xFF, bg) << 8) |
+         scale(c & 0xFF, bb);
+}
+
+}  // namespace
+
+int MemImgFill(MEMIMG* img, const LibRect* rect, uint32_t color, const MemImgDrawState& state) {
+  if (!Valid(img)) return -1;
+  LibRect r = rect ? *rect : LibRect{0, 0, img->width, img->height};
+  const LibRect& a = state.area;
+  if (r.left < a.left) r.left = a.left;
+  if (r.top < a.top) r.top = a.top;
+  if (r.right > a.right) r.right = a.right;
+  if (r.bottom > a.bottom) r.bottom = a.bottom;
+  if (img->kind > MEMIMG_32BIT || img->paletteFlag || img->alphaFlag) return MemImgClear(img, &r, color);
+  if (r.left < 0) r.left = 0;
+  if (r.top < 0) r.top = 0;
+  if (r.right > img->width) r.right = img->width;
+  if (r.bottom > img->height) r.bottom = img->height;
+  if (r.right <= r.left || r.bottom <= r.top) return 0;
+  const int p = state.blendParam < 0 ? 0 : (state.blendParam > 255 ? 255 : state.blendParam);
+  Op op = Op::Copy;
+  if (state.blendMode == 1) {
+    if (p == 0) return 0;
+    op = p == 255 ? Op::Copy : Op::Alpha;
+  } else if (!render::ChooseOp(img->kind, state.blendMode, p, false, false, false, &op)) {
+    return 0;
+  }
+  if ((state.brightness & 0xFFFFFF) != 0xFFFFFF) color = Brighten(img->kind, color, state.brightness);
+  render::Context ctx;
+  ctx.p = p;
+  if (img->kind == MEMIMG_16BIT) FillKind<0>(img, r, color & 0xFFFF, op, ctx);
+  else FillKind<1>(img, r, color, op, ctx);
+  MemImgInvalidateTables(img);
+  return 0;
+}
+
+namespace {
+
+// One channel's move between formats, as a table over the source field.
+struct ChannelMap {
+  uint32_t value[256];
+  uint32_t mask;
+  int shift;
+};
+
+void BuildChannel(ChannelMap* map, uint32_t srcMask, int srcShift, int srcWidth, int dstShift, int dstWidth) {
+  map->mask = srcMask;
+  map->shift = srcShift;
+  const int n = srcWidth > 8 ? 256 : (1 << srcWidth);
+  for (int v = 0; v < n; ++v) {
+    uint32_t out = 0;
+    if (dstWidth > 0 && srcWidth > 0) {
+      if (dstWidth <= srcWidth) out = static_cast<uint32_t>(v) >> (srcWidth - dstWidth);
+      else out = static_cast<uint32_t>(v) * ((1u << dstWidth) - 1) / ((1u << srcWidth) - 1);
+    }
+    map->value[v] = out << dstShift;
+  }
+}
+
+uint32_t SourceColor(const MEMIMG* src, const uint8_t* row, int x) {
+  if (src->paletteFlag) return src->palette[row[x]];
+  if (src->kind == MEMIMG_32BIT || src->alphaFlag) return reinterpret_cast<const uint32_t*>(row)[x];
+  return reinterpret_cast<const uint16_t*>(row)[x];
+}
+
+bool SameFormat(const MEMIMG* src, const ColorFormat& f) {
+  const ColorFormat& s = *src->format;
+  return !src->paletteFlag && s.ColorBitDepth == f.ColorBitDepth && s.RedMask == f.RedMask &&
+         s.GreenMask == f.GreenMask && s.BlueMask == f.BlueMask && s.AlphaMask == f.AlphaMask;
+}
+
+}  // namespace
+
+int MemImgConvert(const MEMIMG* src, void* dst, int dstPitch, const ColorFormat& f, const LibRect& rect) {
+  if (!Valid(src) || !dst || src->kind > MEMIMG_32BIT) return -1;
+  if (f.PixelByte != 2 && f.PixelByte != 4) return -1;
+  LibRect r = rect;
+  if (r.left < 0) r.left = 0;
+  if (r.top < 0) r.top = 0;
+  if (r.right > src->width) r.right = src->width;
+  if (r.bottom > src->height) r.bottom = src->height;
+  if (r.right <= r.left || r.bottom <= r.top) return 0;
+  uint8_t* out = static_cast<uint8_t*>(dst);
+  const int srcBytes = MemImgPixelBytes(src->kind, src->paletteFlag, src->alphaFlag);
+  if (SameFormat(src, f)) {
+    for (int y = r.top; y < r.bottom; ++y)
+      std::memcpy(out + static_cast<intptr_t>(y) * dstPitch + r.left * f.PixelByte, MemImgRow(src, y) + r.left * srcBytes,
+                  static_cast<size_t>(r.right - r.left) * f.PixelByte);
+    return 0;
+  }
+  const ColorFormat& s = *src->format;
+  static thread_local ChannelMap maps[4];
+  BuildChannel(&maps[0], s.RedMask, s.RedShift, s.RedWidth, f.RedShift, f.RedWidth);
+  BuildChannel(&maps[1], s.GreenMask, s.GreenShift, s.GreenWidth, f.GreenShift, f.GreenWidth);
+  BuildChannel(&maps[2], s.BlueMask, s.BlueShift, s.BlueWidth, f.BlueShift, f.BlueWidth);
+  const bool alphaFromSource = s.AlphaWidth != 0 && f.AlphaWidth != 0;
+  if (alphaFromSource) BuildChannel(&maps[3], s.AlphaMask, s.AlphaShift, s.AlphaWidth, f.AlphaShift, f.AlphaWidth);
+  const uint32_t fixed = f.SpareMask | (f.AlphaWidth != 0 && !alphaFromSource ? f.AlphaMask : 0);
+  const int channels = alphaFromSource ? 4 : 3;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const uint8_t* row = MemImgRow(src, y);
+    uint8_t* o = out + static_cast<intptr_t>(y) * dstPitch;
+    for (int x = r.left; x < r.right; ++x) {
+      const uint32_t c = SourceColor(src, row, x);
+      uint32_t v = fixed;
+      for (int i = 0; i < channels; ++i) v |= maps[i].value[((c & maps[i].mask) >> maps[i].shift) & 0xFF];
+      if (f.PixelByte == 2) reinterpret_cast<uint16_t*>(o)[x] = static_cast<uint16_t>(v);
+      else reinterpret_cast<uint32_t*>(o)[x] = v;
+    }
+  }
+  return 0;
+}
+
+}  // namespace gamelib

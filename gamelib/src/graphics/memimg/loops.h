@@ -1,0 +1,134 @@
+// The three pixel-loop shapes of the renderer (unscaled, scaled, rotated),
+// each a template over the whole combination of pixel_ops.h.
+#pragma once
+
+#include <cstring>
+
+#include "graphics/memimg/pixel_ops.h"
+
+namespace gamelib::render {
+
+template <int Kind, Storage St>
+using CellOf = typename SourceTraits<Kind, St>::Cell;
+template <int Kind>
+using PixelOf = typename KindTraits<Kind>::Pixel;
+
+template <int Kind, Storage St, Op O, bool Br, bool Vw>
+struct Spans {
+  using B = Blend<Kind, O, Br, Vw>;
+  using S = SourceTraits<Kind, St>;
+  static constexpr bool kPlainCopy = St == Storage::Plain && O == Op::Copy && !Br && !Vw;
+
+  static void Opaque(PixelOf<Kind>* d, const CellOf<Kind, St>* s, const uint8_t* f, int n, const Context& ctx) {
+    if constexpr (kPlainCopy) {
+      std::memcpy(d, s, static_cast<size_t>(n) * sizeof *d);
+    } else {
+      for (int x = 0; x < n; ++x) d[x] = B::Opaque(d[x], S::Color(s[x], ctx), Vw ? f[x] : 0, ctx);
+    }
+  }
+  static void Translucent(PixelOf<Kind>* d, const CellOf<Kind, St>* s, const uint8_t* f, int n,
+                          const Context& ctx) {
+    for (int x = 0; x < n; ++x) d[x] = B::Translucent(d[x], S::Color(s[x], ctx), S::AlphaOf(s[x]), Vw ? f[x] : 0, ctx);
+  }
+};
+
+template <int Kind, Storage St, Op O, bool Br, bool Vw, Trans Tr>
+struct UnscaledLoop {
+  using Pixel = PixelOf<Kind>;
+  using Cell = CellOf<Kind, St>;
+  using Sp = Spans<Kind, St, O, Br, Vw>;
+
+  static void Run(const Job& j) {
+    if constexpr (Tr == Trans::Runs) {
+      RunTable(j);
+    } else {
+      for (int y = 0; y < j.height; ++y) {
+        Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch);
+        const Cell* s = reinterpret_cast<const Cell*>(j.src + (j.srcY + y) * j.srcPitch) + j.srcX;
+        const uint8_t* f = Vw ? j.ctx.factors + (j.srcY + y) * j.ctx.factorPitch + j.srcX : nullptr;
+        if constexpr (Tr == Trans::None && St != Storage::Alpha) {
+          Sp::Opaque(d, s, f, j.width, j.ctx);
+        } else if constexpr (Tr == Trans::None) {
+          Sp::Translucent(d, s, f, j.width, j.ctx);
+        } else {
+          for (int x = 0; x < j.width; ++x) Put<Kind, St, O, Br, Vw, Tr>(d + x, s[x], Vw ? f[x] : 0, j.ctx);
+        }
+      }
+    }
+  }
+
+  static void RunTable(const Job& j) {
+    const uint8_t* code = j.runs;
+    for (int y = 0; y < j.height; ++y) {
+      Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch);
+      const Cell* s = reinterpret_cast<const Cell*>(j.src + y * j.srcPitch);
+      const uint8_t* f = Vw ? j.ctx.factors + y * j.ctx.factorPitch : nullptr;
+      for (uint8_t c = *code++; c != kRunEnd; c = *code++) {
+        const int n = (c & 0x3F) + 1;
+        if (c >= kRunTranslucent) Sp::Translucent(d, s, f, n, j.ctx);
+        else if (c >= kRunOpaque) Sp::Opaque(d, s, f, n, j.ctx);
+        d += n;
+        s += n;
+        if constexpr (Vw) f += n;
+      }
+    }
+  }
+};
+
+template <int Kind, Storage St, Op O, bool Br, bool Vw, Trans Tr>
+struct ScaledLoop {
+  using Pixel = PixelOf<Kind>;
+  using Cell = CellOf<Kind, St>;
+
+  static void Run(const Job& j) {
+    int sy = j.srcY;
+    int countY = j.countY;
+    for (int y = 0; y < j.height; ++y) {
+      Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch);
+      const Cell* s = reinterpret_cast<const Cell*>(j.src + sy * j.srcPitch);
+      const uint8_t* f = Vw ? j.ctx.factors + sy * j.ctx.factorPitch : nullptr;
+      int sx = j.srcX;
+      int countX = j.countX;
+      for (int x = 0; x < j.width; ++x) {
+        Put<Kind, St, O, Br, Vw, Tr>(d + x, s[sx], Vw ? f[sx] : 0, j.ctx);
+        countX -= 65536;
+        while (countX <= 0) {
+          sx += j.dirX;
+          countX += j.stepX;
+        }
+      }
+      countY -= 65536;
+      while (countY <= 0) {
+        sy += j.dirY;
+        countY += j.stepY;
+      }
+    }
+  }
+};
+
+template <int Kind, Storage St, Op O, bool Br, bool Vw, Trans Tr>
+struct RotatedLoop {
+  using Pixel = PixelOf<Kind>;
+  using Cell = CellOf<Kind, St>;
+
+  // Each position is evaluated from its integer numerator (exact) divided by
+  // the scale in single precision, so every pixel maps as the formula says.
+  static void Run(const Job& j) {
+    for (int y = 0; y < j.height; ++y) {
+      Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch);
+      const int64_t dy = j.relY + y;
+      int64_t nu = j.cosN * j.relX - j.sinN * dy;
+      int64_t nv = j.cosN * dy + j.sinN * j.relX;
+      for (int x = 0; x < j.width; ++x, nu += j.cosN, nv += j.sinN) {
+        const int64_t u = static_cast<int64_t>(static_cast<float>(nu) / j.k) + j.halfU;
+        const int64_t v = static_cast<int64_t>(static_cast<float>(nv) / j.k) + j.halfV;
+        if (static_cast<uint64_t>(u) >= j.uLimit || static_cast<uint64_t>(v) >= j.vLimit) continue;
+        const int sx = j.columnBase + j.columnSign * static_cast<int>(u >> 18), sy = static_cast<int>(v >> 18);
+        const Cell* s = reinterpret_cast<const Cell*>(j.src + sy * j.srcPitch);
+        Put<Kind, St, O, Br, Vw, Tr>(d + x, s[sx], Vw ? j.ctx.factors[sy * j.ctx.factorPitch + sx] : 0, j.ctx);
+      }
+    }
+  }
+};
+
+}  // namespace gamelib::render

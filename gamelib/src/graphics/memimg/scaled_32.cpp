@@ -1,0 +1,9 @@
+// Every scaled loop of the 32-bit kind (one translation unit per member and
+// kind keeps each compile small).
+#include "graphics/memimg/loops.h"
+
+namespace gamelib::render {
+
+LoopFn PickScaled32(const Choice& c) { return Picker<1, ScaledLoop>::Pick(c); }
+
+}  // namespace gamelib::render

@@ -1,0 +1,116 @@
+// The shared lookup tables and the per-image tables (run table, premultiplied copy).
+#include <cstring>
+#include <mutex>
+
+#include "graphics/memimg.h"
+
+namespace gamelib {
+namespace {
+
+RendererTables g_tables;
+std::once_flag g_tablesOnce;
+
+void BuildShared() {
+  for (int i = 0; i < 256; ++i) {
+    for (int j = 0; j < 256; ++j) g_tables.product[i][j] = i * j / 255;
+    for (int k = -255; k <= 255; ++k) g_tables.signedProduct[i][k + 255] = i * k / 255;
+  }
+  for (int a = 0; a < 64; ++a)
+    for (int s = 0; s < 64; ++s)
+      for (int d = 0; d < 64; ++d) g_tables.blend6[a][s][d] = static_cast<uint8_t>((a * s + (63 - a) * d) / 63);
+}
+
+// 0 transparent, 1 opaque, 2 translucent.
+template <typename Pixel>
+int ClassOf(Pixel p, const MEMIMG* img) {
+  if (!img->alphaFlag) return p == static_cast<Pixel>(img->transColor) ? 0 : 1;
+  const uint32_t a = img->kind == MEMIMG_32BIT ? (p >> 24) : ((p >> 16) & 0xFF);
+  return a == 0 ? 0 : (a == 255 ? 1 : 2);
+}
+
+template <typename Pixel>
+void BuildRuns(MEMIMG* img) {
+  uint8_t* out = img->runTable;
+  for (int y = 0; y < img->height; ++y) {
+    const Pixel* row = reinterpret_cast<const Pixel*>(MemImgRow(img, y));
+    int x = 0;
+    while (x < img->width) {
+      const int cls = ClassOf(row[x], img);
+      int run = 1;
+      while (run < 64 && x + run < img->width && ClassOf(row[x + run], img) == cls) ++run;
+      *out++ = static_cast<uint8_t>((run - 1) + cls * 0x40);
+      x += run;
+    }
+    *out++ = kRunEnd;
+  }
+}
+
+void BuildPremultiplied(MEMIMG* img) {
+  for (int y = 0; y < img->height; ++y) {
+    const uint32_t* src = reinterpret_cast<const uint32_t*>(MemImgRow(img, y));
+    uint32_t* dst = reinterpret_cast<uint32_t*>(img->premultiplied + static_cast<intptr_t>(y) * img->pitch);
+    for (int x = 0; x < img->width; ++x) {
+      const uint32_t p = src[x];
+      if (img->kind == MEMIMG_32BIT) {
+        const uint32_t a = p >> 24;
+        dst[x] = (p & 0xFF000000u) | ((((p >> 16) & 0xFF) * a >> 8) << 16) | ((((p >> 8) & 0xFF) * a >> 8) << 8) |
+                 ((p & 0xFF) * a >> 8);
+      } else {
+        const uint32_t a = (p >> 16) & 0xFF;
+        dst[x] = (p & 0xFFFF0000u) | (((p & 0xF800) * a >> 8) & 0xF800) | (((p & 0x07E0) * a >> 8) & 0x07E0) |
+                 (((p & 0x001F) * a >> 8) & 0x001F);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void InitRendererTables() { std::call_once(g_tablesOnce, BuildShared); }
+
+const RendererTables& Tables() {
+  InitRendererTables();
+  return g_tables;
+}
+
+void MemImgUpdateTables(MEMIMG* img) {
+  if (!img || img->initialised != kMemImgMarker) return;
+  if (img->runTable) {
+    if (img->paletteFlag) BuildRuns<uint8_t>(img);
+    else if (img->kind == MEMIMG_32BIT || img->alphaFlag) BuildRuns<uint32_t>(img);
+    else BuildRuns<uint16_t>(img);
+    img->runTableValid = 1;
+  }
+  if (img->premultiplied && img->alphaFlag) {
+    BuildPremultiplied(img);
+    img->premultipliedValid = 1;
+  }
+}
+
+int MemImgClear(MEMIMG* img, const LibRect* rect, uint32_t value) {
+  if (!img || img->initialised != kMemImgMarker) return -1;
+  LibRect r = rect ? *rect : LibRect{0, 0, img->width, img->height};
+  if (r.left < 0) r.left = 0;
+  if (r.top < 0) r.top = 0;
+  if (r.right > img->width) r.right = img->width;
+  if (r.bottom > img->height) r.bottom = img->height;
+  if (r.right <= r.left || r.bottom <= r.top) return 0;
+  const int bytes = MemImgPixelBytes(img->kind, img->paletteFlag, img->alphaFlag);
+  const int n = r.right - r.left;
+  for (int y = r.top; y < r.bottom; ++y) {
+    uint8_t* row = MemImgRow(img, y) + r.left * bytes;
+    if (bytes == 1) {
+      std::memset(row, static_cast<int>(value & 0xFF), n);
+    } else if (bytes == 2) {
+      uint16_t* p = reinterpret_cast<uint16_t*>(row);
+      for (int x = 0; x < n; ++x) p[x] = static_cast<uint16_t>(value);
+    } else {
+      uint32_t* p = reinterpret_cast<uint32_t*>(row);
+      for (int x = 0; x < n; ++x) p[x] = value;
+    }
+  }
+  MemImgInvalidateTables(img);
+  return 0;
+}
+
+}  // namespace gamelib

@@ -1,0 +1,9 @@
+// Every unscaled loop of the 16-bit kind (one translation unit per member and
+// kind keeps each compile small).
+#include "graphics/memimg/loops.h"
+
+namespace gamelib::render {
+
+LoopFn PickUnscaled16(const Choice& c) { return Picker<0, UnscaledLoop>::Pick(c); }
+
+}  // namespace gamelib::render

@@ -1,0 +1,223 @@
+// Bit-exact checks of the renderer's arithmetic.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "graphics/memimg.h"
+#include "reference.h"
+
+using namespace gamelib;
+
+namespace {
+
+struct Image {
+  MEMIMG m{};
+  Image(int w, int h, int kind, uint32_t key = 0, int palette = 0, int alpha = 0, int tables = 0) {
+    EXPECT_EQ(0, MemImgCreate(&m, w, h, kind, key, palette, alpha, tables));
+  }
+  ~Image() { MemImgFree(&m); }
+  uint32_t Get(int x, int y) const {
+    const uint8_t* row = MemImgRow(&m, y);
+    const int bytes = MemImgPixelBytes(m.kind, m.paletteFlag, m.alphaFlag);
+    if (bytes == 1) return row[x];
+    if (bytes == 2) return reinterpret_cast<const uint16_t*>(row)[x];
+    return reinterpret_cast<const uint32_t*>(row)[x];
+  }
+  void Set(int x, int y, uint32_t v) {
+    uint8_t* row = MemImgRow(&m, y);
+    const int bytes = MemImgPixelBytes(m.kind, m.paletteFlag, m.alphaFlag);
+    if (bytes == 1) row[x] = static_cast<uint8_t>(v);
+    else if (bytes == 2) reinterpret_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(v);
+    else reinterpret_cast<uint32_t*>(row)[x] = v;
+  }
+};
+
+MemImgDrawState State(const MEMIMG& dst, int mode, int p, uint32_t brightness = 0xFFFFFF) {
+  MemImgDrawState s;
+  s.area = LibRect{0, 0, dst.width, dst.height};
+  s.blendMode = mode;
+  s.blendParam = p;
+  s.brightness = brightness;
+  return s;
+}
+
+uint32_t DrawOne(int kind, uint32_t src, uint32_t dst, int mode, int p, uint32_t brightness = 0xFFFFFF) {
+  Image s(1, 1, kind, kind == 0 ? 0x1234u : 0xFF123456u), d(1, 1, kind);
+  s.Set(0, 0, src);
+  d.Set(0, 0, dst);
+  MemImgDraw(&d.m, &s.m, 0, 0, 0, State(d.m, mode, p, brightness));
+  return d.Get(0, 0);
+}
+
+TEST(RendererTables, MatchTheirDefinitions) {
+  const RendererTables& t = Tables();
+  for (int i = 0; i < 256; i += 17) {
+    for (int j = 0; j < 256; ++j) ASSERT_EQ(i * j / 255, t.product[i][j]) << i << "," << j;
+    for (int k = -255; k <= 255; k += 5) ASSERT_EQ(i * k / 255, t.signedProduct[i][k + 255]) << i << "," << k;
+  }
+  EXPECT_EQ(32, t.blend6[63][32][7]);
+  EXPECT_EQ(7, t.blend6[0][32][7]);
+  EXPECT_EQ((20 * 50 + 43 * 10) / 63, t.blend6[20][50][10]);
+}
+
+struct OneCase {
+  const char* name;
+  int kind;
+  uint32_t src, dst;
+  int mode, p;
+  uint32_t brightness;
+  uint32_t expected;
+};
+
+TEST(RendererArithmetic, SinglePixelCases) {
+  const OneCase cases[] = {
+      {"32-bit half of white over black", 1, 0xFFFFFFFF, 0xFF000000, 1, 128, 0xFFFFFF, 0xFF7F7F7F},
+      {"32-bit half of black over white floors", 1, 0xFF000000, 0xFFFFFFFF, 1, 128, 0xFFFFFF, 0xFF7F7F7F},
+      {"16-bit half red over black", 0, 0xF800, 0x0000, 1, 128, 0xFFFFFF, 0x7800},
+      {"parameter 0 leaves the destination", 1, 0xFFFFFFFF, 0xFF102030, 1, 0, 0xFFFFFF, 0xFF102030},
+      {"parameter 255 copies", 0, 0x1234, 0xFFFF, 1, 255, 0xFFFFFF, 0x1234},
+      {"brightness 128 on 255", 1, 0xFFFFFFFF, 0xFF000000, 0, 0, 0x808080, 0xFF808080},
+      {"add saturates", 1, 0xFF0000C8, 0xFF000064, 2, 255, 0xFFFFFF, 0xFF0000FF},
+      {"add at a parameter", 1, 0xFF0000C8, 0xFF000064, 2, 128, 0xFFFFFF, 0xFF0000C8},
+      {"subtract floors at 0", 1, 0xFF000064, 0xFF000032, 3, 255, 0xFFFFFF, 0xFF000000},
+      {"16-bit add saturates each field", 0, 0xFFFF, 0x0841, 2, 255, 0xFFFFFF, 0xFFFF},
+      {"16-bit subtract", 0, 0x0841, 0x1082, 3, 255, 0xFFFFFF, 0x0841},
+      {"multiply", 1, 0xFF80FF00, 0xFF80FFFF, 4, 0, 0xFFFFFF, 0xFF40FE00},
+  };
+  for (const OneCase& c : cases)
+    EXPECT_EQ(c.expected, DrawOne(c.kind, c.src, c.dst, c.mode, c.p, c.brightness)) << c.name << std::hex << " got "
+                                                                                   << DrawOne(c.kind, c.src, c.dst, c.mode, c.p, c.brightness);
+}
+
+TEST(RendererRuns, CodesOfRowsAndClasses) {
+  Image opaque(100, 1, 1, 0xFF000000u, 0, 0, 1);
+  for (int x = 0; x < 100; ++x) opaque.Set(x, 0, 0xFFFFFFFF);
+  MemImgUpdateTables(&opaque.m);
+  ASSERT_TRUE(opaque.m.runTableValid);
+  EXPECT_EQ(0x7F, opaque.m.runTable[0]);
+  EXPECT_EQ(0x63, opaque.m.runTable[1]);
+  EXPECT_EQ(0xC0, opaque.m.runTable[2]);
+
+  Image alpha(6, 1, 1, 0, 0, 1, 1);
+  const uint32_t cells[6] = {0x00FFFFFF, 0x00FFFFFF, 0xFF000000, 0x80000000, 0x01000000, 0x00000000};
+  for (int x = 0; x < 6; ++x) alpha.Set(x, 0, cells[x]);
+  MemImgUpdateTables(&alpha.m);
+  const uint8_t expected[] = {0x01, 0x40, 0x81, 0x00, 0xC0};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(expected[i], alpha.m.runTable[i]) << "code " << i;
+}
+
+TEST(RendererPremultiplied, ChannelsScaledByAlpha) {
+  Image a32(1, 1, 1, 0, 0, 1, 1), a16(1, 1, 0, 0, 0, 1, 1);
+  a32.Set(0, 0, 0x80FF8040);
+  a16.Set(0, 0, 0x0080FFFF);
+  MemImgUpdateTables(&a32.m);
+  MemImgUpdateTables(&a16.m);
+  EXPECT_EQ(0x807F4020u, *reinterpret_cast<uint32_t*>(a32.m.premultiplied));
+  EXPECT_EQ(0x00807BEFu,
+            *reinterpret_cast<uint32_t*>(a16.m.premultiplied));
+}
+
+TEST(RendererScaled, TwoPixelsToFive) {
+  Image s(2, 1, 1), d(5, 1, 1);
+  s.Set(0, 0, 0xFF000001);
+  s.Set(1, 0, 0xFF000002);
+  MemImgDrawScaled(&d.m, &s.m, LibRect{0, 0, 5, 1}, 0, State(d.m, 0, 0));
+  const uint32_t want[5] = {1, 1, 1, 2, 2};
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(0xFF000000u | want[x], d.Get(x, 0)) << "x=" << x;
+  // Reversed corners mirror.
+  MemImgDrawScaled(&d.m, &s.m, LibRect{5, 0, 0, 1}, 0, State(d.m, 0, 0));
+  const uint32_t mirrored[5] = {2, 2, 2, 1, 1};
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(0xFF000000u | mirrored[x], d.Get(x, 0)) << "mirrored x=" << x;
+}
+
+TEST(RendererScaled, ClippedStartKeepsTheMapping) {
+  Image s(4, 1, 0), whole(12, 1, 0), clipped(12, 1, 0);
+  for (int x = 0; x < 4; ++x) s.Set(x, 0, x + 1);
+  MemImgDrawScaled(&whole.m, &s.m, LibRect{0, 0, 11, 1}, 0, State(whole.m, 0, 0));
+  MemImgDrawState st = State(clipped.m, 0, 0);
+  st.area.left = 5;
+  MemImgDrawScaled(&clipped.m, &s.m, LibRect{0, 0, 11, 1}, 0, st);
+  for (int x = 5; x < 11; ++x) EXPECT_EQ(whole.Get(x, 0), clipped.Get(x, 0)) << "x=" << x;
+  EXPECT_EQ(0u, clipped.Get(4, 0));
+}
+
+// Every mode x kind x storage x brightness x view x transparency handling,
+// each pixel checked against the reference model.
+TEST(RendererCombinations, MatchThePerPixelModel) {
+  std::mt19937 mt(7);
+  auto rng = [&mt] { return static_cast<uint32_t>(mt()); };
+  const int w = 9, h = 4;
+  int failures = 0;
+  for (int kind = 0; kind < 2; ++kind)
+    for (int storage = 0; storage < 3; ++storage)
+      for (int mode = 0; mode < 5; ++mode)
+        for (int p : {0, 77, 128, 255})
+          for (int bright = 0; bright < 2; ++bright)
+            for (int view = 0; view < 2; ++view)
+              for (int handling = 0; handling < 3; ++handling) {  // none, per pixel, run table
+                const uint32_t key = storage == 1 ? 3u : (kind == 0 ? 0xF81Fu : 0xFFFF00FFu);
+                Image src(w, h, kind, key, storage == 1, storage == 2, 1);
+                Image dst(w + 2, h + 1, kind);
+                Image viewImg(w, h, 2);
+                uint8_t table[256];
+                for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(255 - i);
+                for (int i = 0; i < 256; ++i)
+                  src.m.palette[i] = kind == 0 ? (rng() & 0xFFFF) : (rng() | 0xFF000000u);
+                for (int y = 0; y < h; ++y)
+                  for (int x = 0; x < w; ++x) {
+                    uint32_t cell = rng();
+                    if (storage == 1) cell &= 7;
+                    else if (storage == 2) {
+                      const uint32_t alphas[4] = {0, 255, 128, rng() & 0xFF};
+                      const uint32_t a = alphas[(x + y) % 4];
+                      cell = kind == 0 ? ((cell & 0xFFFF) | (a << 16)) : ((cell & 0xFFFFFF) | (a << 24));
+                    } else {
+                      cell = kind == 0 ? cell & 0xFFFF : cell | 0xFF000000u;
+                      if ((x + y) % 3 == 0) cell = key;
+                    }
+                    src.Set(x, y, cell);
+                    viewImg.Set(x, y, rng() & 0xFF);
+                  }
+                for (int y = 0; y < h + 1; ++y)
+                  for (int x = 0; x < w + 2; ++x) dst.Set(x, y, kind == 0 ? (rng() & 0xFFFF) : (rng() | 0xFF000000u));
+                MemImgUpdateTables(&src.m);
+                std::vector<uint32_t> before;
+                for (int y = 0; y < h + 1; ++y)
+                  for (int x = 0; x < w + 2; ++x) before.push_back(dst.Get(x, y));
+                MemImgDrawState st = State(dst.m, mode, p, bright ? 0x80C040u : 0xFFFFFFu);
+                if (view) {
+                  st.blendView = &viewImg.m;
+                  st.blendTable = table;
+                }
+                // Per-pixel handling draws clipped by one column (the run table needs the whole image).
+                const int ox = handling == 1 ? -1 : 1;
+                MemImgDraw(&dst.m, &src.m, ox, 1, handling == 0 ? 0 : 1, st);
+                ref::Setup rs{kind, storage, mode, p, {255, 255, 255}, handling != 0, -1, key, src.m.palette};
+                if (bright) {
+                  rs.bright[0] = 0x80;
+                  rs.bright[1] = 0xC0;
+                  rs.bright[2] = 0x40;
+                }
+                for (int y = 0; y < h + 1; ++y)
+                  for (int x = 0; x < w + 2; ++x) {
+                    const uint32_t old = before[y * (w + 2) + x];
+                    const int sx = x - ox, sy = y - 1;
+                    uint32_t want = old;
+                    if (sx >= 0 && sx < w && sy >= 0 && sy < h) {
+                      rs.view = view ? table[viewImg.Get(sx, sy)] : -1;
+                      want = ref::Draw(rs, src.Get(sx, sy), old);
+                    }
+                    const uint32_t got = dst.Get(x, y);
+                    if (got != want && ++failures < 20)
+                      ADD_FAILURE() << "kind " << kind << " storage " << storage << " mode " << mode << " p " << p
+                                    << " bright " << bright << " view " << view << " handling " << handling << " at "
+                                    << x << "," << y << std::hex << " src " << src.Get(sx < 0 ? 0 : sx, sy < 0 ? 0 : sy)
+                                    << " old " << old << " got " << got << " want " << want;
+                  }
+              }
+  EXPECT_EQ(0, failures);
+}
+
+}  // namespace
