@@ -3,6 +3,7 @@
 #include "platform/codec.h"
 #include "sdl/ft_glyphs.h"
 #include "sdl/host_audio.h"
+#include "sdl/sdl_display.h"
 #include "sdl/host_system.h"
 #include "sdl/sdl_input.h"
 #include "sdl/sdl_window.h"
@@ -22,6 +23,8 @@ ServiceSet MakeDefaultServices() {
   set.window = &window;
   set.audio = &audio;
   set.codec = &StandardCodec();
+  static SdlDisplay display;
+  set.display = &display;
   return set;
 }
 

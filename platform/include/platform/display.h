@@ -1,38 +1,67 @@
-// Display service: display modes, the presentation target and system-memory
-// surfaces the library draws into.
+// Display service: the display "object" of the library's screen device.
+// Display modes (8, 16 or 32 bits, a refresh request that may be refused),
+// the presentation of a picture into the main window, the vertical blank and
+// scan line, and the notice that the full-screen display was lost.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
 struct DisplayMode {
   int width = 0;
   int height = 0;
-  int bitsPerPixel = 0;
-  int refreshRate = 0;
+  int bitsPerPixel = 0;  // stored bytes per pixel x 8
+  int refreshRate = 0;   // Hz, 0 unknown
   uint32_t redMask = 0, greenMask = 0, blueMask = 0, alphaMask = 0;
+};
+
+struct DisplayDriverInfo {
+  std::string driver;       // driver name
+  uint16_t version[4] = {}; // high word first
+  std::string description;
+  uint64_t totalMemory = 0; // bytes
+  uint64_t freeMemory = 0;
+};
+
+// A picture to show: pixels in the layout of `mode` (16-bit 5:6:5, 32-bit
+// X8R8G8B8, or 8-bit indices into palette of 256 0x00RRGGBB entries).
+struct Picture {
+  const void* pixels = nullptr;
+  int pitch = 0;
+  int width = 0, height = 0;
+  int bitsPerPixel = 16;
+  const uint32_t* palette = nullptr;
 };
 
 class Display {
  public:
   virtual ~Display() = default;
-  // The desktop's mode (bits per pixel as stored bytes x 8).
+  // Opens the device; false when there is none.
+  virtual bool Open() = 0;
+  virtual void Close() = 0;
+  virtual bool IsOpen() = 0;
+  virtual DisplayDriverInfo DriverInfo() = 0;
+  // The desktop (window mode draws in its depth).
   virtual DisplayMode DesktopMode() = 0;
-  // Enters a mode for window or full screen; refresh 0 means "any". False
-  // when the mode (or the requested refresh) is refused.
-  virtual bool SetMode(const DisplayMode& mode, bool fullScreen) = 0;
+  // Enters a full-screen mode: refresh 0 is the default rate. False when the
+  // mode or the rate is refused; the previous mode then stays.
+  virtual bool SetFullScreenMode(int width, int height, int bits, int refresh) = 0;
+  // Back to the desktop's own mode (leaves full screen).
+  virtual void RestoreMode() = 0;
+  // The mode in force: the full-screen one, else the desktop.
   virtual DisplayMode CurrentMode() = 0;
-  // Shows a picture in the current mode's pixel format, scaled to the
-  // window's client area (window) or the largest whole-number scale that
-  // fits the desktop (full screen).
-  virtual bool Present(const void* pixels, int pitch, int width, int height) = 0;
-  // Vertical blank emulated from the refresh rate.
+  // Shows a picture. Window: scaled to destWidth x destHeight at (destX,
+  // destY) of the client area, nearest neighbour. Full screen: the largest
+  // whole-number scale that fits, centred on black.
+  virtual bool Present(const Picture& picture, int destX, int destY, int destWidth, int destHeight) = 0;
+  // Vertical blank and scan line (emulated from the refresh rate where the
+  // host does not expose them).
   virtual bool InVerticalBlank() = 0;
   virtual int ScanLine() = 0;
-  // True once after the full-screen window lost the device.
+  // True once after the full-screen display was lost (the window lost focus).
   virtual bool TakeDeviceLost() = 0;
-  virtual void Close() = 0;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "fake_platform.h"
 
 #include "fake_audio.h"
+#include "fake_display.h"
 #include "fake_glyphs.h"
 #include "fake_input.h"
 #include "fake_system.h"
@@ -30,6 +31,10 @@ platform::ServiceSet InstallFakePlatform() {
   set.audio = Fresh<platform::FakeAudio>();
   // The converters are pure computation; tests decode with the real ones.
   set.codec = &platform::StandardCodec();
+  static platform::FakeDisplay* display = nullptr;
+  delete display;
+  display = new platform::FakeDisplay(static_cast<platform::FakeSystem*>(set.system));
+  set.display = display;
   platform::InstallServices(set);
   return set;
 }

@@ -1,0 +1,67 @@
+// The screen device: the display object, the screen mode, the main buffers
+// (MEMIMG images in system memory), the present and the vertical blank.
+#pragma once
+
+#include <cstdint>
+
+#include "gamelib/gamelib.h"
+#include "graphics/memimg.h"
+
+namespace gamelib {
+
+struct ScreenMode {
+  int width = 0, height = 0;  // 0: not set (640 x 480)
+  int colorBits = 0;          // 0: not set (16)
+  int refreshRate = 0;        // 0: driver default
+  int requestedBits = 0;      // the depth last asked for
+};
+
+struct ScreenDevice {
+  bool open = false;               // the display object exists
+  bool initialised = false;        // set after the first initialisation
+  bool displayModeChanged = false; // a full-screen mode was entered
+  bool softwareScreen = false;
+  int waitVSync = 0;
+  int presentMethod = 0;           // 1 BitBlt, 0 BltFast (chosen by measurement)
+  int frameTimeMs = -1;
+  int vsyncLeadMs = -1;
+  uint32_t lastVSyncWait = 0;
+  uint32_t lastModeChange = 0;
+  bool modeChangedOnce = false;
+  int scanLines = 0;
+  uint32_t presentCount = 0, presentWraps = 0;
+  uint64_t lastPresentUs = 0;
+  uint64_t totalVideoMemory = 0;
+  ColorFormat format{};            // the screen's format
+  int formatKind = 3;              // ScreenFormatKind
+  PixelFormatRecord pixelFormat{}; // as the display mode describes it
+  // Main buffers: primary (front), back, two work images, depth.
+  MEMIMG primary{}, back{}, work1{}, work2{}, depth{};
+  bool surfacesMade = false;
+  uint32_t palette[256] = {};      // 8-bit screens: 0x00RRGGBB
+};
+
+ScreenMode& CurrentScreenMode();
+ScreenDevice& Device();
+
+int InitScreenDevice();
+void TermScreenDevice();
+int ChangeScreenMode(int width, int height, int bits, int force, int refresh);
+int SetScreenModeNow(int width, int height, int bits, int refresh);
+int PresentScreenNow();
+int WaitVerticalBlank(int count);
+int RebuildScreenDeviceNow();
+uint32_t MakeScreenColor(int r, int g, int b);
+// The 3D drawing option (on by default); off makes the next start-up use the software screen.
+void SetUse3DOption(bool on);
+
+// Pieces of the device in their own files.
+int CreateMainSurfaces();
+void ReleaseMainSurfaces();
+void MeasureFramePeriod();
+void ChoosePresentMethod();
+void WaitForVSync();
+// Shows a main buffer (the back buffer, or the front after drawing into it).
+void ShowBuffer(const MEMIMG& image, bool wait);
+
+}  // namespace gamelib

@@ -1,0 +1,115 @@
+// The main buffers: primary, back buffer, two work images and the depth
+// store, all in system memory; and how the back buffer reaches the display.
+#include <cstring>
+
+#include "core/log.h"
+#include "core/runtime.h"
+#include "graphics/screen_device.h"
+#include "platform/display.h"
+#include "platform/services.h"
+#include "platform/system.h"
+
+namespace gamelib {
+namespace {
+
+// The MEMIMG kind the screen's own pixels can be drawn as.
+int ScreenKind(const ScreenDevice& d) {
+  if (d.format.ColorBitDepth == 8) return MEMIMG_MASK8;
+  return d.format.ColorBitDepth == 32 ? MEMIMG_32BIT : MEMIMG_16BIT;
+}
+
+void MustCreate(int result, const char* message) {
+  if (result != 0) FatalExit(message);
+}
+
+}  // namespace
+
+int CreateMainSurfaces() {
+  ScreenDevice& d = Device();
+  ScreenMode& m = CurrentScreenMode();
+  if (!d.open || d.surfacesMade) return -1;
+  LogText("出力画面用の DirectDrawSurface を作成します\n");
+  LogIndent();
+  const int w = m.width > 0 ? m.width : 640, h = m.height > 0 ? m.height : 480;
+  const int kind = ScreenKind(d);
+  if (d.softwareScreen) {
+    const int requested = m.requestedBits == 0 ? 16 : m.requestedBits;
+    const int memKind = requested == 32 ? MEMIMG_32BIT : MEMIMG_16BIT;
+    if (MemImgCreateScreen(&d.primary, w, h, memKind == MEMIMG_32BIT) != 0)
+      FatalExit("プライマリサーフェス用の MEMIMG の作成に失敗しました\n");
+    if (MemImgCreateScreen(&d.back, w, h, memKind == MEMIMG_32BIT) != 0)
+      FatalExit("バックサーフェス用の MEMIMG の作成に失敗しました\n");
+    if (MemImgCreateDepth(&d.depth, w, h) != 0) FatalExit("Ｚバッファサーフェス用の MEMIMG の作成に失敗しました\n");
+  } else {
+    MustCreate(MemImgCreate(&d.primary, w, h, kind, 0, 0, 0, 0), "プライマリサーフェスの作成に失敗しました");
+    MustCreate(MemImgCreate(&d.back, w, h, kind, 0, 0, 0, 0), "バックサーフェスの作成に失敗しました");
+    MustCreate(MemImgCreate(&d.work1, w, h, kind, 0, 0, 0, 0), "作業用サーフェスの作成に失敗しました");
+    MustCreate(MemImgCreate(&d.work2, w, h, kind, 0, 0, 0, 0), "作業用サーフェス２の作成に失敗しました");
+    MustCreate(MemImgCreateDepth(&d.depth, w, h), "Ｚバッファの作成に失敗しました");
+    m.requestedBits = m.colorBits;
+  }
+  d.surfacesMade = true;
+  LogText("各スクリーンメモリの配置位置\n");
+  if (d.softwareScreen) {
+    LogText("PrimaryBuffer : SYSTEMMEMORY( MEMIMG ) ");
+    LogText("BaskBuffer : SYSTEMMEMORY( MEMIMG ) \n");
+  } else {
+    LogFormat("PrimaryBuffer : %s  ", "SYSTEMMEMORY");
+    LogFormat("BaskBuffer : %s  \n", "SYSTEMMEMORY");
+  }
+  LogUnindent();
+  LogText("出力画面用の DirectDrawSurface の作成は正常に終了しました\n");
+  return 0;
+}
+
+void ReleaseMainSurfaces() {
+  ScreenDevice& d = Device();
+  if (!d.surfacesMade) return;
+  LogText("メインサーフェスを破棄をします... ");
+  MemImgFree(&d.depth);
+  MemImgFree(&d.back);
+  MemImgFree(&d.primary);
+  LogText("完了しました\n");
+  MemImgFree(&d.work1);
+  MemImgFree(&d.work2);
+  d.surfacesMade = false;
+}
+
+void ShowBuffer(const MEMIMG& image, bool wait) {
+  ScreenDevice& d = Device();
+  if (!d.open || image.initialised != kMemImgMarker) return;
+  platform::Picture p;
+  p.width = image.width;
+  p.height = image.height;
+  // A software screen of another depth than the display is converted first.
+  const ColorFormat& f = d.format;
+  const bool direct = (image.kind == MEMIMG_MASK8 && f.ColorBitDepth == 8) ||
+                      (image.kind == MEMIMG_16BIT && d.formatKind == 0) ||
+                      (image.kind == MEMIMG_32BIT && d.formatKind == 2 && f.ColorBitDepth == 32);
+  const MEMIMG* shown = &image;
+  if (!direct) {
+    if (d.work1.initialised != kMemImgMarker || d.work1.width != image.width || d.work1.height != image.height ||
+        d.work1.kind != (f.ColorBitDepth == 32 ? MEMIMG_32BIT : MEMIMG_16BIT)) {
+      MemImgFree(&d.work1);
+      if (MemImgCreate(&d.work1, image.width, image.height, f.ColorBitDepth == 32 ? MEMIMG_32BIT : MEMIMG_16BIT, 0,
+                       0, 0, 0) != 0)
+        FatalExit("バックサーフェスのロックに失敗しました");
+    }
+    MemImgConvert(&image, d.work1.pixels, d.work1.pitch, f, LibRect{0, 0, image.width, image.height});
+    shown = &d.work1;
+  }
+  p.pixels = shown->pixels;
+  p.pitch = shown->pitch;
+  p.bitsPerPixel = shown->kind == MEMIMG_MASK8 ? 8 : (shown->kind == MEMIMG_32BIT ? 32 : 16);
+  p.palette = d.palette;
+  const double scale = WindowScale();
+  int x = 0, y = 0, w = image.width, h = image.height;
+  if (Runtime().windowMode) {
+    w = static_cast<int>(scale * image.width);
+    h = static_cast<int>(scale * image.height);
+  }
+  if (wait) WaitForVSync();
+  platform::Services().display->Present(p, x, y, w, h);
+}
+
+}  // namespace gamelib

@@ -1,0 +1,140 @@
+// The vertical blank: the vsync wait of every present, the frame period
+// measured at every mode change, and the present method chosen by timing.
+#include <cstring>
+
+#include "core/log.h"
+#include "core/runtime.h"
+#include "graphics/screen_device.h"
+#include "platform/display.h"
+#include "platform/services.h"
+#include "platform/system.h"
+
+namespace gamelib {
+namespace {
+
+platform::Display& Dsp() { return *platform::Services().display; }
+
+// Polls sleep a millisecond between looks so that a wait never spins a core.
+// The emulated blank lasts longer than one such step.
+template <typename Done>
+bool PollUntil(Done done, int limitMs = 200) {
+  platform::System& sys = platform::Sys();
+  const uint32_t start = sys.Milliseconds();
+  while (!done()) {
+    if (sys.Milliseconds() - start > static_cast<uint32_t>(limitMs)) return false;
+    sys.SleepMs(1);
+  }
+  return true;
+}
+
+bool WaitBlankEnds() { return PollUntil([] { return !Dsp().InVerticalBlank(); }); }
+
+// Until the scan line wraps around or the blank begins.
+bool WaitWrapOrBlank() {
+  int last = Dsp().ScanLine();
+  return PollUntil([&last] {
+    if (Dsp().InVerticalBlank()) return true;
+    const int line = Dsp().ScanLine();
+    const bool wrapped = line < last;
+    last = line;
+    return wrapped;
+  });
+}
+
+}  // namespace
+
+void MeasureFramePeriod() {
+  ScreenDevice& d = Device();
+  platform::System& sys = platform::Sys();
+  d.frameTimeMs = -1;
+  for (int i = 0; i < 3; ++i) {
+    const int s0 = Dsp().ScanLine();
+    PollUntil([s0] { return Dsp().ScanLine() < s0 || Dsp().InVerticalBlank(); });
+    WaitBlankEnds();
+  }
+  WaitWrapOrBlank();
+  int samples[4] = {0, 0, 0, 0};
+  for (int series = 0; series < 5 && d.frameTimeMs < 0; ++series) {
+    for (int& sample : samples) {
+      const uint32_t t0 = sys.Milliseconds();
+      WaitBlankEnds();
+      WaitWrapOrBlank();
+      sample = static_cast<int>(sys.Milliseconds() - t0);
+    }
+    if (series == 4) break;
+    for (int i = 0; i < 3 && d.frameTimeMs < 0; ++i)
+      for (int j = i + 1; j < 4; ++j)
+        if (samples[i] == samples[j]) {
+          d.frameTimeMs = samples[i];
+          break;
+        }
+  }
+  if (d.frameTimeMs < 0) LogText("１フレームの時間を正常に取得できませんでした\n");
+  else LogFormat("１フレーム当たりの時間は %d msecです\n", d.frameTimeMs);
+  for (int i = 0; i < 4; ++i) LogFormat("\tTri%02d:%d msec\n", i, samples[i]);
+}
+
+void ChoosePresentMethod() {
+  ScreenDevice& d = Device();
+  platform::System& sys = platform::Sys();
+  const double perUs = static_cast<double>(sys.CounterFrequency()) / 1000000.0;
+  const int bytes = MemImgPixelBytes(d.back.kind, 0, 0) * d.back.width;
+  // The plain copy: row by row.
+  uint64_t t0 = sys.Counter();
+  for (int n = 0; n < 8; ++n)
+    for (int y = 0; y < d.back.height; ++y) std::memcpy(MemImgRow(&d.work1, y), MemImgRow(&d.back, y), static_cast<size_t>(bytes));
+  const double fastUs = static_cast<double>(sys.Counter() - t0) / perUs;
+  // The general copy: through the renderer.
+  MemImgDrawState st;
+  st.area = LibRect{0, 0, d.work1.width, d.work1.height};
+  t0 = sys.Counter();
+  for (int n = 0; n < 8; ++n) MemImgDraw(&d.work1, &d.back, 0, 0, 0, st);
+  const double generalUs = static_cast<double>(sys.Counter() - t0) / perUs;
+  d.presentMethod = generalUs <= fastUs ? 1 : 0;
+  LogFormat("サーフェス間転送には %s を使用します\n", d.presentMethod ? "BitBlt" : "BltFast");
+  LogFormat("BitBlt:%.0lfμs   BltFast:%.0lfμs\n", generalUs, fastUs);
+}
+
+void WaitForVSync() {
+  ScreenDevice& d = Device();
+  if (!d.waitVSync) return;
+  platform::System& sys = platform::Sys();
+  if (d.vsyncLeadMs >= 0 && static_cast<int>(sys.Milliseconds() - d.lastVSyncWait) < d.vsyncLeadMs) {
+    while (static_cast<int>(sys.Milliseconds() - d.lastVSyncWait) < d.vsyncLeadMs) sys.SleepMs(1);
+    WaitBlankEnds();
+    PollUntil([] { return Dsp().InVerticalBlank(); }, 40);
+  } else {
+    sys.SleepMs(0);
+    if (!Dsp().InVerticalBlank()) PollUntil([] { return Dsp().InVerticalBlank(); }, 40);
+  }
+  d.lastVSyncWait = sys.Milliseconds();
+}
+
+int WaitVerticalBlank(int count) {
+  if (!Device().open) return -1;
+  auto ended = [] { return Runtime().endFlag.load() != 0; };
+  if (count == 0) {
+    PollUntil([&ended] { return ended() || Dsp().InVerticalBlank(); }, 100);
+    return ended() ? -1 : 0;
+  }
+  for (int i = 0; i < count; ++i) {
+    PollUntil([&ended] { return ended() || !Dsp().InVerticalBlank(); }, 100);
+    PollUntil([&ended] { return ended() || Dsp().InVerticalBlank(); }, 100);
+    if (ended()) return -1;
+  }
+  return 0;
+}
+
+int PresentScreenNow() {
+  ScreenDevice& d = Device();
+  if (!d.open) return -1;
+  if (Dsp().TakeDeviceLost()) Runtime().displayLostFlag = 1;
+  platform::System& sys = platform::Sys();
+  const uint64_t t0 = sys.Counter();
+  ShowBuffer(d.back, true);
+  d.lastPresentUs = (sys.Counter() - t0) * 1000000ull / sys.CounterFrequency();
+  if (++d.presentCount == 0) ++d.presentWraps;
+  return 0;
+}
+
+}  // namespace gamelib

@@ -1,0 +1,56 @@
+// The test display service: modes that can be refused, a desktop of any size
+// and depth, a device that can be lost, presents counted, and a vertical
+// blank driven by the fake system's clock (each status poll moves it on).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fake_system.h"
+#include "platform/display.h"
+
+namespace platform {
+
+class FakeDisplay : public Display {
+ public:
+  explicit FakeDisplay(FakeSystem* system = nullptr) : system_(system) {}
+  bool Open() override;
+  void Close() override;
+  bool IsOpen() override { return open; }
+  DisplayDriverInfo DriverInfo() override;
+  DisplayMode DesktopMode() override;
+  bool SetFullScreenMode(int width, int height, int bits, int refresh) override;
+  void RestoreMode() override;
+  DisplayMode CurrentMode() override;
+  bool Present(const Picture& picture, int destX, int destY, int destWidth, int destHeight) override;
+  bool InVerticalBlank() override;
+  int ScanLine() override;
+  bool TakeDeviceLost() override;
+
+  // What a test scripts.
+  bool failOpen = false;
+  DisplayMode desktop{1920, 1080, 32, 60, 0xFF0000, 0xFF00, 0xFF, 0};
+  // A mode (width, height, bits, refresh) is accepted when this says so;
+  // by default every 8/16/32-bit mode within the desktop at 0 or 60 Hz.
+  std::function<bool(int, int, int, int)> accept;
+  bool deviceLost = false;
+  int pollAdvanceUs = 50;
+
+  // What the library did.
+  bool open = false;
+  bool fullScreen = false;
+  DisplayMode mode;
+  std::vector<std::string> modeRequests;  // "w x h x bits @ refresh"
+  int presents = 0;
+  int restores = 0;
+  Picture lastPicture;
+  int lastDest[4] = {};
+  std::vector<uint8_t> lastPixels;
+
+ private:
+  uint64_t Poll();
+  FakeSystem* system_;
+};
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// The real display service over SDL2: full-screen "modes" are kept virtual
+// (the desktop keeps its mode; the picture fills it at a whole-number scale),
+// presentation through an SDL renderer on the main window.
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/display.h"
+#include "platform/vblank_clock.h"
+
+namespace platform {
+
+class SdlDisplay : public Display {
+ public:
+  ~SdlDisplay() override;
+  bool Open() override;
+  void Close() override;
+  bool IsOpen() override { return open_; }
+  DisplayDriverInfo DriverInfo() override;
+  DisplayMode DesktopMode() override;
+  bool SetFullScreenMode(int width, int height, int bits, int refresh) override;
+  void RestoreMode() override;
+  DisplayMode CurrentMode() override;
+  bool Present(const Picture& picture, int destX, int destY, int destWidth, int destHeight) override;
+  bool InVerticalBlank() override;
+  int ScanLine() override;
+  bool TakeDeviceLost() override;
+
+ private:
+  bool EnsureRenderer(const Picture& picture);
+  void DropRenderer();
+  uint64_t NowUs();
+  VBlankClock Clock();
+
+  VBlankClock clock_{60, 0};  // read from the desktop on first use
+  bool open_ = false;
+  bool fullScreen_ = false;
+  bool hadFocus_ = false;
+  DisplayMode mode_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureW_ = 0, textureH_ = 0, textureBits_ = 0;
+  uint32_t* staging_ = nullptr;  // 8-bit pictures expanded through the palette
+};
+
+}  // namespace platform

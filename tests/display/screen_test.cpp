@@ -1,0 +1,191 @@
+// The screen device over the fake display: modes and their fallbacks, the
+// results of SetScreenMode, the frame period, presents and colours.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/runtime.h"
+#include "fake_display.h"
+#include "fake_platform.h"
+#include "fake_system.h"
+#include "core/subsystems.h"
+#include "graphics/screen_device.h"
+#include "workers.h"
+
+using namespace gamelib;
+
+namespace {
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const platform::ServiceSet set = testsupport::InstallFakePlatform();
+    display = static_cast<platform::FakeDisplay*>(set.display);
+    system = static_cast<platform::FakeSystem*>(set.system);
+    CurrentScreenMode() = ScreenMode{};
+    Device() = ScreenDevice{};
+    Runtime().windowMode = 0;
+    Runtime().windowScale = 1.0;
+  }
+  void TearDown() override {
+    TermScreenDevice();
+    Device() = ScreenDevice{};
+    CurrentScreenMode() = ScreenMode{};
+  }
+  void Start(int w, int h, int bits, int refresh) {
+    ASSERT_EQ(0, DoSetScreenMode(w, h, bits, refresh)) << "before start-up the values are only recorded";
+    ASSERT_EQ(0, InitScreenDevice());
+  }
+  std::string Mode() {
+    const ScreenMode& m = CurrentScreenMode();
+    return std::to_string(m.width) + "x" + std::to_string(m.height) + "x" + std::to_string(m.colorBits) + "@" +
+           std::to_string(m.refreshRate);
+  }
+  platform::FakeDisplay* display = nullptr;
+  platform::FakeSystem* system = nullptr;
+};
+
+TEST_F(ScreenTest, StartsInTheRequestedFullScreenMode) {
+  Start(320, 240, 16, 60);
+  EXPECT_EQ("320x240x16@60", Mode());
+  EXPECT_EQ(0, Device().formatKind);
+  EXPECT_EQ(0xF800u, DoGetScreenPixelFormat()->RedMask);
+  EXPECT_EQ(16u, DoGetScreenPixelFormat()->RGBBitCount);
+  int w = 0, h = 0;
+  DoGetScreenSize(&w, &h);
+  EXPECT_EQ(320, w);
+  EXPECT_EQ(240, h);
+  EXPECT_EQ(0x07E0u, DoMakeColor(0, 255, 0));
+  EXPECT_EQ(0xFFFFu, DoMakeColor(255, 255, 255));
+}
+
+TEST_F(ScreenTest, WindowModeTakesTheDesktopDepth) {
+  Runtime().windowMode = 1;
+  Start(320, 240, 16, 60);
+  EXPECT_EQ(32, CurrentScreenMode().colorBits);
+  EXPECT_EQ(2, Device().formatKind);
+  EXPECT_EQ(0xFF000000u, DoMakeColor(0, 0, 0));
+  EXPECT_EQ(0xFF00FF00u, DoMakeColor(0, 255, 0));
+}
+
+TEST_F(ScreenTest, SetScreenModeResults) {
+  struct Case {
+    const char* name;
+    std::function<bool(int, int, int, int)> accept;
+    int w, h, bits, refresh;
+    int expected;
+    const char* inForce;
+    bool startSmall = false;  // start from 320 x 240 x 16 instead of 640 x 480 x 16
+  } cases[] = {
+      {"24 bits is refused at once", nullptr, 320, 240, 24, 60, -1, "640x480x16@0"},
+      {"a zero size is refused", nullptr, 0, 240, 16, 60, -1, "640x480x16@0"},
+      {"an accepted mode", nullptr, 320, 240, 16, 60, 0, "320x240x16@60"},
+      {"a refused rate falls back to the default rate", [](int, int, int, int r) { return r == 0; }, 320, 240, 16, 60,
+       -1, "320x240x16@0"},
+      {"refusing all but 640 x 480 x 16", [](int w, int h, int b, int r) { return w == 640 && h == 480 && b == 16 && r == 0; },
+       320, 240, 32, 60, -2, "640x480x16@0", true},
+      {"refused, and back in the mode from before", [](int w, int, int, int) { return w == 320; }, 400, 300, 16, 60, -1,
+       "320x240x16@0", true},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ASSERT_EQ(0, InitScreenDevice());
+    ASSERT_EQ("640x480x16@0", Mode());
+    if (c.startSmall) {
+      ASSERT_EQ(0, DoSetScreenMode(320, 240, 16, 0));
+    }
+    display->accept = c.accept;
+    EXPECT_EQ(c.expected, DoSetScreenMode(c.w, c.h, c.bits, c.refresh)) << c.name;
+    EXPECT_EQ(c.inForce, Mode()) << c.name;
+    TearDown();
+  }
+}
+
+TEST_F(ScreenTest, TheCurrentModeAgainChangesNothing) {
+  Start(320, 240, 16, 60);
+  const size_t requests = display->modeRequests.size();
+  EXPECT_EQ(0, DoSetScreenMode(320, 240, 16, 60));
+  EXPECT_EQ(requests, display->modeRequests.size());
+  EXPECT_EQ(0, DoSetScreenMode(-1, -1, -1, -1));
+}
+
+TEST_F(ScreenTest, ModeChangesAreRateLimited) {
+  Start(320, 240, 16, 60);
+  const uint32_t previous = Device().lastModeChange;
+  EXPECT_EQ(0, DoSetScreenMode(640, 480, 16, 60));
+  // The start-up change was moments ago: the next one waits until 2060 ms after it.
+  EXPECT_EQ(previous + 2060, Device().lastModeChange);
+}
+
+TEST_F(ScreenTest, FramePeriodAndLeadAtSixtyHertz) {
+  Start(320, 240, 16, 60);
+  EXPECT_TRUE(Device().frameTimeMs == 16 || Device().frameTimeMs == 17) << Device().frameTimeMs;
+  EXPECT_EQ((2 * Device().frameTimeMs - 4) / 3, Device().vsyncLeadMs);
+}
+
+TEST_F(ScreenTest, PresentShowsTheBackBufferAtTheWindowScale) {
+  Runtime().windowMode = 1;
+  Runtime().windowScale = 2.0;
+  Start(320, 240, 16, 60);
+  const int before = display->presents;
+  DoSetVSyncWait(1);
+  reinterpret_cast<uint32_t*>(MemImgRow(&Device().back, 5))[7] = 0xFF123456u;
+  EXPECT_EQ(0, DoPresentScreen());
+  EXPECT_EQ(before + 1, display->presents);
+  EXPECT_EQ(640, display->lastDest[2]);
+  EXPECT_EQ(480, display->lastDest[3]);
+  EXPECT_EQ(320, display->lastPicture.width);
+  EXPECT_EQ(32, display->lastPicture.bitsPerPixel);
+  const uint8_t* row = static_cast<const uint8_t*>(display->lastPicture.pixels) + 5 * display->lastPicture.pitch;
+  EXPECT_EQ(0xFF123456u, reinterpret_cast<const uint32_t*>(row)[7]);
+}
+
+TEST_F(ScreenTest, TheVSyncWaitSleepsInsteadOfSpinning) {
+  Start(320, 240, 16, 60);
+  DoSetVSyncWait(1);
+  DoPresentScreen();
+  const int sleeps = system->sleeps;
+  const uint32_t t0 = system->Milliseconds();
+  DoPresentScreen();
+  const uint32_t waited = system->Milliseconds() - t0;
+  EXPECT_GE(waited, static_cast<uint32_t>(Device().vsyncLeadMs));
+  EXPECT_LE(waited, 20u);
+  EXPECT_GE(system->sleeps - sleeps, Device().vsyncLeadMs);
+}
+
+TEST_F(ScreenTest, LosingTheFullScreenDisplayIsNoticedAtPresent) {
+  Start(320, 240, 16, 60);
+  Runtime().displayLostFlag = 0;
+  display->deviceLost = true;
+  DoPresentScreen();
+  EXPECT_EQ(1, Runtime().displayLostFlag);
+  Runtime().displayLostFlag = 0;
+  EXPECT_EQ(0, RebuildScreenDeviceNow());
+  EXPECT_TRUE(display->open);
+  EXPECT_EQ("320x240x16@60", Mode());
+}
+
+TEST_F(ScreenTest, SoftwareScreenConvertsAtPresent) {
+  Runtime().windowMode = 1;
+  SetUse3DOption(false);
+  ApplySoftwareScreenOption();
+  Start(320, 240, 16, 60);
+  SetUse3DOption(true);
+  EXPECT_EQ(MEMIMG_16BIT, Device().back.kind);
+  EXPECT_EQ(0x07E0u, DoMakeColor(0, 255, 0)) << "colours follow the requested depth";
+  reinterpret_cast<uint16_t*>(MemImgRow(&Device().back, 0))[0] = 0xF800;
+  DoPresentScreen();
+  EXPECT_EQ(32, display->lastPicture.bitsPerPixel);
+  EXPECT_EQ(0xFFFF0000u, *static_cast<const uint32_t*>(display->lastPicture.pixels));
+}
+
+TEST_F(ScreenTest, TeardownRestoresTheDisplayMode) {
+  Start(320, 240, 16, 60);
+  EXPECT_TRUE(display->fullScreen);
+  TermScreenDevice();
+  EXPECT_FALSE(display->fullScreen);
+  EXPECT_FALSE(display->open);
+  EXPECT_EQ(-1, DoPresentScreen());
+}
+
+}  // namespace
