@@ -71,11 +71,11 @@ struct Ours {
 struct Sdl {
   SDL_Surface *dst = nullptr, *src = nullptr;
   explicit Sdl(const Setup& s) {
-    const Uint32 format = s.bits == 32 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565;
+    const Uint32 format = s.bits == 32 ? static_cast<Uint32>(SDL_PIXELFORMAT_RGB888) : static_cast<Uint32>(SDL_PIXELFORMAT_RGB565);
     const int sw = s.op == kScaled ? s.W() / 2 : s.W(), sh = s.op == kScaled ? s.H() / 2 : s.H();
     dst = SDL_CreateRGBSurfaceWithFormat(0, s.W(), s.H(), s.bits, format);
     const bool alpha = s.op == kAlphaChannel;
-    src = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, alpha ? 32 : s.bits, alpha ? SDL_PIXELFORMAT_ARGB8888 : format);
+    src = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, alpha ? 32 : s.bits, alpha ? static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888) : format);
     const uint32_t key = s.bits == 32 ? 0xFFFF00FFu : 0xF81Fu;
     for (int y = 0; y < sh; ++y)
       for (int x = 0; x < sw; ++x) {

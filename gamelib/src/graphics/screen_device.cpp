@@ -257,12 +257,15 @@ int SetScreenModeNow(int width, int height, int bits, int refresh) {
   if (height == -1) height = g_mode.height;
   if (bits == -1) bits = g_mode.colorBits;
   if (refresh == -1) refresh = g_mode.refreshRate;
-  if (width == 0 || height == 0 || (bits != 8 && bits != 16 && bits != 32)) return -1;
-  g_mode.requestedBits = bits;
+  // Before start-up the values are only recorded: start-up itself refuses a
+  // 24-bit request.
   if (!g_device.open) {
     g_mode.width = width, g_mode.height = height, g_mode.colorBits = bits, g_mode.refreshRate = refresh;
+    g_mode.requestedBits = bits;
     return 0;
   }
+  if (width == 0 || height == 0 || (bits != 8 && bits != 16 && bits != 32)) return -1;
+  g_mode.requestedBits = bits;
   const ScreenMode old = g_mode;
   ChangeScreenMode(width, height, bits, 0, refresh);
   const ScreenMode& now = g_mode;

@@ -151,14 +151,15 @@ void ReplayInput::StopEffect(int pad, PadEffect effect) {
   if (!Session().replaying) inner_->StopEffect(pad, effect);
 }
 
-bool ReplayDisplay::Present(const void* pixels, int pitch, int width, int height) {
+bool ReplayDisplay::Present(const Picture& p, int destX, int destY, int destWidth, int destHeight) {
   ReplaySession& s = Session();
-  if (s.shots.count(s.frame)) {
-    const DisplayMode mode = inner_->CurrentMode();
+  if (s.shots.count(s.frame) && p.bitsPerPixel != 8) {
+    const bool wide = p.bitsPerPixel == 32;
     const std::string path = s.shotDir + "/frame_" + std::to_string(s.frame) + ".png";
-    SavePicture(path, pixels, pitch, width, height, mode.bitsPerPixel, mode.redMask, mode.greenMask, mode.blueMask);
+    SavePicture(path, p.pixels, p.pitch, p.width, p.height, p.bitsPerPixel, wide ? 0xFF0000u : 0xF800u,
+                wide ? 0xFF00u : 0x07E0u, wide ? 0xFFu : 0x001Fu);
   }
-  const bool ok = inner_->Present(pixels, pitch, width, height);
+  const bool ok = inner_->Present(p, destX, destY, destWidth, destHeight);
   s.EndFrame();
   return ok;
 }

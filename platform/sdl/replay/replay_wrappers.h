@@ -58,14 +58,20 @@ class ReplayInput : public Input {
 class ReplayDisplay : public Display {
  public:
   explicit ReplayDisplay(Display* inner) : inner_(inner) {}
+  bool Open() override { return inner_->Open(); }
+  void Close() override { inner_->Close(); }
+  bool IsOpen() override { return inner_->IsOpen(); }
+  DisplayDriverInfo DriverInfo() override { return inner_->DriverInfo(); }
   DisplayMode DesktopMode() override { return inner_->DesktopMode(); }
-  bool SetMode(const DisplayMode& mode, bool fullScreen) override { return inner_->SetMode(mode, fullScreen); }
+  bool SetFullScreenMode(int width, int height, int bits, int refresh) override {
+    return inner_->SetFullScreenMode(width, height, bits, refresh);
+  }
+  void RestoreMode() override { inner_->RestoreMode(); }
   DisplayMode CurrentMode() override { return inner_->CurrentMode(); }
-  bool Present(const void* pixels, int pitch, int width, int height) override;
+  bool Present(const Picture& picture, int destX, int destY, int destWidth, int destHeight) override;
   bool InVerticalBlank() override { return inner_->InVerticalBlank(); }
   int ScanLine() override { return inner_->ScanLine(); }
   bool TakeDeviceLost() override { return inner_->TakeDeviceLost(); }
-  void Close() override { inner_->Close(); }
 
  private:
   Display* inner_;
