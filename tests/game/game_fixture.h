@@ -9,6 +9,7 @@
 
 #include "assets.h"
 #include "double/gamelib_double.h"
+#include "gamelib/gamelib.h"
 #include "loop.h"
 #include "random.h"
 #include "scenes.h"

@@ -66,7 +66,30 @@ bool Call::IsNull(size_t i) const {
 
 std::string Call::Describe() const {
   std::ostringstream out;
-  out << '[' << frame << "] " << name << '(';
+  out << '[' << frame << "] " << Signature();
+  return out.str();
+}
+
+std::string Signature(const std::string& name, std::vector<int64_t> ints) {
+  std::ostringstream out;
+  out << name << '(';
+  for (size_t i = 0; i < ints.size(); ++i) {
+    if (i) out << ", ";
+    out << ints[i];
+  }
+  out << ')';
+  return out.str();
+}
+
+std::vector<std::string> Signatures(const std::vector<const Call*>& calls) {
+  std::vector<std::string> out;
+  for (const Call* call : calls) out.push_back(call->Signature());
+  return out;
+}
+
+std::string Call::Signature() const {
+  std::ostringstream out;
+  out << name << '(';
   for (size_t i = 0; i < args.size(); ++i) {
     if (i) out << ", ";
     DescribeArg(out, args[i]);
@@ -174,6 +197,10 @@ std::string GameDouble::Dump(int inFrame) const {
 
 std::string GameDouble::Dump(const std::vector<const Call*>& some) const {
   std::string text;
-  for (const Call* call : some) text += "  " + call->Describe() + "\n";
+  for (const Call* call : some) {
+    text += "  ";
+    text += call->Describe();
+    text += '\n';
+  }
   return text.empty() ? "  (no calls)\n" : text;
 }

@@ -35,9 +35,17 @@ struct Call {
   double Real(size_t i) const;
   const std::string& Text(size_t i) const;
   bool IsNull(size_t i) const;
-  // "DrawRectangle(0, 0, 320, 20, 0x00aee7, 1)" with strings quoted.
+  // "[3] DrawRectangle(0, 0, 320, 20, 44775, 1)": frame, name, arguments, strings quoted.
   std::string Describe() const;
+  // The same without the frame: "DrawRectangle(0, 0, 320, 20, 44775, 1)".
+  std::string Signature() const;
 };
+
+// The signature of a call with integer arguments, to compare with Call::Signature:
+// EXPECT_EQ(call->Signature(), Signature("DrawRectangle", {0, 0, 320, 20, Rgb(0, 174, 231), 1})).
+std::string Signature(const std::string& name, std::vector<int64_t> ints);
+// The signatures of several calls, for comparing a whole sequence at once.
+std::vector<std::string> Signatures(const std::vector<const Call*>& calls);
 
 // The colour value MakeColor returns in the double: 0xRRGGBB.
 constexpr unsigned int Rgb(int r, int g, int b) {

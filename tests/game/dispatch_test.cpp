@@ -1,0 +1,121 @@
+// Which steps each scene runs, in which order, and the scenes that draw nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game_fixture.h"
+
+namespace {
+
+class DispatchTest : public GameTest {
+ protected:
+  int SkyPasses(int frame) const {
+    return static_cast<int>(lib->FindWith("DrawRectangle", {0, 0, 320, 20}, frame).size());
+  }
+  bool MeterFrameDrawn(int frame) const {
+    return !lib->FindWith("DrawImageRect", {88, 12, 112, 304, 144, 8}, frame).empty();
+  }
+};
+
+TEST_F(DispatchTest, RunSceneDrawsStageCarMeterThenCaptions) {
+  BeginRun();
+  int f = RunFrames(1);
+  std::vector<int> order;
+  for (size_t i = 0; i < lib->calls.size(); ++i) {
+    const Call& c = lib->calls[i];
+    if (c.frame != f) continue;
+    if (c.name == "DrawRectangle" && c.Int(1) == 0 && c.Int(3) == 20) order.push_back(1);  // sky
+    if (c.name == "DrawImageRect" && c.Int(6) == Game.ShadowImage) order.push_back(2);
+    if (c.name == "DrawImageRect" && c.Int(2) == 80 && c.Int(3) == 0) order.push_back(3);  // car
+    if (c.name == "DrawImageRect" && c.Int(2) == 112 && c.Int(3) == 304) order.push_back(4);
+    if (c.name == "DrawTextWithFont" && c.Int(4) == Game.Font40) order.push_back(5);  // READY
+  }
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 5})) << lib->Dump(f);
+}
+
+struct CrashDispatchCase {
+  int sceneTimer;
+  float speed;
+  int skyPasses;
+};
+
+class CrashDispatchTest : public DispatchTest,
+                          public ::testing::WithParamInterface<CrashDispatchCase> {};
+
+// The stage runs during the first 100 frames and again while the speed is over
+// the limit, twice when both hold.
+TEST_P(CrashDispatchTest, StageRunsByTimerAndSpeed) {
+  const CrashDispatchCase& c = GetParam();
+  BeginRun();
+  Game.Scene = SceneCrash;
+  Game.Crashed = 1;
+  Game.SceneTimer = c.sceneTimer;
+  Game.Speed = c.speed;
+  Game.CarX = 40.0f;
+  int f = RunFrames(1);
+  EXPECT_EQ(SkyPasses(f), c.skyPasses) << lib->Dump(f);
+  EXPECT_EQ(Game.SceneTimer, c.sceneTimer + 1) << "CrashStep runs";
+  EXPECT_TRUE(MeterFrameDrawn(f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CrashDispatchTest,
+                         ::testing::Values(CrashDispatchCase{0, 31.0f, 2},
+                                           CrashDispatchCase{99, 30.0f, 1},
+                                           CrashDispatchCase{100, 30.5f, 1},
+                                           CrashDispatchCase{100, 30.0f, 0}));
+
+TEST_F(DispatchTest, ResultSceneClosesTheCurtainFromFrame298) {
+  for (int timer : {200, 297, 300, 318}) {
+    SCOPED_TRACE(timer);
+    BeginRun();
+    Game.Scene = SceneResult;
+    Game.CarX = 80.0f;
+    Game.StartScore = 5000.0f;
+    Game.ResultTimer = timer;
+    int f = RunFrames(1);
+    EXPECT_EQ(SkyPasses(f), 1);
+    EXPECT_EQ(lib->Count("DrawImageRect", f) > 0, true);
+    EXPECT_TRUE(MeterFrameDrawn(f));
+    int r = Game.ResultTimer;  // as the step left it
+    auto top = lib->FindWith("DrawRectangle", {0, 0, 320, 6 * r - 1788, Rgb(0, 0, 0), 1}, f);
+    auto bottom = lib->FindWith("DrawRectangle", {0, 2028 - 6 * r, 320, 240, Rgb(0, 0, 0), 1}, f);
+    EXPECT_EQ(top.size(), r >= 298 ? 1u : 0u) << lib->Dump(f);
+    EXPECT_EQ(bottom.size(), r >= 298 ? 1u : 0u) << lib->Dump(f);
+  }
+}
+
+TEST_F(DispatchTest, InstructionSceneRunsTheInstructionStep) {
+  Game.Scene = SceneInstructions;
+  Game.MenuTimer = 300;
+  RunFrames(1);
+  EXPECT_EQ(Game.MenuTimer, 299);
+}
+
+TEST_F(DispatchTest, UnusedSceneNumbersShowAnEmptyFrame) {
+  for (int scene : {5, 9, 42, -1}) {
+    SCOPED_TRACE(scene);
+    Game.Scene = scene;
+    int f = RunFrames(1);
+    std::vector<std::string> names;
+    for (const Call* c : lib->InFrame(f)) names.push_back(c->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"GetPadState", "ClearDrawTarget", "GetTickCountMs",
+                                               "PresentScreen", "GetTickCountMs"}))
+        << lib->Dump(f);
+    EXPECT_EQ(Game.Scene, scene);
+  }
+}
+
+TEST_F(DispatchTest, PadBookkeeping) {
+  lib->ScriptPads({0x10, 0x10, 0x10, 0, 0x02});
+  std::vector<int> held, previous;
+  for (int i = 0; i < 5; ++i) {
+    Game.Scene = 5;
+    RunFrames(1);
+    held.push_back(Game.PadHeldFrames);
+    previous.push_back(Game.PadPrevious);
+  }
+  EXPECT_EQ(held, (std::vector<int>{0, 1, 2, 3, 0}));
+  EXPECT_EQ(previous, (std::vector<int>{0x10, 0x10, 0x10, 0, 0x02}));
+}
+
+}  // namespace
