@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
@@ -24,7 +25,17 @@ void DescribeArg(std::ostringstream& out, const CallArg& arg) {
   }
 }
 
-bool FrameMatches(const Call& call, int inFrame) { return inFrame == INT_MIN || call.frame == inFrame; }
+// Calls are recorded in frame order, so one frame's calls are a contiguous range.
+std::pair<const Call*, const Call*> FrameRange(const std::vector<Call>& calls, int inFrame) {
+  const Call* begin = calls.data();
+  const Call* end = begin + calls.size();
+  if (inFrame == INT_MIN) return {begin, end};
+  auto first = std::lower_bound(begin, end, inFrame,
+                                [](const Call& c, int frame) { return c.frame < frame; });
+  auto last = std::upper_bound(first, end, inFrame,
+                               [](int frame, const Call& c) { return frame < c.frame; });
+  return {first, last};
+}
 
 }  // namespace
 
@@ -137,17 +148,17 @@ Call& GameDouble::Record(const char* name, std::vector<CallArg> args) {
 
 std::vector<const Call*> GameDouble::Find(const std::string& name, int inFrame) const {
   std::vector<const Call*> found;
-  for (const Call& call : calls) {
-    if (call.name == name && FrameMatches(call, inFrame)) found.push_back(&call);
+  auto [begin, end] = FrameRange(calls, inFrame);
+  for (const Call* call = begin; call != end; ++call) {
+    if (call->name == name) found.push_back(call);
   }
   return found;
 }
 
 std::vector<const Call*> GameDouble::InFrame(int inFrame) const {
   std::vector<const Call*> found;
-  for (const Call& call : calls) {
-    if (call.frame == inFrame) found.push_back(&call);
-  }
+  auto [begin, end] = FrameRange(calls, inFrame);
+  for (const Call* call = begin; call != end; ++call) found.push_back(call);
   return found;
 }
 
@@ -177,8 +188,9 @@ std::vector<const Call*> GameDouble::FindText(const std::string& text, int inFra
 std::vector<const Call*> GameDouble::FindAny(const std::set<std::string>& names,
                                              int inFrame) const {
   std::vector<const Call*> found;
-  for (const Call& call : calls) {
-    if (names.count(call.name) && FrameMatches(call, inFrame)) found.push_back(&call);
+  auto [begin, end] = FrameRange(calls, inFrame);
+  for (const Call* call = begin; call != end; ++call) {
+    if (names.count(call->name)) found.push_back(call);
   }
   return found;
 }
@@ -189,9 +201,8 @@ int GameDouble::Count(const std::string& name, int inFrame) const {
 
 std::string GameDouble::Dump(int inFrame) const {
   std::vector<const Call*> some;
-  for (const Call& call : calls) {
-    if (FrameMatches(call, inFrame)) some.push_back(&call);
-  }
+  auto [begin, end] = FrameRange(calls, inFrame);
+  for (const Call* call = begin; call != end; ++call) some.push_back(call);
   return Dump(some);
 }
 

@@ -1,0 +1,112 @@
+// The instruction picture before a run from the menu.
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+
+namespace {
+
+class InstructionTest : public GameTest {
+ protected:
+  void Enter(int menuTimer) {
+    Game.Scene = SceneInstructions;
+    Game.MenuTimer = menuTimer;
+  }
+};
+
+TEST_F(InstructionTest, StripsSlideInStayAndSlideOut) {
+  struct Case {
+    int menuTimer;  // before the step
+    bool whole;
+    int outerX, middleX;
+  };
+  const Case cases[] = {{600, false, -316, 316}, {522, false, -4, 4},  {521, true, 0, 0},
+                        {42, true, 0, 0},        {41, false, 0, 0},    {21, false, 160, -160},
+                        {1, false, 320, -320}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.menuTimer);
+    ResetDouble();
+    Enter(c.menuTimer);
+    InstructionStep();
+    int image = Game.InstructionImage;
+    std::vector<std::string> expected = {Signature("SetBlendMode", {0, 0}),
+                                         Signature("SetBrightness", {255, 255, 255})};
+    if (c.whole) {
+      expected.push_back(Signature("DrawImage", {0, 0, image, 0}));
+    } else {
+      expected.push_back(Signature("DrawImageRect", {c.outerX, 0, 0, 0, 320, 32, image, 0, 0}));
+      expected.push_back(Signature("DrawImageRect", {c.middleX, 32, 0, 32, 320, 180, image, 0, 0}));
+      expected.push_back(
+          Signature("DrawImageRect", {c.outerX, 212, 0, 212, 320, 32, image, 0, 0}));
+    }
+    EXPECT_EQ(Signatures(lib->InFrame(-1)), expected);
+    EXPECT_EQ(Game.MenuTimer, c.menuTimer - 1);
+    EXPECT_EQ(Game.Scene, c.menuTimer == 1 ? SceneRun : SceneInstructions);
+  }
+}
+
+TEST_F(InstructionTest, AnyDecideBitSkipsToTheSlideOut) {
+  struct Case {
+    int pad;
+    bool skips;
+  };
+  const Case cases[] = {{0x0010, true},  {0x0030, true},  {0x0012, true}, {0x2000, true},
+                        {0x0200, true},  {0x0002, false}, {0x0400, false}, {0x1000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pad);
+    Enter(300);
+    Game.Pad = c.pad;
+    InstructionStep();
+    EXPECT_EQ(Game.MenuTimer, c.skips ? 40 : 299);
+  }
+  Enter(560);  // still sliding in: no skip
+  Game.Pad = 0x0010;
+  InstructionStep();
+  EXPECT_EQ(Game.MenuTimer, 559);
+}
+
+TEST_F(InstructionTest, TheRunStartsAfter600FramesOrFortyAfterASkip) {
+  struct Case {
+    int skipFrame;  // -1: none
+    int runFrame;   // first frame in the run scene
+  };
+  for (Case c : {Case{-1, 600}, Case{200, 241}}) {
+    SCOPED_TRACE(c.skipFrame);
+    lib = &ResetDouble();
+    Enter(600);
+    std::vector<int> pads(700, 0);
+    if (c.skipFrame >= 0) pads[c.skipFrame] = 0x0010;
+    lib->ScriptPads(pads);
+    int frames = 0;
+    while (Game.Scene == SceneInstructions && frames < 700) {
+      RunFrame();
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.runFrame);
+  }
+}
+
+TEST_F(InstructionTest, ARunFromTheMenuStartsClean) {
+  Enter(1);
+  Game.TapCount = 3;
+  Game.BoostWindow = 20;
+  Game.StrideFrame = 2;
+  Game.SmokeX = -30;
+  Game.SmokeFrame = 5;
+  Game.SpeedBonus = -700;
+  Game.BackShift = -99;
+  Game.Score = 480;  // a final score left by the results
+  Game.SegmentCount = 11;
+  InstructionStep();
+  EXPECT_EQ(Game.Scene, SceneRun);
+  EXPECT_EQ(Game.TapCount, 0);
+  EXPECT_EQ(Game.BoostWindow, 0);
+  EXPECT_EQ(Game.StrideFrame, 0);
+  EXPECT_EQ(Game.SmokeX, 0);
+  EXPECT_EQ(Game.SmokeY, 240);
+  EXPECT_EQ(Game.SmokeFrame, 0);
+  EXPECT_EQ(Game.SpeedBonus, 0);
+  EXPECT_EQ(Game.BackShift, 0);
+  EXPECT_EQ(Game.SegmentCount, 11) << "the road drawn at the title stays";
+}
+
+}  // namespace
