@@ -193,6 +193,21 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"window_closed_in_frame_5", Never, 5, 6}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// EXIT in the menu shuts the library down inside a frame; the rest of that
+// frame runs against the ended library, the next loop test sees the window
+// gone, and the entry shuts down once more.
+TEST_F(EntryTest, MenuExitEndsTheProgramAfterTheFrame) {
+  lib->ScriptPads({0x0010, 0, 0x0008, 0, 0x0010});  // title, menu up to EXIT, decide
+  lib->PressKey(1, 10);  // a safety net: Escape should never be needed
+  EXPECT_EQ(GameMain(), 0);
+  EXPECT_EQ(lib->Count("GetPadState"), 5) << lib->Dump(lib->frame);
+  EXPECT_EQ(lib->libEndCalls, 2);
+  auto ends = lib->Find("LibEnd");
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_EQ(ends[0]->frame, 4);
+  EXPECT_EQ(lib->Count("PresentScreen", 4), 1) << "the frame is finished after EXIT";
+}
+
 struct PaceCase {
   unsigned tickStep;
   int sleeps;

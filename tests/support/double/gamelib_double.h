@@ -64,6 +64,10 @@ class GameDouble {
   unsigned int tickStep = 11;
   // Paths whose LoadImageFile or LoadSound fails (returns -1).
   std::set<std::string> failingPaths;
+  // Paths whose LoadImageFile or LoadSound gives this handle instead of a new one.
+  std::map<std::string, int> forcedHandles;
+  // Results of the next ProcessMessage calls, one per call, before the rules above.
+  std::vector<int> processMessageScript;
   // Result of every operation not otherwise configured (drawing, setters...).
   int defaultResult = 0;
 

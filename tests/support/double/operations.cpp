@@ -26,7 +26,8 @@ int LoadFrom(const char* name, const char* path, int kind, std::vector<CallArg> 
   lib.Record(name, std::move(args));
   std::string key = path ? path : "";
   if (lib.failingPaths.count(key)) return -1;
-  int handle = lib.NewHandle(kind);
+  auto forced = lib.forcedHandles.find(key);
+  int handle = forced != lib.forcedHandles.end() ? forced->second : lib.NewHandle(kind);
   lib.handleOfPath[key] = handle;
   return handle;
 }
@@ -54,6 +55,11 @@ int LibEnd() {
 int ProcessMessage() {
   GameDouble& lib = Double();
   lib.Record("ProcessMessage", {});
+  if (!lib.processMessageScript.empty()) {
+    int result = lib.processMessageScript.front();
+    lib.processMessageScript.erase(lib.processMessageScript.begin());
+    return result;
+  }
   if (lib.libEndCalls > 0) return -1;
   if (lib.closeWindowFromFrame >= 0 && lib.frame >= lib.closeWindowFromFrame) return -1;
   return 0;
