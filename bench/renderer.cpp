@@ -141,7 +141,9 @@ class TableReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       auto it = r.counters.find("items_per_second");
-      if (it != r.counters.end()) rate[r.benchmark_name()] = it->second.value / 1e6;
+      if (it == r.counters.end()) continue;
+      const std::string name = r.benchmark_name();
+      rate[name.substr(0, name.find("/min_time"))] = it->second.value / 1e6;
     }
   }
   std::map<std::string, double> rate;

@@ -1,4 +1,5 @@
 // Fill with the blend rules, and conversion into memory of another format.
+#include <algorithm>
 #include <cstring>
 
 #include "graphics/memimg/loops.h"
@@ -16,7 +17,11 @@ void FillLoop(MEMIMG* img, const LibRect& r, uint32_t color, const render::Conte
   using Pixel = render::PixelOf<Kind>;
   for (int y = r.top; y < r.bottom; ++y) {
     Pixel* d = reinterpret_cast<Pixel*>(MemImgRow(img, y)) + r.left;
-    for (int x = 0; x < r.right - r.left; ++x) d[x] = B::Opaque(d[x], color, 0, ctx);
+    if constexpr (O == Op::Copy) {
+      std::fill_n(d, r.right - r.left, static_cast<Pixel>(color));
+    } else {
+      for (int x = 0; x < r.right - r.left; ++x) d[x] = B::Opaque(d[x], color, 0, ctx);
+    }
   }
 }
 

@@ -21,7 +21,9 @@ struct Spans {
 
   static void Opaque(PixelOf<Kind>* d, const CellOf<Kind, St>* s, const uint8_t* f, int n, const Context& ctx) {
     if constexpr (kPlainCopy) {
-      std::memcpy(d, s, static_cast<size_t>(n) * sizeof *d);
+      // Short runs are cheaper as a plain loop than as a call per run.
+      if (n >= 64) std::memcpy(d, s, static_cast<size_t>(n) * sizeof *d);
+      else for (int x = 0; x < n; ++x) d[x] = s[x];
     } else {
       for (int x = 0; x < n; ++x) d[x] = B::Opaque(d[x], S::Color(s[x], ctx), Vw ? f[x] : 0, ctx);
     }
