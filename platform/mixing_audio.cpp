@@ -7,8 +7,6 @@
 namespace platform {
 namespace {
 
-constexpr uint64_t kOne = uint64_t{1} << 32;
-
 bool FormatSupported(const PcmFormat& f) {
   return (f.channels == 1 || f.channels == 2) && (f.bitsPerSample == 8 || f.bitsPerSample == 16) &&
          f.sampleRate >= kMinBufferRate && f.sampleRate <= kMaxBufferRate;
