@@ -1,38 +1,32 @@
-// The byte stream a decoder reads: over a file of the file layer or over memory.
+// The byte stream a decoder reads: the file layer's stream view, over a file
+// or over memory.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "files/file_access.h"
+
 namespace gamelib {
 
-class ImageStream {
- public:
-  virtual ~ImageStream() = default;
-  // Whole items read; 0 at the end or on failure.
-  virtual size_t Read(void* buffer, size_t size, size_t count) = 0;
-  // origin 0: from the start, 1: from the current position, 2: from the end.
-  virtual int Seek(long offset, int origin) = 0;
-  virtual long Tell() = 0;
-};
+using ImageStream = const Stream;
 
-class MemoryImageStream final : public ImageStream {
+// A memory stream together with its position record (tests, fuzz targets).
+class MemoryImageStream {
  public:
-  MemoryImageStream(const void* data, size_t size)
-      : data_(static_cast<const uint8_t*>(data)), size_(size) {}
-  size_t Read(void* buffer, size_t size, size_t count) override;
-  int Seek(long offset, int origin) override;
-  long Tell() override { return static_cast<long>(position_); }
+  MemoryImageStream(const void* bytes, size_t size) : stream_(OpenMemoryStream(data_, bytes, size)) {}
+  MemoryImageStream(const MemoryImageStream&) = delete;
+  MemoryImageStream& operator=(const MemoryImageStream&) = delete;
+  operator const Stream&() const { return stream_; }
 
  private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t position_ = 0;
+  MemoryStreamData data_;
+  Stream stream_;
 };
 
 // Reads exactly n bytes; false when fewer were there.
 bool ReadBytes(ImageStream& stream, void* buffer, size_t n);
-// Reads up to n bytes one at a time in blocks; returns how many arrived.
+// Reads up to n bytes; returns how many arrived.
 size_t ReadUpTo(ImageStream& stream, void* buffer, size_t n);
 // Total size of the stream; the position is kept. -1 when it cannot be told.
 long StreamSize(ImageStream& stream);

@@ -22,7 +22,7 @@ struct ErrorManager {
 
 struct SourceManager {
   jpeg_source_mgr base;
-  ImageStream* stream;
+  const Stream* stream;
   long remaining;  // bytes of the stream from where decoding started
   JOCTET buffer[kSourceBuffer];
 };

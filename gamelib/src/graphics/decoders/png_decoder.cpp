@@ -11,7 +11,7 @@ namespace gamelib {
 namespace {
 
 void ReadFn(png_structp png, png_bytep data, png_size_t length) {
-  auto* stream = static_cast<ImageStream*>(png_get_io_ptr(png));
+  auto* stream = static_cast<const Stream*>(png_get_io_ptr(png));
   if (!ReadBytes(*stream, data, length)) png_error(png, "read past the end");
 }
 
@@ -101,7 +101,7 @@ int DecodePng(ImageStream& stream, DecodedImage* image) {
   volatile bool ok = false;
   if (job->png && job->info && setjmp(png_jmpbuf(job->png)) == 0) {
     png_set_user_limits(job->png, kMaxImageSide, kMaxImageSide);
-    png_set_read_fn(job->png, &stream, ReadFn);
+    png_set_read_fn(job->png, const_cast<Stream*>(&stream), ReadFn);
     ok = DecodeInside(job);
   }
   if (job->png) png_destroy_read_struct(&job->png, job->info ? &job->info : nullptr, nullptr);
