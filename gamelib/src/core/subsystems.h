@@ -28,6 +28,10 @@ void ResetDrawingArea();              // the window moved
 int FollowDesktopChange();            // the desktop changed: re-read its format, rebuild the device
 void RestoreLostGraphs();             // after waiting for the window to become active
 
+// Text, run by the graph manager's start-up and shutdown.
+int InitFontSystem();
+void TermFontSystem();
+
 // Input.
 int InitInput();  // 0, or 1 when the keyboard notice could not be set up; -1 on failure
 void TermInput();

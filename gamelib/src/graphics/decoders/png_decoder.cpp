@@ -10,6 +10,8 @@
 namespace gamelib {
 namespace {
 
+constexpr png_alloc_size_t kMaxPngChunk = 8u << 20;
+
 void ReadFn(png_structp png, png_bytep data, png_size_t length) {
   auto* stream = static_cast<const Stream*>(png_get_io_ptr(png));
   if (!ReadBytes(*stream, data, length)) png_error(png, "read past the end");
@@ -101,6 +103,9 @@ int DecodePng(ImageStream& stream, DecodedImage* image) {
   volatile bool ok = false;
   if (job->png && job->info && setjmp(png_jmpbuf(job->png)) == 0) {
     png_set_user_limits(job->png, kMaxImageSide, kMaxImageSide);
+    // A chunk may claim gigabytes in its length field; libpng would allocate
+    // that much before reading it.
+    png_set_chunk_malloc_max(job->png, kMaxPngChunk);
     png_set_read_fn(job->png, const_cast<Stream*>(&stream), ReadFn);
     ok = DecodeInside(job);
   }

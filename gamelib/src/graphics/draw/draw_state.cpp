@@ -1,0 +1,86 @@
+// The draw state and the selection of the draw target.
+#include "graphics/draw/draw_state.h"
+
+#include <utility>
+
+#include "core/subsystems.h"
+#include "graphics/graph/graph.h"
+
+namespace gamelib {
+namespace {
+
+DrawState g_draw;
+
+void TargetSize(int target, int* w, int* h) {
+  if (target == DRAW_TARGET_FRONT || target == DRAW_TARGET_BACK) {
+    Screen().Size(w, h);
+    return;
+  }
+  const GraphRecord* g = GraphFromHandle(target);
+  *w = g ? g->width : 0;
+  *h = g ? g->height : 0;
+}
+
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+}  // namespace
+
+DrawState& Draw() { return g_draw; }
+
+LibRect Intersect(const LibRect& a, const LibRect& b) {
+  return {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+          a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+}
+
+int SetDrawArea(int x1, int y1, int x2, int y2) {
+  DrawState& d = g_draw;
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  d.area = {Clamp(x1, 0, d.targetWidth), Clamp(y1, 0, d.targetHeight), Clamp(x2, 0, d.targetWidth),
+            Clamp(y2, 0, d.targetHeight)};
+  d.areaF[0] = static_cast<float>(d.area.left), d.areaF[1] = static_cast<float>(d.area.top);
+  d.areaF[2] = static_cast<float>(d.area.right), d.areaF[3] = static_cast<float>(d.area.bottom);
+  d.areaEmpty = (d.area.left == d.area.right || d.area.top == d.area.bottom) ? 1 : 0;
+  return 0;
+}
+
+void ResetDrawState() {
+  g_draw = DrawState{};
+  TargetSize(DRAW_TARGET_FRONT, &g_draw.targetWidth, &g_draw.targetHeight);
+  if (DisplayObjectExists()) FrontBufferDrawOffset(&g_draw.offsetX, &g_draw.offsetY);
+  SetDrawArea(0, 0, g_draw.targetWidth, g_draw.targetHeight);
+}
+
+int SelectDrawTarget(int target) {
+  DrawState& d = g_draw;
+  if (target != DRAW_TARGET_FRONT && target != DRAW_TARGET_BACK) {
+    Image2DRecord* image = nullptr;
+    ImageSurface* surface = nullptr;
+    if (!GraphStore(target, &image, &surface)) return -1;  // the previous target stays selected
+  }
+  int w = 0, h = 0;
+  TargetSize(target, &w, &h);
+  const bool sameSize = w == d.targetWidth && h == d.targetHeight;
+  d.target = target;
+  d.offsetX = d.offsetY = 0;
+  if (target == DRAW_TARGET_FRONT) FrontBufferDrawOffset(&d.offsetX, &d.offsetY);
+  d.targetVideoMemory = 0;
+  d.targetWidth = w;
+  d.targetHeight = h;
+  if (!sameSize) SetDrawArea(0, 0, w, h);
+  return 0;
+}
+
+MemImgDrawState RendererState() {
+  MemImgDrawState s;
+  s.area = {g_draw.area.left + g_draw.offsetX, g_draw.area.top + g_draw.offsetY, g_draw.area.right + g_draw.offsetX,
+            g_draw.area.bottom + g_draw.offsetY};
+  s.blendMode = g_draw.blendMode;
+  s.blendParam = g_draw.blendParam;
+  s.brightness = g_draw.brightness;
+  return s;
+}
+
+int SelectDrawTargetAgain() { return SelectDrawTarget(g_draw.target); }
+
+}  // namespace gamelib

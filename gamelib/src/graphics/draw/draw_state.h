@@ -1,0 +1,63 @@
+// The draw state: target, draw area, blend mode, brightness; and the access
+// to target and source pixels that every draw goes through.
+#pragma once
+
+#include <cstdint>
+
+#include "gamelib/gamelib.h"
+#include "graphics/display_link.h"
+#include "graphics/memimg.h"
+
+namespace gamelib {
+
+struct DrawState {
+  int target = DRAW_TARGET_FRONT;
+  int offsetX = 0, offsetY = 0;
+  LibRect area{0, 0, 0, 0};
+  float areaF[4] = {0, 0, 0, 0};
+  int areaEmpty = 1;
+  int targetWidth = 0, targetHeight = 0;
+  int blendMode = 0, blendParam = 0;
+  uint32_t brightness = 0xFFFFFF;
+  int blendGraph = -1, blendGraphParam1 = 0, blendGraphParam2 = 0;
+  int targetVideoMemory = 0;
+};
+
+DrawState& Draw();
+// The defaults of every screen-mode change: front buffer, whole area, mode 0
+// with parameter 0, full brightness.
+void ResetDrawState();
+int SelectDrawTarget(int target);
+int SetDrawArea(int x1, int y1, int x2, int y2);
+MemImgDrawState RendererState();
+
+// A target opened for the CPU as a MEMIMG covering the whole target.
+struct TargetAccess {
+  int target = 0;
+  MEMIMG view{};
+  bool open = false;
+  bool screenLocked = false;
+  bool staged = false;      // view is a converted copy of the target's pixels
+  uint8_t* memory = nullptr;  // staged: the target's own pixels
+  int pitch = 0;
+  ColorFormat format{};
+  MEMIMG* image = nullptr;  // the target's own MEMIMG when it has one
+  int graph = -1;
+};
+
+bool OpenTarget(TargetAccess* t, const LibRect& affected);
+// Writes staged pixels back and shows a changed front buffer.
+void CloseTarget(TargetAccess* t, const LibRect& changed);
+
+// A source graph as a MEMIMG (staged when its store needs conversion).
+struct SourceAccess {
+  MEMIMG view{};
+  bool staged = false;
+};
+bool OpenSource(SourceAccess* s, int graph);
+void CloseSource(SourceAccess* s);
+
+LibRect Intersect(const LibRect& a, const LibRect& b);
+inline bool IsEmpty(const LibRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+}  // namespace gamelib

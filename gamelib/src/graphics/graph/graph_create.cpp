@@ -1,0 +1,245 @@
+// Creating and deleting graphs, their 2D images and surface data.
+#include <cstring>
+
+#include "core/alloc.h"
+#include "core/log.h"
+#include "graphics/color.h"
+#include "graphics/display_link.h"
+#include "graphics/graph/graph_state.h"
+
+namespace gamelib {
+namespace {
+
+int RequestedBits() {
+  const int bits = RequestedColorBits();
+  return bits == 0 ? 16 : bits;
+}
+
+int MemImgKindFor(const ImageSurface& s) { return s.flags.colorBits == 16 ? MEMIMG_16BIT : MEMIMG_32BIT; }
+
+int CreateMemImgStore(ImageSurface* s) {
+  const uint32_t rgb = s->colorKey;
+  int result;
+  if (s->flags.mask) {
+    result = MemImgCreate(&s->image, s->width, s->height, MEMIMG_MASK8, 0, 0, 0, 1);
+  } else {
+    const int kind = MemImgKindFor(*s);
+    const uint32_t key = s->flags.palette ? 0xFFFF
+                                          : ColorForFormat(*MemImgFormat(kind, s->flags.alpha, 0), rgb >> 16,
+                                                           rgb >> 8, rgb, 255);
+    result = MemImgCreate(&s->image, s->width, s->height, kind, key, s->flags.palette, s->flags.alpha, 1);
+  }
+  if (result != 0) return LogText("メモリイメージの作成に失敗しました\n");
+  return 0;
+}
+
+// On this platform every surface lies in system memory.
+int CreatePlainStore(ImageSurface* s) {
+  const ColorFormat& format = ScreenColorFormat();
+  const int bytes = format.PixelByte ? format.PixelByte : 1;
+  const int pitch = (s->width * bytes + 3) & ~3;
+  auto* pixels = static_cast<uint8_t*>(GL_ALLOC_ZEROED(static_cast<size_t>(pitch) * s->height));
+  if (!pixels) return LogText("標準サーフェスの作成に失敗しました\n");
+  s->surface.pixels = pixels;
+  s->surface.pitch = pitch;
+  s->surface.format = format;
+  const uint32_t rgb = s->colorKey;
+  s->surface.colorKey = format.ColorBitDepth == 8 ? 0 : ColorForFormat(format, rgb >> 16, rgb >> 8, rgb, 0);
+  s->flags.systemMemory = 1;
+  return 0;
+}
+
+void DeleteSurfaceData(ImageSurface* s) {
+  ReleaseSurfaceStore(s);
+  if (s->lostFlag) *s->lostFlag = 1;
+  Graphs().surfaces.Remove(HandleIndex(s->handle));
+  GL_FREE(s);
+}
+
+void FreeGraphRecord(GraphRecord* g) {
+  if (g->lostFlag) *g->lostFlag = 1;
+  Graphs().graphs.Remove(HandleIndex(g->handle));
+  GL_FREE(g);
+}
+
+// Steps 1-4 of graph creation: the record without pixels.
+GraphRecord* NewGraphRecord(int width, int height, int allow3D, int alpha, int palette) {
+  GraphState& st = Graphs();
+  if (st.graphs.count >= kGraphTableSize) FatalExit("グラフィックの数が許容量を越えました終了します");
+  auto* g = static_cast<GraphRecord*>(GL_ALLOC_ZEROED(sizeof(GraphRecord)));
+  if (!g) FatalExit("メモリの確保に失敗しました");
+  const int index = st.graphs.TakeSlot();
+  g->id = NextCheckNumber(HandleKind::Graph);
+  g->handle = index | kGraphHandleBase | g->id << 16;
+  g->movie = -1;
+  g->width = width;
+  g->height = height;
+  const GraphOptions& o = st.options;
+  (void)allow3D;  // no hardware 3D path on this platform: every graph is 2D
+  g->flags.texture = 0;
+  if (o.drawValid) {
+    g->flags.drawValid = 1;
+  } else {
+    g->flags.alpha = static_cast<uint8_t>(alpha != 0);
+    g->flags.alphaTest = static_cast<uint8_t>(o.alphaTest != 0);
+    g->flags.mask = static_cast<uint8_t>(o.mask != 0);
+  }
+  g->flags.colorBits = static_cast<uint8_t>(o.colorBits ? o.colorBits : RequestedBits());
+  g->flags.systemMemory = static_cast<uint8_t>(o.systemMemory != 0);
+  g->flags.palette = static_cast<uint8_t>(palette != 0);
+  st.graphs.Place(index, g);
+  return g;
+}
+
+}  // namespace
+
+void ReleaseSurfaceStore(ImageSurface* s) {
+  if (s->depthOn) MemImgFree(&s->depth);
+  s->depthOn = 0;
+  if (s->useMemImg) {
+    MemImgFree(&s->image);
+  } else if (s->surface.pixels) {
+    GL_FREE(s->surface.pixels);
+    s->surface.pixels = nullptr;
+  }
+  s->lockCount = 0;
+}
+
+int CreateSurfaceStore(ImageSurface* s) { return s->useMemImg ? CreateMemImgStore(s) : CreatePlainStore(s); }
+
+int CreateSurfaceData(int width, int height, const GraphFlags& flags) {
+  GraphState& st = Graphs();
+  if (st.surfaces.count >= kSurfaceTableSize) return LogText("サーフェスのデータ数が許容量を越えました。\n");
+  auto* s = static_cast<ImageSurface*>(GL_ALLOC_ZEROED(sizeof(ImageSurface)));
+  if (!s) return LogText("サーフェス用データを保存するメモリ領域の確保に失敗しました\n");
+  const int index = st.surfaces.TakeSlot();
+  s->id = NextCheckNumber(HandleKind::SurfaceData);
+  s->handle = index | kSurfaceHandleBase | s->id << 16;
+  s->flags = flags;
+  if (!flags.texture) {
+    s->flags.alphaTest = 0;
+    s->flags.drawValid = 1;
+    if (flags.alpha || flags.mask) s->flags.systemMemory = 1;
+  }
+  s->useMemImg = (s->flags.systemMemory || SoftwareScreenOn()) ? 1 : 0;
+  s->width = static_cast<uint16_t>(width);
+  s->height = static_cast<uint16_t>(height);
+  s->refCount = 1;
+  s->colorKey = g_transparentColor;
+  st.surfaces.Place(index, s);
+  if (CreateSurfaceStore(s) != 0) {
+    DeleteSurfaceData(s);
+    return -1;
+  }
+  return s->handle;
+}
+
+int AddSurface2D(int width, int height, int x, int y, int graph, int parentImage, int surfaceX, int surfaceY,
+                 const GraphFlags& flags) {
+  GraphState& st = Graphs();
+  if (!DisplayObjectExists()) return LogText("ゲームライブラリが初期化されていません\n");
+  if (st.images.count >= kImage2DTableSize) return LogText("２Ｄグラフィックの量が許容量を越えました\n");
+  auto* img = static_cast<Image2DRecord*>(GL_ALLOC_ZEROED(sizeof(Image2DRecord)));
+  if (!img) return LogText("メモリの確保に失敗しました in AddSurface2D \n");
+  Image2DRecord* parent = parentImage == -1 ? nullptr : Image2DFromHandle(parentImage);
+  ImageSurface* shared = parent ? SurfaceFromHandle(parent->surface) : nullptr;
+  if (shared) {
+    ++shared->refCount;
+    img->surface = shared->handle;
+  } else {
+    img->surface = CreateSurfaceData(width, height, flags);
+    if (img->surface == -1) {
+      GL_FREE(img);
+      return LogText("メモリの確保に失敗しました in AddSurface2D \n");
+    }
+  }
+  const int index = st.images.TakeSlot();
+  img->id = NextCheckNumber(HandleKind::Image2D);
+  img->handle = index | kImage2DHandleBase | img->id << 16;
+  img->x = static_cast<int16_t>(x);
+  img->y = static_cast<int16_t>(y);
+  img->graph = graph;
+  img->surfaceX = static_cast<int16_t>(surfaceX);
+  img->surfaceY = static_cast<int16_t>(surfaceY);
+  img->width = static_cast<uint16_t>(width);
+  img->height = static_cast<uint16_t>(height);
+  st.images.Place(index, img);
+  if (GraphRecord* g = GraphFromHandle(graph); g && g->imageCount < kMaxGraphImages) {
+    g->images[g->imageCount++] = img->handle;
+  }
+  return img->handle;
+}
+
+void Delete2DImage(int handle) {
+  Image2DRecord* img = Image2DFromHandle(handle);
+  if (!img) return;
+  if (ImageSurface* s = SurfaceFromHandle(img->surface); s && --s->refCount <= 0) DeleteSurfaceData(s);
+  if (img->lostFlag) *img->lostFlag = 1;
+  Graphs().images.Remove(HandleIndex(handle));
+  GL_FREE(img);
+}
+
+int CreateGraph(int width, int height, int allow3D, int alpha, int palette) {
+  if (g_reloadingGraphs) return 0;
+  GraphRecord* g = NewGraphRecord(width, height, allow3D, alpha, palette);
+  if (AddSurface2D(width, height, 0, 0, g->handle, -1, 0, 0, g->flags) == -1) {
+    LogText("グラフィックの作成に失敗しました\n");
+    FreeGraphRecord(g);
+    return -1;
+  }
+  return g->handle;
+}
+
+int DeleteGraph(int handle, int logFlag) {
+  if (g_reloadingGraphs) return 0;
+  GraphRecord* g = GraphFromHandle(handle);
+  if (!g) return -1;
+  for (int i = 0; i < g->imageCount; ++i) Delete2DImage(g->images[i]);
+  if (logFlag) LogFormat("グラフィック %s の削除", g->fileName);
+  FreeGraphRecord(g);
+  return 0;
+}
+
+void DeleteAllGraphs(int logFlag) {
+  GraphState& st = Graphs();
+  for (int i = 0; i < st.graphs.highWater; ++i) {
+    if (GraphRecord* g = st.graphs.slots[i]) DeleteGraph(g->handle, logFlag);
+  }
+}
+
+void DeleteAll2DImages() {
+  GraphState& st = Graphs();
+  for (int i = 0; i < st.images.highWater; ++i) {
+    if (Image2DRecord* img = st.images.slots[i]) Delete2DImage(img->handle);
+  }
+}
+
+// A rectangle that does not start inside the source, or has no size, would
+// refer to pixels outside the shared store: refused.
+int DeriveGraph(int x, int y, int width, int height, int source) {
+  if (g_reloadingGraphs) return 0;
+  GraphRecord* src = GraphFromHandle(source);
+  if (!src || src->imageCount < 1) return -1;
+  if (x < 0 || y < 0 || x >= src->width || y >= src->height || width <= 0 || height <= 0) return -1;
+  if (x + width > src->width) width = src->width - x;
+  if (y + height > src->height) height = src->height - y;
+  Image2DRecord* parent = Image2DFromHandle(src->images[0]);
+  if (!parent) return -1;
+  GraphRecord* g = NewGraphRecord(width, height, src->flags.texture, src->flags.alpha, src->flags.palette);
+  g->movie = src->movie;
+  std::memcpy(g->fileName, src->fileName, sizeof g->fileName);
+  std::memcpy(g->directory, src->directory, sizeof g->directory);
+  g->flags = src->flags;
+  g->reverse = src->reverse;
+  g->sourceX = src->sourceX + x;
+  g->sourceY = src->sourceY + y;
+  if (AddSurface2D(width, height, 0, 0, g->handle, parent->handle, parent->surfaceX + x, parent->surfaceY + y,
+                   g->flags) == -1) {
+    LogText("グラフィックの派生に失敗しました終了します");
+    FreeGraphRecord(g);
+    return -1;
+  }
+  return g->handle;
+}
+
+}  // namespace gamelib

@@ -1,0 +1,157 @@
+// Loading graphs from image files, remembering where they came from, and
+// reloading them after the display lost their pixels.
+#include <cstring>
+
+#include "core/log.h"
+#include "core/subsystems.h"
+#include "files/file_access.h"
+#include "graphics/decoders/decoders.h"
+#include "graphics/graph/graph_state.h"
+
+namespace gamelib {
+
+int DecodeImageFile(const char* path, bool reverse, DecodedImage* image, DecodedImage* alpha) {
+  std::memset(image, 0, sizeof *image);
+  if (alpha) std::memset(alpha, 0, sizeof *alpha);
+  Stream main = OpenFileStream(path);
+  if (!main.IsOpen()) return -1;
+  const int result = DecodeImageStream(main, image);
+  CloseStream(main);
+  if (result != 0) return -1;
+  if (reverse) MirrorDecodedImage(image);
+  if (!alpha) return 1;
+  char companion[512];
+  if (!CompanionAlphaPath(path, companion, sizeof companion)) return 1;
+  Stream second = OpenFileStream(companion);
+  if (!second.IsOpen()) return 1;
+  const int companionResult = DecodeImageStream(second, alpha);
+  CloseStream(second);
+  if (companionResult != 0) return 1;
+  if (reverse) MirrorDecodedImage(alpha);
+  return 0;
+}
+
+int RecordGraphFileName(int graph, const char* path) {
+  GraphRecord* g = GraphFromHandle(graph);
+  if (!g || !path) return -1;
+  std::strncpy(g->fileName, path, sizeof g->fileName - 1);
+  g->fileName[sizeof g->fileName - 1] = 0;
+  if (FileAccess().getCurrentDirectory(g->directory, sizeof g->directory) != 0) g->directory[0] = 0;
+  return 0;
+}
+
+int LoadGraphFile(const char* path, int allow3D, int reverse) {
+  if (g_reloadingGraphs) return -1;
+  WaitWhileInactive();
+  DecodedImage image, alpha;
+  const int decoded = DecodeImageFile(path, reverse != 0, &image, &alpha);
+  if (decoded >= 0) {
+    const int handle = CreateGraphFromImages(image, decoded == 0 ? &alpha : nullptr, allow3D);
+    if (GraphRecord* g = handle == -1 ? nullptr : GraphFromHandle(handle)) {
+      RecordGraphFileName(handle, path);
+      g->reverse = reverse;
+    }
+    ReleaseDecodedImage(&image);
+    ReleaseDecodedImage(&alpha);
+    return handle;
+  }
+  Stream probe = OpenFileStream(path);
+  if (!probe.IsOpen()) {
+    LogFormat("グラフィックファイル %s がありません", path);
+    return -1;
+  }
+  CloseStream(probe);
+  // Files no decoder takes would go to movie playback, which this system lacks.
+  LogFormat("右記のグラフィックファイルのロードに失敗しました：%s \n", path);
+  return -1;
+}
+
+namespace {
+
+struct ReloadCache {
+  bool have = false;
+  bool decoded = false;
+  char fileName[256];
+  char directory[260];
+  int reverse = 0;
+  int result = -1;
+  DecodedImage image{}, alpha{};
+
+  void Release() {
+    ReleaseDecodedImage(&image);
+    ReleaseDecodedImage(&alpha);
+  }
+};
+
+bool SameSource(const ReloadCache& c, const GraphRecord& g) {
+  return c.have && c.reverse == g.reverse && std::strcmp(c.fileName, g.fileName) == 0 &&
+         std::strcmp(c.directory, g.directory) == 0;
+}
+
+void ReloadOne(GraphRecord* g, ReloadCache* cache) {
+  if (!SameSource(*cache, *g)) {
+    cache->Release();
+    cache->have = true;
+    std::memcpy(cache->fileName, g->fileName, sizeof cache->fileName);
+    std::memcpy(cache->directory, g->directory, sizeof cache->directory);
+    cache->reverse = g->reverse;
+    FileAccess().setCurrentDirectory(g->directory);
+    LogFormat("パス:%s ファイル:%s をロードします", g->directory, g->fileName);
+    cache->result = DecodeImageFile(g->fileName, g->reverse != 0, &cache->image, &cache->alpha);
+  }
+  if (cache->result < 0) {
+    LogFormat("パス:%s ファイル:%s がロードできませんでした", g->directory, g->fileName);
+    g->reloadPending = 0;
+    return;
+  }
+  TransferImageToGraph(g->handle, cache->image, cache->result == 0 ? &cache->alpha : nullptr, g->sourceX,
+                       g->sourceY);
+  g->reloadPending = 0;
+}
+
+}  // namespace
+
+void DefaultGraphReload() {
+  LogText("グラフィックを復帰します\n");
+  char saved[260] = "";
+  const bool haveSaved = FileAccess().getCurrentDirectory(saved, sizeof saved) == 0;
+  GraphState& st = Graphs();
+  ReloadCache cache;
+  for (int i = 0; i < st.graphs.highWater; ++i) {
+    GraphRecord* g = st.graphs.slots[i];
+    if (!g || !g->reloadPending || g->fileName[0] == 0) continue;
+    if (std::strlen(g->fileName) > kGraphFileNameMax || std::strlen(g->directory) > kGraphDirectoryMax) continue;
+    ReloadOne(g, &cache);
+  }
+  cache.Release();
+  if (haveSaved) FileAccess().setCurrentDirectory(saved);
+}
+
+void ReloadAllGraphs() {
+  GraphState& st = Graphs();
+  for (int i = 0; i < st.graphs.highWater; ++i) {
+    if (GraphRecord* g = st.graphs.slots[i]) g->reloadPending = 1;
+  }
+  if (!g_restoreCallback) g_restoreCallback = DefaultGraphReload;
+  g_reloadingGraphs = 1;
+  g_restoreCallback();
+  g_reloadingGraphs = 0;
+}
+
+void ReleaseGraphSurfaces() {
+  GraphState& st = Graphs();
+  for (int i = 0; i < st.surfaces.highWater; ++i) {
+    ImageSurface* s = st.surfaces.slots[i];
+    if (s && !s->useMemImg) ReleaseSurfaceStore(s);
+  }
+}
+
+void RecreateGraphSurfaces() {
+  GraphState& st = Graphs();
+  for (int i = 0; i < st.surfaces.highWater; ++i) {
+    ImageSurface* s = st.surfaces.slots[i];
+    if (s && !s->useMemImg && !s->surface.pixels) CreateSurfaceStore(s);
+  }
+}
+
+}  // namespace gamelib

@@ -1,0 +1,80 @@
+// The graph manager's start-up and shutdown, the library hooks of the graph
+// layer, and the public graph operations.
+#include <cstring>
+
+#include "core/log.h"
+#include "core/subsystems.h"
+#include "graphics/display_link.h"
+#include "graphics/draw/draw_ops.h"
+#include "graphics/graph/graph_state.h"
+#include "workers.h"
+
+namespace gamelib {
+
+int InitGraphManager() {
+  LogText("グラフィック管理系の初期化を行います\n");
+  DeleteAllGraphs(0);
+  DeleteAll2DImages();
+  GraphState& st = Graphs();
+  const int keptColorBits = st.options.colorBits;
+  std::memset(&st.graphs, 0, sizeof st.graphs);
+  std::memset(&st.images, 0, sizeof st.images);
+  std::memset(&st.surfaces, 0, sizeof st.surfaces);
+  st.options = GraphOptions{};
+  st.options.colorBits = keptColorBits;
+  ResetCheckNumber(HandleKind::Graph, 0);
+  ResetCheckNumber(HandleKind::Image2D, 0);
+  ResetCheckNumber(HandleKind::SurfaceData, 0);
+  if (!g_restoreCallback) g_restoreCallback = DefaultGraphReload;
+  st.running = 1;
+  ResetDrawState();
+  DeleteAll2DImages();
+  // No hardware 3D path on this platform: the 2D path draws everything.
+  LogText("３Ｄグラフィック描画機能は使用しません\n");
+  InitFontSystem();
+  LogText("グラフィック管理系の初期化は正常に終了しました\n");
+  return 0;
+}
+
+void TermGraphManager() {
+  DeleteAllGraphs(0);
+  TermFontSystem();
+  Graphs().running = 0;
+  LogText("グラフィック管理系の終了処理は正常に終了しました\n");
+}
+
+void InstallDefaultGraphRestore() { g_restoreCallback = DefaultGraphReload; }
+
+// The first use of the drawing layer at start-up: a draw-target graph is made,
+// selected and thrown away again.
+void FirstDrawingUse() {
+  GraphOptions& o = Options();
+  o.drawValid = 1;
+  const int graph = CreateGraph(256, 256, 0, 0, 0);
+  o.drawValid = 0;
+  DoSetDrawTarget(graph);
+  DoSetDrawTarget(DRAW_TARGET_FRONT);
+  DeleteGraph(graph, 0);
+}
+
+// Graph stores live in system memory here; a store that lost its pixels (a
+// released plain surface) comes back blank, to be refilled by the reload.
+void RestoreLostGraphs() {
+  RestoreDisplaySurfaces();
+  RecreateGraphSurfaces();
+}
+
+int DoSetTransparentColor(int r, int g, int b) {
+  if (RequestedColorBits() == 8) return 0;
+  g_transparentColor = static_cast<uint32_t>(r & 0xFF) << 16 | static_cast<uint32_t>(g & 0xFF) << 8 |
+                       static_cast<uint32_t>(b & 0xFF);
+  return 0;
+}
+
+GraphHandle DoDeriveImage(int srcX, int srcY, int width, int height, GraphHandle source) {
+  return DeriveGraph(srcX, srcY, width, height, source);
+}
+
+GraphHandle DoLoadImageFile(const char* path) { return path ? LoadGraphFile(path, 1, 0) : -1; }
+
+}  // namespace gamelib

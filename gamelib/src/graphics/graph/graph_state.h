@@ -1,0 +1,29 @@
+// The graph layer's library-wide state (internal to graphics/graph and drawing).
+#pragma once
+
+#include "graphics/graph/graph.h"
+#include "graphics/graph/slot_table.h"
+
+namespace gamelib {
+
+struct GraphState {
+  SlotTable<GraphRecord, kGraphTableSize, HandleKind::Graph> graphs;
+  SlotTable<Image2DRecord, kImage2DTableSize, HandleKind::Image2D> images;
+  SlotTable<ImageSurface, kSurfaceTableSize, HandleKind::SurfaceData> surfaces;
+  GraphOptions options;
+  int running;
+};
+
+GraphState& Graphs();
+// Kept across the manager's resets.
+extern int g_reloadingGraphs;
+extern uint32_t g_transparentColor;
+extern GraphRestoreCallback g_restoreCallback;
+
+// Deletes a 2D image; its surface data goes with its last image.
+void Delete2DImage(int handle);
+int CreateSurfaceData(int width, int height, const GraphFlags& flags);
+void ReleaseSurfaceStore(ImageSurface* surface);
+int CreateSurfaceStore(ImageSurface* surface);
+
+}  // namespace gamelib

@@ -1,0 +1,53 @@
+// The three tables, their lookups and the manager's library-wide state.
+#include "core/log.h"
+#include "graphics/graph/graph_state.h"
+
+namespace gamelib {
+
+int g_reloadingGraphs = 0;
+uint32_t g_transparentColor = 0;
+GraphRestoreCallback g_restoreCallback = nullptr;
+
+namespace {
+GraphState g_state;
+}
+
+GraphState& Graphs() { return g_state; }
+
+GraphOptions& Options() { return Graphs().options; }
+bool GraphManagerRunning() { return Graphs().running != 0; }
+bool ReloadingGraphs() { return g_reloadingGraphs != 0; }
+int LiveGraphCount() { return Graphs().graphs.count; }
+int GraphHighWater() { return Graphs().graphs.highWater; }
+
+GraphRecord* GraphFromHandle(int handle) { return Graphs().graphs.Find(handle); }
+Image2DRecord* Image2DFromHandle(int handle) { return Graphs().images.Find(handle); }
+ImageSurface* SurfaceFromHandle(int handle) { return Graphs().surfaces.Find(handle); }
+
+bool GraphStore(int graph, Image2DRecord** image, ImageSurface** surface) {
+  GraphRecord* g = GraphFromHandle(graph);
+  if (!g || g->imageCount < 1) return false;
+  Image2DRecord* img = Image2DFromHandle(g->images[0]);
+  ImageSurface* s = img ? SurfaceFromHandle(img->surface) : nullptr;
+  if (!s) return false;
+  *image = img;
+  *surface = s;
+  return true;
+}
+
+uint32_t TransparentColorValue() { return g_transparentColor; }
+void SetTransparentColorValue(uint32_t rgb) { g_transparentColor = rgb & 0xFFFFFF; }
+
+void SetGraphRestoreCallback(GraphRestoreCallback callback) {
+  g_restoreCallback = callback ? callback : DefaultGraphReload;
+}
+
+int SetGraphLostFlag(int handle, int* flag) {
+  GraphRecord* g = GraphFromHandle(handle);
+  if (!g) return -1;
+  g->lostFlag = flag;
+  if (flag) *flag = 0;
+  return 0;
+}
+
+}  // namespace gamelib

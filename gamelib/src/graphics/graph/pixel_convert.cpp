@@ -1,0 +1,88 @@
+#include "graphics/graph/pixel_convert.h"
+
+#include "graphics/color.h"
+
+namespace gamelib {
+
+uint32_t ResizeChannel(uint32_t value, int fromBits, int toBits) {
+  if (toBits <= 0 || fromBits <= 0) return 0;
+  if (toBits == fromBits) return value;
+  if (toBits < fromBits) return value >> (fromBits - toBits);
+  const uint64_t top = (uint64_t{1} << toBits) - 1, from = (uint64_t{1} << fromBits) - 1;
+  return static_cast<uint32_t>(value * top / from);
+}
+
+PixelChannels ReadPixel(const ColorFormat& f, const uint8_t* p) {
+  PixelChannels c{};
+  if (f.PixelByte == 1 && f.ColorBitDepth == 8 && f.SpareMask == 0xFF000000u) {  // palette-8
+    const uint8_t* e = f.Palette[*p];
+    c.r = e[2], c.g = e[1], c.b = e[0];
+    c.rBits = c.gBits = c.bBits = 8;
+    return c;
+  }
+  uint32_t v = 0;
+  for (int i = 0; i < f.PixelByte && i < 4; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
+  c.r = (v & f.RedMask) >> f.RedShift, c.rBits = f.RedWidth;
+  c.g = (v & f.GreenMask) >> f.GreenShift, c.gBits = f.GreenWidth;
+  c.b = (v & f.BlueMask) >> f.BlueShift, c.bBits = f.BlueWidth;
+  c.a = (v & f.AlphaMask) >> f.AlphaShift, c.aBits = f.AlphaWidth;
+  return c;
+}
+
+uint32_t PackPixel(const ColorFormat& f, const PixelChannels& c) {
+  uint32_t v = f.SpareMask;
+  v |= (ResizeChannel(c.r, c.rBits, f.RedWidth) << f.RedShift) & f.RedMask;
+  v |= (ResizeChannel(c.g, c.gBits, f.GreenWidth) << f.GreenShift) & f.GreenMask;
+  v |= (ResizeChannel(c.b, c.bBits, f.BlueWidth) << f.BlueShift) & f.BlueMask;
+  if (f.AlphaWidth) {
+    const uint32_t a = c.aBits ? ResizeChannel(c.a, c.aBits, f.AlphaWidth) : (1u << f.AlphaWidth) - 1u;
+    v |= (a << f.AlphaShift) & f.AlphaMask;
+  }
+  return v;
+}
+
+void StorePixel(uint8_t* at, int bytes, uint32_t value) {
+  for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+void ConvertImageRect(const DecodedImage& img, const DecodedImage* alpha, int sx, int sy, int w, int h,
+                      uint8_t* dst, int dstPitch, const ColorFormat& df) {
+  const int inBytes = img.format.PixelByte, outBytes = df.PixelByte ? df.PixelByte : 1;
+  const bool paletteScreen = df.ColorBitDepth == 8 && df.RedMask != 0xFF;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* in = img.pixels + static_cast<size_t>(sy + y) * img.pitch + static_cast<size_t>(sx) * inBytes;
+    const uint8_t* ain = alpha ? alpha->pixels + static_cast<size_t>(sy + y) * alpha->pitch +
+                                     static_cast<size_t>(sx) * alpha->format.PixelByte
+                               : nullptr;
+    uint8_t* out = dst + static_cast<size_t>(y) * dstPitch;
+    for (int x = 0; x < w; ++x) {
+      PixelChannels c = ReadPixel(img.format, in + x * inBytes);
+      if (ain) {
+        const PixelChannels a = ReadPixel(alpha->format, ain + x * alpha->format.PixelByte);
+        c.a = a.r, c.aBits = a.rBits;
+      }
+      if (paletteScreen) {
+        out[x] = static_cast<uint8_t>(NearestPaletteIndex(df, ResizeChannel(c.r, c.rBits, 8),
+                                                          ResizeChannel(c.g, c.gBits, 8), ResizeChannel(c.b, c.bBits, 8)));
+      } else {
+        StorePixel(out + x * outBytes, outBytes, PackPixel(df, c));
+      }
+    }
+  }
+}
+
+}  // namespace gamelib
+
+namespace gamelib {
+
+void ConvertPixelRect(const uint8_t* src, int srcPitch, const ColorFormat& sf, uint8_t* dst, int dstPitch,
+                      const ColorFormat& df, const LibRect& r) {
+  const int in = sf.PixelByte, out = df.PixelByte;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const uint8_t* s = src + static_cast<size_t>(y) * srcPitch;
+    uint8_t* d = dst + static_cast<size_t>(y) * dstPitch;
+    for (int x = r.left; x < r.right; ++x) StorePixel(d + x * out, out, PackPixel(df, ReadPixel(sf, s + x * in)));
+  }
+}
+
+}  // namespace gamelib

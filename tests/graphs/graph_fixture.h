@@ -1,0 +1,137 @@
+// A screen in plain memory standing in for the display device, and a fixture
+#pragma once
+// that runs the graph manager over it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/handles.h"
+#include "graphics/color.h"
+#include "graphics/display_link.h"
+#include "graphics/draw/draw_ops.h"
+#include "graphics/graph/graph.h"
+#include "workers.h"
+
+namespace graphtest {
+
+class MemoryScreen : public gamelib::ScreenLink {
+ public:
+  static constexpr int kW = 320, kH = 240;
+  MemoryScreen() : format_(gamelib::BuildColorFormat(16, 0xF800, 0x07E0, 0x001F, 0)) {
+    front.assign(kW * kH, 0);
+    back.assign(kW * kH, 0);
+  }
+  bool DeviceExists() override { return true; }
+  bool SoftwareScreen() override { return false; }
+  const ColorFormat& Format() override { return format_; }
+  void Size(int* w, int* h) override { *w = kW, *h = kH; }
+  int RequestedBits() override { return requestedBits; }
+  void FrontOffset(int* x, int* y) override { *x = *y = 0; }
+  bool Lock(int target, gamelib::ScreenBuffer* b) override {
+    std::vector<uint16_t>& buf = target == DRAW_TARGET_FRONT ? front : back;
+    b->pixels = reinterpret_cast<uint8_t*>(buf.data());
+    b->pitch = kW * 2;
+    b->width = kW;
+    b->height = kH;
+    b->format = &format_;
+    return true;
+  }
+  void Unlock(int, const LibRect*) override {}
+  void Clear(int target) override { (target == DRAW_TARGET_FRONT ? front : back).assign(kW * kH, 0); }
+
+  uint16_t At(int x, int y) const { return back[y * kW + x]; }
+  void FillBack(uint16_t v) { back.assign(kW * kH, v); }
+
+  std::vector<uint16_t> front, back;
+  int requestedBits = 16;
+
+ private:
+  ColorFormat format_;
+};
+
+constexpr uint16_t Rgb565(int r, int g, int b) {
+  return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+}
+
+struct Rgba8 {
+  uint8_t r, g, b, a;
+};
+
+class GraphTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gamelib::InstallScreenLink(&screen);
+    gamelib::SetTransparentColorValue(0);
+    gamelib::InitGraphManager();
+    gamelib::DoSetDrawTarget(DRAW_TARGET_BACK);
+    char templ[] = "/tmp/zumbat_graphs_XXXXXX";
+    dir = mkdtemp(templ);
+    if (getcwd(savedDir, sizeof savedDir) == nullptr) savedDir[0] = 0;
+    if (chdir(dir.c_str()) != 0) FAIL() << "cannot enter " << dir;
+  }
+  void TearDown() override {
+    gamelib::TermGraphManager();
+    gamelib::InstallScreenLink(nullptr);
+    if (savedDir[0] && chdir(savedDir) != 0) ADD_FAILURE() << "cannot go back";
+    std::system(("rm -rf '" + dir + "'").c_str());
+  }
+
+  // Writes a raw "BGRA" file of w x h pixels.
+  void WriteBgra(const std::string& name, int w, int h, const std::function<Rgba8(int, int)>& pixel) {
+    std::vector<uint8_t> b = {'B', 'G', 'R', 'A', 8, 8, 8, 8};
+    for (uint32_t v : {static_cast<uint32_t>(w), static_cast<uint32_t>(h)}) {
+      for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const Rgba8 p = pixel(x, y);
+        b.insert(b.end(), {p.b, p.g, p.r, p.a});
+      }
+    }
+    FILE* f = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(b.data(), 1, b.size(), f);
+    std::fclose(f);
+  }
+
+  // Writes a bottom-up 24-bit BMP of w x h pixels (no alpha: a plain store).
+  void WriteBmp(const std::string& name, int w, int h, const std::function<Rgba8(int, int)>& pixel) {
+    const int row = (w * 3 + 3) & ~3;
+    std::vector<uint8_t> b(54 + row * h, 0);
+    auto put32 = [&](int at, uint32_t v) {
+      for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    b[0] = 'B', b[1] = 'M';
+    put32(2, static_cast<uint32_t>(b.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(h));
+    b[26] = 1, b[28] = 24;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const Rgba8 p = pixel(x, y);
+        uint8_t* at = &b[54 + (h - 1 - y) * row + x * 3];
+        at[0] = p.b, at[1] = p.g, at[2] = p.r;
+      }
+    }
+    FILE* f = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(b.data(), 1, b.size(), f);
+    std::fclose(f);
+  }
+
+  MemoryScreen screen;
+  std::string dir;
+  char savedDir[4096];
+};
+
+}  // namespace graphtest

@@ -1,0 +1,161 @@
+// Graph handles: ids, stale and foreign handles, derived graphs and shared stores.
+#include "graph_fixture.h"
+
+namespace graphtest {
+namespace {
+
+using namespace gamelib;
+
+TEST_F(GraphTest, IdsWrapAfter2048AndStaleHandlesAreRefused) {
+  const int first = CreateGraph(4, 4, 0, 0, 0);
+  ASSERT_NE(first, -1);
+  EXPECT_EQ(HandleCheck(first), 0);
+  EXPECT_EQ(DeleteGraph(first, 0), 0);
+  int last = -1;
+  for (int i = 1; i <= 2048; ++i) {
+    last = CreateGraph(4, 4, 0, 0, 0);
+    ASSERT_NE(last, -1);
+    if (i < 2048) DeleteGraph(last, 0);
+  }
+  EXPECT_EQ(HandleCheck(last), 0) << "the 2049th graph takes id 0 again";
+  EXPECT_EQ(HandleIndex(last), 0);
+  // Slot 0 is now held by a graph whose id differs from the one before it.
+  const int previous = (last & ~(0x7FF << 16)) | (2047 << 16);
+  EXPECT_EQ(DeleteGraph(previous, 0), -1);
+  EXPECT_EQ(DoDrawImage(0, 0, previous, 0), -1);
+  EXPECT_EQ(DoDrawImage(0, 0, last, 0), 0);
+}
+
+TEST_F(GraphTest, ForeignHandlesAreRefusedByEveryOperation) {
+  const int g = CreateGraph(8, 8, 0, 0, 0);
+  ASSERT_NE(g, -1);
+  const int cases[] = {-1, g | 0x8000, MakeHandle(HandleKind::Sound, HandleIndex(g), HandleCheck(g)),
+                       HandleIndex(g), g + 1};
+  for (int h : cases) {
+    EXPECT_EQ(DoDrawImage(0, 0, h, 0), -1) << std::hex << h;
+    EXPECT_EQ(DoDrawImageRect(0, 0, 0, 0, 1, 1, h, 0, 0), -1) << std::hex << h;
+    EXPECT_EQ(DoDrawImageRotated(0, 0, 0, 0, 1.0, 0.5, h, 0, 0), -1) << std::hex << h;
+    EXPECT_EQ(DoDeriveImage(0, 0, 1, 1, h), -1) << std::hex << h;
+    EXPECT_EQ(DoSetDrawTarget(h), -1) << std::hex << h;
+    EXPECT_EQ(DeleteGraph(h, 0), -1) << std::hex << h;
+  }
+  EXPECT_EQ(LiveGraphCount(), 1);
+}
+
+TEST_F(GraphTest, HighWaterMarkFollowsTheTopSlot) {
+  const int a = CreateGraph(1, 1, 0, 0, 0), b = CreateGraph(1, 1, 0, 0, 0), c = CreateGraph(1, 1, 0, 0, 0);
+  EXPECT_EQ(GraphHighWater(), 3);
+  DeleteGraph(b, 0);
+  EXPECT_EQ(GraphHighWater(), 3);
+  DeleteGraph(c, 0);
+  EXPECT_EQ(GraphHighWater(), 1) << "one past the next occupied slot below";
+  const int d = CreateGraph(1, 1, 0, 0, 0);
+  EXPECT_EQ(HandleIndex(d), 1);
+  DeleteGraph(a, 0);
+  DeleteGraph(d, 0);
+  EXPECT_EQ(GraphHighWater(), 0);
+}
+
+TEST_F(GraphTest, DeriveClipsAndRefusesRectanglesOutsideTheSource) {
+  const int g = CreateGraph(100, 50, 0, 0, 0);
+  const int d = DoDeriveImage(80, 31, 7, 41, g);
+  ASSERT_NE(d, -1);
+  EXPECT_EQ(GraphFromHandle(d)->width, 7);
+  EXPECT_EQ(GraphFromHandle(d)->height, 19);
+  EXPECT_EQ(GraphFromHandle(d)->sourceX, 80);
+  const int wide = DoDeriveImage(90, 0, 30, 5, g);
+  ASSERT_NE(wide, -1);
+  EXPECT_EQ(GraphFromHandle(wide)->width, 10);
+  const int refused[][4] = {{100, 0, 1, 1}, {0, 50, 1, 1}, {-1, 0, 5, 5}, {0, -3, 5, 5}, {120, 0, 5, 5},
+                            {0, 0, 0, 5},   {0, 0, 5, -2}};
+  for (const auto& r : refused) {
+    EXPECT_EQ(DoDeriveImage(r[0], r[1], r[2], r[3], g), -1) << r[0] << "," << r[1] << "," << r[2] << "," << r[3];
+  }
+}
+
+TEST_F(GraphTest, DerivedGraphsStayDrawableAfterTheSourceIsDeleted) {
+  WriteBmp("src.bmp", 8, 4, [](int x, int y) { return Rgba8{uint8_t(x * 30), uint8_t(y * 60), 90, 255}; });
+  const int src = DoLoadImageFile("src.bmp");
+  ASSERT_NE(src, -1);
+  const int part = DoDeriveImage(2, 1, 3, 2, src);
+  ASSERT_NE(part, -1);
+  int lost = 0;
+  SetGraphLostFlag(part, &lost);
+  EXPECT_EQ(DeleteGraph(src, 0), 0);
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(DoDrawImage(10, 20, part, 0), 0);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) {
+      EXPECT_EQ(screen.At(10 + x, 20 + y), Rgb565((2 + x) * 30, (1 + y) * 60, 90)) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(DeleteGraph(part, 0), 0);
+  EXPECT_EQ(lost, 1);
+}
+
+TEST_F(GraphTest, LockNestsAndReturnsTheSamePointer) {
+  const int g = CreateGraph(16, 16, 0, 0, 0);
+  int pitch = 0, pitch2 = 0;
+  uint8_t *p = nullptr, *p2 = nullptr;
+  const ColorFormat* f = nullptr;
+  EXPECT_EQ(LockGraph(g, nullptr, 0, &pitch, &p, &f), 0);
+  EXPECT_EQ(LockGraph(g, nullptr, 0, &pitch2, &p2, &f), -2);
+  EXPECT_EQ(p, p2);
+  EXPECT_EQ(pitch, pitch2);
+  EXPECT_EQ(UnlockGraph(g), 0);
+  EXPECT_EQ(UnlockGraph(g), 0);
+  EXPECT_EQ(UnlockGraph(g), -1);
+}
+
+TEST_F(GraphTest, TransparentColourAffectsOnlyLaterGraphs) {
+  auto picture = [](int x, int) { return x == 1 ? Rgba8{0, 255, 0, 255} : Rgba8{0, 0, 255, 255}; };
+  WriteBmp("g.bmp", 3, 1, picture);
+  const int before = DoLoadImageFile("g.bmp");
+  EXPECT_EQ(DoSetTransparentColor(0, 255, 0), 0);
+  const int after = DoLoadImageFile("g.bmp");
+  ASSERT_NE(before, -1);
+  ASSERT_NE(after, -1);
+  screen.FillBack(Rgb565(255, 0, 0));
+  DoDrawImage(0, 0, before, 1);
+  DoDrawImage(0, 1, after, 1);
+  EXPECT_EQ(screen.At(1, 0), Rgb565(0, 255, 0)) << "loaded before: green stays";
+  EXPECT_EQ(screen.At(1, 1), Rgb565(255, 0, 0)) << "loaded after: green is transparent";
+  EXPECT_EQ(screen.At(0, 1), Rgb565(0, 0, 255));
+  screen.requestedBits = 8;
+  EXPECT_EQ(DoSetTransparentColor(1, 2, 3), 0);
+  EXPECT_EQ(TransparentColorValue(), 0x00FF00u) << "an 8-bit screen keeps the colour";
+}
+
+TEST_F(GraphTest, CompanionRedChannelBecomesAlpha) {
+  WriteBmp("c.bmp", 2, 1, [](int, int) { return Rgba8{200, 100, 50, 255}; });
+  WriteBmp("c_a.bmp", 2, 1, [](int x, int) { return Rgba8{uint8_t(x ? 128 : 0), 7, 7, 255}; });
+  const int g = DoLoadImageFile("c.bmp");
+  ASSERT_NE(g, -1);
+  EXPECT_EQ(GraphFromHandle(g)->flags.alpha, 1);
+  int pitch = 0;
+  uint8_t* p = nullptr;
+  const ColorFormat* f = nullptr;
+  ASSERT_EQ(LockGraph(g, nullptr, 1, &pitch, &p, &f), 0);
+  ASSERT_NE(f->AlphaMask, 0u);
+  uint32_t px[2] = {0, 0};
+  std::memcpy(&px[0], p, f->PixelByte);
+  std::memcpy(&px[1], p + f->PixelByte, f->PixelByte);
+  UnlockGraph(g);
+  EXPECT_EQ((px[0] & f->AlphaMask) >> f->AlphaShift, 0u);
+  EXPECT_EQ((px[1] & f->AlphaMask) >> f->AlphaShift, 128u);
+  WriteBmp("d.bmp", 2, 1, [](int, int) { return Rgba8{1, 1, 1, 255}; });
+  WriteBmp("d_a.bmp", 3, 1, [](int, int) { return Rgba8{1, 1, 1, 255}; });
+  EXPECT_EQ(DoLoadImageFile("d.bmp"), -1) << "a companion of another size fails the load";
+}
+
+TEST_F(GraphTest, FilesThatAreMissingOrNotImagesFail) {
+  EXPECT_EQ(DoLoadImageFile("missing.png"), -1);
+  FILE* f = std::fopen("notes.txt", "wb");
+  std::fputs("not an image at all", f);
+  std::fclose(f);
+  EXPECT_EQ(DoLoadImageFile("notes.txt"), -1);
+  EXPECT_EQ(LiveGraphCount(), 0);
+}
+
+}  // namespace
+}  // namespace graphtest
