@@ -3,6 +3,7 @@
 
 #include "graph_fixture.h"
 #include "graphics/draw/draw_state.h"
+#include "text/text_graphics.h"
 
 namespace graphtest {
 namespace {
@@ -181,6 +182,37 @@ TEST_F(DrawTest, DeviceLossReloadsEveryGraphFromItsFile) {
   ReloadAllGraphs();
   EXPECT_EQ(frame(), before);
   EXPECT_EQ(GraphFromHandle(ramp)->reloadPending, 0);
+}
+
+}  // namespace
+}  // namespace graphtest
+
+namespace graphtest {
+namespace {
+
+// The text layer writes glyphs into a font screen graph and draws it keyed.
+TEST_F(DrawTest, TextLayerWritesAFontScreenAndDrawsItKeyed) {
+  gamelib::InstallTextGraphics(nullptr);
+  TextGraphics& gfx = TextGfx();
+  EXPECT_TRUE(gfx.Running());
+  EXPECT_EQ(gfx.ScreenBits(), 16);
+  const int fs = gfx.CreateFontScreen(8, 2, 16, false);
+  ASSERT_NE(fs, -1);
+  TextSurface surface;
+  ASSERT_TRUE(gfx.Lock(fs, {0, 0, 8, 2}, &surface));
+  ASSERT_EQ(surface.format.ColorBitDepth, 16);
+  for (int x = 0; x < 8; ++x) reinterpret_cast<uint16_t*>(surface.pixels)[x] = x % 2 ? 0xF800 : 0x0001;
+  gfx.Unlock(fs);
+  gfx.SetColorKey(fs, 0x0001);
+  EXPECT_EQ(gfx.ColorKey(fs), 0x0001u);
+  screen.FillBack(0x07E0);
+  DoSetBrightness(10, 10, 10);
+  EXPECT_EQ(gfx.DrawKeyed(fs, 20, 30, {20, 30, 26, 31}), 0);
+  EXPECT_EQ(screen.At(20, 30), 0x07E0) << "key colour skipped";
+  EXPECT_EQ(screen.At(21, 30), 0xF800) << "full brightness for this draw";
+  EXPECT_EQ(screen.At(27, 30), 0x07E0) << "outside the narrowed area";
+  EXPECT_EQ(Draw().brightness, 0x0A0A0Au);
+  gfx.DeleteGraph(fs);
 }
 
 }  // namespace

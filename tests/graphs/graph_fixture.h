@@ -18,6 +18,7 @@
 #include "graphics/display_link.h"
 #include "graphics/draw/draw_ops.h"
 #include "graphics/graph/graph.h"
+#include "lib/fake_platform.h"
 #include "workers.h"
 
 namespace graphtest {
@@ -68,10 +69,12 @@ struct Rgba8 {
 class GraphTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    testsupport::InstallFakePlatform();
     gamelib::InstallScreenLink(&screen);
     gamelib::SetTransparentColorValue(0);
     gamelib::InitGraphManager();
     gamelib::DoSetDrawTarget(DRAW_TARGET_BACK);
+    baseGraphs = gamelib::LiveGraphCount();  // the default font's screen among them
     char templ[] = "/tmp/zumbat_graphs_XXXXXX";
     dir = mkdtemp(templ);
     if (getcwd(savedDir, sizeof savedDir) == nullptr) savedDir[0] = 0;
@@ -130,6 +133,7 @@ class GraphTest : public ::testing::Test {
   }
 
   MemoryScreen screen;
+  int baseGraphs = 0;
   std::string dir;
   char savedDir[4096];
 };

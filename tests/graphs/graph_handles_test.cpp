@@ -9,7 +9,6 @@ using namespace gamelib;
 TEST_F(GraphTest, IdsWrapAfter2048AndStaleHandlesAreRefused) {
   const int first = CreateGraph(4, 4, 0, 0, 0);
   ASSERT_NE(first, -1);
-  EXPECT_EQ(HandleCheck(first), 0);
   EXPECT_EQ(DeleteGraph(first, 0), 0);
   int last = -1;
   for (int i = 1; i <= 2048; ++i) {
@@ -17,10 +16,10 @@ TEST_F(GraphTest, IdsWrapAfter2048AndStaleHandlesAreRefused) {
     ASSERT_NE(last, -1);
     if (i < 2048) DeleteGraph(last, 0);
   }
-  EXPECT_EQ(HandleCheck(last), 0) << "the 2049th graph takes id 0 again";
-  EXPECT_EQ(HandleIndex(last), 0);
-  // Slot 0 is now held by a graph whose id differs from the one before it.
-  const int previous = (last & ~(0x7FF << 16)) | (2047 << 16);
+  EXPECT_EQ(HandleCheck(last), HandleCheck(first)) << "2048 graphs later the id comes round again";
+  EXPECT_EQ(last, first) << "same slot, same id: the very same handle value";
+  // The slot is now held by a graph whose id differs from the one before it.
+  const int previous = (last & ~(0x7FF << 16)) | (((HandleCheck(first) + 2047) & 0x7FF) << 16);
   EXPECT_EQ(DeleteGraph(previous, 0), -1);
   EXPECT_EQ(DoDrawImage(0, 0, previous, 0), -1);
   EXPECT_EQ(DoDrawImage(0, 0, last, 0), 0);
@@ -39,21 +38,23 @@ TEST_F(GraphTest, ForeignHandlesAreRefusedByEveryOperation) {
     EXPECT_EQ(DoSetDrawTarget(h), -1) << std::hex << h;
     EXPECT_EQ(DeleteGraph(h, 0), -1) << std::hex << h;
   }
-  EXPECT_EQ(LiveGraphCount(), 1);
+  EXPECT_EQ(LiveGraphCount(), baseGraphs + 1);
 }
 
 TEST_F(GraphTest, HighWaterMarkFollowsTheTopSlot) {
+  const int base = GraphHighWater();
   const int a = CreateGraph(1, 1, 0, 0, 0), b = CreateGraph(1, 1, 0, 0, 0), c = CreateGraph(1, 1, 0, 0, 0);
-  EXPECT_EQ(GraphHighWater(), 3);
+  EXPECT_EQ(HandleIndex(a), base);
+  EXPECT_EQ(GraphHighWater(), base + 3);
   DeleteGraph(b, 0);
-  EXPECT_EQ(GraphHighWater(), 3);
+  EXPECT_EQ(GraphHighWater(), base + 3);
   DeleteGraph(c, 0);
-  EXPECT_EQ(GraphHighWater(), 1) << "one past the next occupied slot below";
+  EXPECT_EQ(GraphHighWater(), base + 1) << "one past the next occupied slot below";
   const int d = CreateGraph(1, 1, 0, 0, 0);
-  EXPECT_EQ(HandleIndex(d), 1);
+  EXPECT_EQ(HandleIndex(d), base + 1);
   DeleteGraph(a, 0);
   DeleteGraph(d, 0);
-  EXPECT_EQ(GraphHighWater(), 0);
+  EXPECT_EQ(GraphHighWater(), base);
 }
 
 TEST_F(GraphTest, DeriveClipsAndRefusesRectanglesOutsideTheSource) {
@@ -154,7 +155,7 @@ TEST_F(GraphTest, FilesThatAreMissingOrNotImagesFail) {
   std::fputs("not an image at all", f);
   std::fclose(f);
   EXPECT_EQ(DoLoadImageFile("notes.txt"), -1);
-  EXPECT_EQ(LiveGraphCount(), 0);
+  EXPECT_EQ(LiveGraphCount(), baseGraphs);
 }
 
 }  // namespace
