@@ -60,6 +60,11 @@ TEST_F(DrawTest, DrawsOutsideTheAreaDoNothing) {
   EXPECT_EQ(DoDrawImageRotated(500, 10, 0, 0, 2.0, 0.0, g, 0, 0), -1) << "stretched draws report it";
   EXPECT_EQ(DrawGraphStretched(-40, 0, -20, 20, g, 0), -1);
   EXPECT_EQ(DoDrawImageRect(10, 10, 0, 0, 0, 8, g, 0, 0), 0) << "an empty rectangle draws nothing";
+  EXPECT_EQ(DoDrawImageRectScaled(0, 0, 50, 50, 0, 0, 0, 8, g, 0), 0) << "no source width: nothing, no division";
+  EXPECT_EQ(DoDrawImage(INT32_MAX, INT32_MIN, g, 0), 0);
+  EXPECT_EQ(DoDrawImageRect(INT32_MAX, 0, INT32_MIN, 0, INT32_MAX, 8, g, 0, 1), 0);
+  EXPECT_EQ(DoDrawImageRotated(-100000, 0, 0, 0, 1e30, 0.0, g, 0, 0), -1);
+  EXPECT_EQ(DoDrawImageRotated(-100000, 0, 0, 0, 1e30, 1.0, g, 0, 0), 0);
   for (uint16_t v : screen.back) ASSERT_EQ(v, 0x1234);
 }
 

@@ -13,6 +13,7 @@ namespace gamelib {
 namespace {
 
 int g_fastCopies = 0;
+constexpr int kMaxStretch = 32767;
 
 LibRect Offset(const LibRect& r) {
   const DrawState& d = Draw();
@@ -123,6 +124,7 @@ int FastCopyCount() { return g_fastCopies; }
 
 int DrawGraph(int x, int y, int graph, int trans) {
   if (g_reloadingGraphs) return 0;
+  x = ClampCoord(x), y = ClampCoord(y);
   GraphRecord* g = GraphFromHandle(graph);
   Image2DRecord* part = nullptr;
   ImageSurface* s = nullptr;
@@ -139,6 +141,7 @@ int DrawGraph(int x, int y, int graph, int trans) {
 
 int DrawGraphStretched(int x1, int y1, int x2, int y2, int graph, int trans) {
   if (g_reloadingGraphs) return 0;
+  x1 = ClampCoord(x1), y1 = ClampCoord(y1), x2 = ClampCoord(x2), y2 = ClampCoord(y2);
   GraphRecord* g = GraphFromHandle(graph);
   if (!g) return -1;
   const DrawState& d = Draw();
@@ -150,6 +153,8 @@ int DrawGraphStretched(int x1, int y1, int x2, int y2, int graph, int trans) {
   }
   const LibRect clip = Intersect(ordered, d.area);
   if (IsEmpty(clip)) return -1;
+  // The 16.16 step (size x 65536) must fit in 32 bits.
+  if (ordered.right - ordered.left > kMaxStretch || ordered.bottom - ordered.top > kMaxStretch) return -1;
   const LibRect corners = Offset({x1, y1, x2, y2});
   return RenderOnTarget(graph, Offset(clip), [&](MEMIMG* dst, const MEMIMG* src, const MemImgDrawState& st) {
     MemImgDrawScaled(dst, src, corners, trans, st);
@@ -159,13 +164,14 @@ int DrawGraphStretched(int x1, int y1, int x2, int y2, int graph, int trans) {
 int DrawGraphMirrored(int x, int y, int graph, int trans) {
   GraphRecord* g = GraphFromHandle(graph);
   if (!g) return g_reloadingGraphs ? 0 : -1;
+  x = ClampCoord(x), y = ClampCoord(y);
   return DrawGraphStretched(x + g->width, y, x, y + g->height, graph, trans);
 }
 
 int DrawGraphRotatedCentred(double centreX, double centreY, double scale, double angle, int graph, int trans,
                             int turn) {
   if (g_reloadingGraphs) return 0;
-  const int cx = static_cast<int>(centreX), cy = static_cast<int>(centreY);
+  const int cx = TruncToInt(centreX), cy = TruncToInt(centreY);
   GraphRecord* g = GraphFromHandle(graph);
   if (!g) return -1;
   const DrawState& d = Draw();
@@ -177,8 +183,8 @@ int DrawGraphRotatedCentred(double centreX, double centreY, double scale, double
     const double rx = cx + px * c - py * s, ry = cy + px * s + py * c;
     minX = std::min(minX, rx), maxX = std::max(maxX, rx), minY = std::min(minY, ry), maxY = std::max(maxY, ry);
   }
-  const LibRect box = Intersect({static_cast<int>(std::floor(minX)) - 5, static_cast<int>(std::floor(minY)) - 5,
-                                 static_cast<int>(std::ceil(maxX)) + 5, static_cast<int>(std::ceil(maxY)) + 5},
+  const LibRect box = Intersect({TruncToInt(std::floor(minX)) - 5, TruncToInt(std::floor(minY)) - 5,
+                                 TruncToInt(std::ceil(maxX)) + 5, TruncToInt(std::ceil(maxY)) + 5},
                                 d.area);
   if (IsEmpty(box)) return 0;
   return RenderOnTarget(graph, Offset(box), [&](MEMIMG* dst, const MEMIMG* src, const MemImgDrawState& st) {

@@ -93,6 +93,8 @@ int DoDrawImageRect(int x, int y, int srcX, int srcY, int width, int height, Gra
   GraphRecord* g = GraphFromHandle(graph);
   if (!g) return -1;
   const int graphWidth = g->width;
+  x = ClampCoord(x), y = ClampCoord(y), srcX = ClampCoord(srcX), srcY = ClampCoord(srcY);
+  width = ClampCoord(width), height = ClampCoord(height);
   return WithNarrowedArea({x, y, x + width, y + height}, [&] {
     return turn ? DrawGraphMirrored(x + srcX + width - graphWidth, y - srcY, graph, transparent)
                 : DrawGraph(x - srcX, y - srcY, graph, transparent);
@@ -104,16 +106,19 @@ int DoDrawImageRectScaled(int x1, int y1, int x2, int y2, int srcX, int srcY, in
   if (g_reloadingGraphs) return 0;
   GraphRecord* g = GraphFromHandle(graph);
   if (!g) return -1;
+  if (width <= 0 || height <= 0) return 0;  // an empty source rectangle shows nothing
+  x1 = ClampCoord(x1), y1 = ClampCoord(y1), x2 = ClampCoord(x2), y2 = ClampCoord(y2);
+  srcX = ClampCoord(srcX), srcY = ClampCoord(srcY);
   const int left = std::min(x1, x2), right = std::max(x1, x2), top = std::min(y1, y2), bottom = std::max(y1, y2);
   const bool mirrorX = x2 < x1, mirrorY = y2 < y1;
   const double scaleX = static_cast<double>(right - left) / width, scaleY = static_cast<double>(bottom - top) / height;
   const int gw = g->width, gh = g->height;
-  const int X1 = mirrorX ? right + static_cast<int>(std::trunc(srcX * scaleX)) : left - static_cast<int>(std::trunc(srcX * scaleX));
-  const int X2 = mirrorX ? right - static_cast<int>(std::trunc((gw - srcX) * scaleX))
-                         : left + static_cast<int>(std::trunc((gw - srcX) * scaleX));
-  const int Y1 = mirrorY ? bottom + static_cast<int>(std::trunc(srcY * scaleY)) : top - static_cast<int>(std::trunc(srcY * scaleY));
-  const int Y2 = mirrorY ? bottom - static_cast<int>(std::trunc((gh - srcY) * scaleY))
-                         : top + static_cast<int>(std::trunc((gh - srcY) * scaleY));
+  const int X1 = mirrorX ? right + TruncToInt(srcX * scaleX) : left - TruncToInt(srcX * scaleX);
+  const int X2 = mirrorX ? right - TruncToInt((gw - srcX) * scaleX)
+                         : left + TruncToInt((gw - srcX) * scaleX);
+  const int Y1 = mirrorY ? bottom + TruncToInt(srcY * scaleY) : top - TruncToInt(srcY * scaleY);
+  const int Y2 = mirrorY ? bottom - TruncToInt((gh - srcY) * scaleY)
+                         : top + TruncToInt((gh - srcY) * scaleY);
   return WithNarrowedArea({left, top, right, bottom},
                           [&] { return DrawGraphStretched(X1, Y1, X2, Y2, graph, transparent); });
 }
@@ -135,8 +140,7 @@ int DoDrawImageRotated(int x, int y, int centerX, int centerY, double scale, dou
     float x2 = x1 + static_cast<float>(w) * k;
     const float y2 = y1 + static_cast<float>(h) * k;
     if (turn) std::swap(x1, x2);
-    return DrawGraphStretched(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2),
-                              graph, transparent);
+    return DrawGraphStretched(TruncToInt(x1), TruncToInt(y1), TruncToInt(x2), TruncToInt(y2), graph, transparent);
   }
   const float dx = (static_cast<float>(w) * 0.5f - static_cast<float>(centerX)) * static_cast<float>(scale);
   const float dy = (static_cast<float>(h) * 0.5f - static_cast<float>(centerY)) * static_cast<float>(scale);
