@@ -64,7 +64,8 @@ TEST_F(DrawTest, DrawsOutsideTheAreaDoNothing) {
   EXPECT_EQ(DoDrawImage(INT32_MAX, INT32_MIN, g, 0), 0);
   EXPECT_EQ(DoDrawImageRect(INT32_MAX, 0, INT32_MIN, 0, INT32_MAX, 8, g, 0, 1), 0);
   EXPECT_EQ(DoDrawImageRotated(-100000, 0, 0, 0, 1e30, 0.0, g, 0, 0), -1);
-  EXPECT_EQ(DoDrawImageRotated(-100000, 0, 0, 0, 1e30, 1.0, g, 0, 0), 0);
+  EXPECT_EQ(DoDrawImageRotated(-100000, 0, 0, 0, 1e30, 1.0, g, 0, 0), -1) << "beyond the renderer's fixed point";
+  EXPECT_EQ(DoDrawImageRotated(10, 10, 0, 0, 1.0, std::nan(""), g, 0, 0), -1);
   for (uint16_t v : screen.back) ASSERT_EQ(v, 0x1234);
 }
 

@@ -183,6 +183,10 @@ int DrawGraphRotatedCentred(double centreX, double centreY, double scale, double
     const double rx = cx + px * c - py * s, ry = cy + px * s + py * c;
     minX = std::min(minX, rx), maxX = std::max(maxX, rx), minY = std::min(minY, ry), maxY = std::max(maxY, ry);
   }
+  // The renderer places corners in 18-bit fixed point: they must stay within
+  // 8192 pixels of the origin (this also refuses NaN and infinite arguments).
+  constexpr double kFixedLimit = 8191.0;
+  if (!(minX > -kFixedLimit && minY > -kFixedLimit && maxX < kFixedLimit && maxY < kFixedLimit)) return -1;
   const LibRect box = Intersect({TruncToInt(std::floor(minX)) - 5, TruncToInt(std::floor(minY)) - 5,
                                  TruncToInt(std::ceil(maxX)) + 5, TruncToInt(std::ceil(maxY)) + 5},
                                 d.area);
