@@ -223,3 +223,42 @@ TEST_F(DrawTest, TextLayerWritesAFontScreenAndDrawsItKeyed) {
 
 }  // namespace
 }  // namespace graphtest
+
+namespace graphtest {
+namespace {
+
+// In software-screen mode every store is a MEMIMG; an 8-bit picture keeps its
+// indices and keys the first palette entry equal to the transparent colour.
+TEST_F(DrawTest, SoftwareScreenKeysPaletteImagesByIndex) {
+  TermGraphManager();
+  screen.software = true;
+  InitGraphManager();
+  DoSetDrawTarget(DRAW_TARGET_BACK);
+  std::vector<uint8_t> bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 4, 0, 0, 40, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0,
+                              1, 0, 8, 0};
+  bmp.resize(54, 0);
+  for (int i = 0; i < 256; ++i) bmp.insert(bmp.end(), {uint8_t(i == 5 ? 0 : i), uint8_t(i == 5 ? 255 : 0), 0, 0});
+  bmp.insert(bmp.end(), {4, 5, 6, 0});  // blue 4, the green entry, blue 6
+  FILE* f = std::fopen("p.bmp", "wb");
+  std::fwrite(bmp.data(), 1, bmp.size(), f);
+  std::fclose(f);
+  DoSetTransparentColor(0, 255, 0);
+  const int g = DoLoadImageFile("p.bmp");
+  ASSERT_NE(g, -1);
+  Image2DRecord* part = nullptr;
+  ImageSurface* s = nullptr;
+  ASSERT_TRUE(GraphStore(g, &part, &s));
+  EXPECT_EQ(s->useMemImg, 1);
+  EXPECT_EQ(s->image.paletteFlag, 1);
+  EXPECT_EQ(s->image.transColor, 5u);
+  screen.FillBack(Rgb565(255, 0, 0));
+  EXPECT_EQ(DoDrawImage(10, 10, g, 1), 0);
+  EXPECT_EQ(screen.At(10, 10), Rgb565(0, 0, 4));
+  EXPECT_EQ(screen.At(11, 10), Rgb565(255, 0, 0));
+  EXPECT_EQ(screen.At(12, 10), Rgb565(0, 0, 6));
+  EXPECT_EQ(DoDrawImage(10, 11, g, 0), 0);
+  EXPECT_EQ(screen.At(11, 11), Rgb565(0, 255, 0));
+}
+
+}  // namespace
+}  // namespace graphtest

@@ -31,7 +31,7 @@ class MemoryScreen : public gamelib::ScreenLink {
     back.assign(kW * kH, 0);
   }
   bool DeviceExists() override { return true; }
-  bool SoftwareScreen() override { return false; }
+  bool SoftwareScreen() override { return software; }
   const ColorFormat& Format() override { return format_; }
   void Size(int* w, int* h) override { *w = kW, *h = kH; }
   int RequestedBits() override { return requestedBits; }
@@ -43,6 +43,11 @@ class MemoryScreen : public gamelib::ScreenLink {
     b->width = kW;
     b->height = kH;
     b->format = &format_;
+    if (software) {
+      image_ = gamelib::MEMIMG{};
+      gamelib::MemImgCreateOver(&image_, b->pixels, b->pitch, kW, kH, gamelib::MEMIMG_16BIT, 0, 0, 0, 0);
+      b->image = &image_;
+    }
     return true;
   }
   void Unlock(int, const LibRect*) override {}
@@ -53,9 +58,11 @@ class MemoryScreen : public gamelib::ScreenLink {
 
   std::vector<uint16_t> front, back;
   int requestedBits = 16;
+  bool software = false;  // the main buffers are MEMIMG images, every graph one too
 
  private:
   ColorFormat format_;
+  gamelib::MEMIMG image_{};
 };
 
 constexpr uint16_t Rgb565(int r, int g, int b) {
