@@ -160,3 +160,32 @@ TEST_F(GraphTest, FilesThatAreMissingOrNotImagesFail) {
 
 }  // namespace
 }  // namespace graphtest
+
+namespace graphtest {
+namespace {
+
+// The game's own pictures load by their Windows paths, at the size their
+// header gives.
+TEST_F(GraphTest, GamePicturesLoad) {
+  ASSERT_EQ(chdir(SOURCE_ROOT), 0);
+  for (const char* name : {"car", "titlebg", "stage", "kemuri", "setume", "memeta", "shadow", "rogo"}) {
+    const std::string host = std::string("zumbat/graphic/") + name + ".png";
+    const std::string path = std::string("zumbat\\graphic\\") + name + ".png";
+    unsigned char header[24] = {};
+    FILE* f = std::fopen(host.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << host;
+    ASSERT_EQ(std::fread(header, 1, 24, f), 24u);
+    std::fclose(f);
+    const int w = header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19];
+    const int h = header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23];
+    const int g = DoLoadImageFile(path.c_str());
+    ASSERT_NE(g, -1) << path;
+    EXPECT_EQ(GraphFromHandle(g)->width, w) << path;
+    EXPECT_EQ(GraphFromHandle(g)->height, h) << path;
+    EXPECT_STREQ(GraphFromHandle(g)->fileName, path.c_str());
+    EXPECT_EQ(DoDrawImage(0, 0, g, 1), 0) << path;
+  }
+}
+
+}  // namespace
+}  // namespace graphtest
