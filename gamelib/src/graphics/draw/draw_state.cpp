@@ -84,3 +84,12 @@ MemImgDrawState RendererState() {
 int SelectDrawTargetAgain() { return SelectDrawTarget(g_draw.target); }
 
 }  // namespace gamelib
+
+namespace gamelib {
+
+// The window moved: the front buffer's draw offset follows the client origin.
+void ResetDrawingArea() {
+  if (GraphManagerRunning()) SelectDrawTarget(Draw().target);
+}
+
+}  // namespace gamelib
