@@ -85,11 +85,10 @@ class GraphTextGraphics : public TextGraphics {
     Image2DRecord* part = nullptr;
     ImageSurface* s = nullptr;
     if (!GraphStore(graph, &part, &s)) return;
-    if (s->useMemImg) {
+    if (!s->useMemImg) s->surface.colorKey = key;
+    if (HasImage(*s)) {
       s->image.transColor = key;
       MemImgUpdateTables(&s->image);
-    } else {
-      s->surface.colorKey = key;
     }
   }
 

@@ -81,7 +81,7 @@ void CloseTarget(TargetAccess* t, const LibRect& changed) {
   if (t->graph != -1) {
     Image2DRecord* part = nullptr;
     ImageSurface* s = nullptr;
-    if (GraphStore(t->graph, &part, &s) && s->useMemImg) MemImgUpdateTables(&s->image);
+    if (GraphStore(t->graph, &part, &s) && HasImage(*s)) MemImgUpdateTables(&s->image);
   }
   if (t->screenLocked) UnlockScreenBuffer(t->target, t->open ? &changed : nullptr);
   t->open = t->screenLocked = t->staged = false;

@@ -35,7 +35,7 @@ void ClearGraphTarget(int graph) {
   ImageSurface* s = nullptr;
   if (!GraphStore(graph, &part, &s)) return;
   const LibRect r{part->surfaceX, part->surfaceY, part->surfaceX + part->width, part->surfaceY + part->height};
-  if (s->useMemImg) {
+  if (HasImage(*s)) {
     MemImgClear(&s->image, &r, 0);
     MemImgUpdateTables(&s->image);
   } else if (s->surface.pixels) {

@@ -75,8 +75,9 @@ struct ImageSurface {
   int* lostFlag;
   GraphFlags flags;
   int useMemImg;
-  MEMIMG image;          // use-MEMIMG records
+  MEMIMG image;          // use-MEMIMG records; also behind a plain surface of a MEMIMG-shaped screen format
   PlainSurface surface;  // the others
+  int surfaceOnImage;    // the plain surface's pixels are image's (which keeps run tables for keyed draws)
   MEMIMG depth;
   int depthOn;
   uint16_t width, height;
@@ -86,6 +87,9 @@ struct ImageSurface {
   uint8_t* lockPixels;
   int lockCount;
 };
+
+// Whether the store's pixels are described by its MEMIMG.
+inline bool HasImage(const ImageSurface& s) { return s.useMemImg || s.surfaceOnImage; }
 
 // ---- lookups (null for an invalid handle) ----
 GraphRecord* GraphFromHandle(int handle);
@@ -144,5 +148,7 @@ void DefaultGraphReload();
 // over a plain surface whose format a MEMIMG kind can describe. False when
 // neither works (the caller stages through a work image).
 bool GraphMemImgView(int graph, MEMIMG* view);
+// The MEMIMG kind whose pixels have this format (5:6:5 or X8R8G8B8), else -1.
+int MemImgKindOfFormat(const ColorFormat& format);
 
 }  // namespace gamelib

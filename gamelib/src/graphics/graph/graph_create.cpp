@@ -37,14 +37,26 @@ int CreateMemImgStore(ImageSurface* s) {
 int CreatePlainStore(ImageSurface* s) {
   const ColorFormat& format = ScreenColorFormat();
   const int bytes = format.PixelByte ? format.PixelByte : 1;
-  const int pitch = (s->width * bytes + 3) & ~3;
-  auto* pixels = static_cast<uint8_t*>(GL_ALLOC_ZEROED(static_cast<size_t>(pitch) * s->height));
-  if (!pixels) return LogText("標準サーフェスの作成に失敗しました\n");
-  s->surface.pixels = pixels;
-  s->surface.pitch = pitch;
-  s->surface.format = format;
   const uint32_t rgb = s->colorKey;
-  s->surface.colorKey = format.ColorBitDepth == 8 ? 0 : ColorForFormat(format, rgb >> 16, rgb >> 8, rgb, 0);
+  const uint32_t key = format.ColorBitDepth == 8 ? 0 : ColorForFormat(format, rgb >> 16, rgb >> 8, rgb, 0);
+  const int kind = MemImgKindOfFormat(format);
+  if (kind >= 0) {
+    // A screen format a MEMIMG can hold: keep the pixels in one, with run tables.
+    if (MemImgCreate(&s->image, s->width, s->height, kind, key, 0, 0, 1) != 0) {
+      return LogText("標準サーフェスの作成に失敗しました\n");
+    }
+    s->surfaceOnImage = 1;
+    s->surface.pixels = s->image.pixels;
+    s->surface.pitch = s->image.pitch;
+  } else {
+    const int pitch = (s->width * bytes + 3) & ~3;
+    auto* pixels = static_cast<uint8_t*>(GL_ALLOC_ZEROED(static_cast<size_t>(pitch) * s->height));
+    if (!pixels) return LogText("標準サーフェスの作成に失敗しました\n");
+    s->surface.pixels = pixels;
+    s->surface.pitch = pitch;
+  }
+  s->surface.format = format;
+  s->surface.colorKey = key;
   s->flags.systemMemory = 1;
   return 0;
 }
@@ -96,12 +108,13 @@ GraphRecord* NewGraphRecord(int width, int height, int allow3D, int alpha, int p
 void ReleaseSurfaceStore(ImageSurface* s) {
   if (s->depthOn) MemImgFree(&s->depth);
   s->depthOn = 0;
-  if (s->useMemImg) {
+  if (HasImage(*s)) {
     MemImgFree(&s->image);
   } else if (s->surface.pixels) {
     GL_FREE(s->surface.pixels);
-    s->surface.pixels = nullptr;
   }
+  s->surface.pixels = nullptr;
+  s->surfaceOnImage = 0;
   s->lockCount = 0;
 }
 

@@ -64,10 +64,12 @@ void TransferOne(const Image2DRecord& part, ImageSurface* s, const DecodedImage&
   } else {
     ConvertImageRect(img, alpha, sx, sy, w, h, dst, pitch, StoreFormat(*s));
   }
-  if (s->useMemImg) MemImgUpdateTables(&s->image);
+  if (HasImage(*s)) MemImgUpdateTables(&s->image);
 }
 
-int MemImgKindOfScreenFormat(const ColorFormat& f) {
+}  // namespace
+
+int MemImgKindOfFormat(const ColorFormat& f) {
   if (f.ColorBitDepth == 16 && f.RedMask == 0xF800 && f.GreenMask == 0x07E0 && f.BlueMask == 0x001F) return 0;
   if (f.ColorBitDepth == 32 && f.RedMask == 0xFF0000 && f.GreenMask == 0xFF00 && f.BlueMask == 0xFF &&
       f.AlphaMask == 0) {
@@ -75,8 +77,6 @@ int MemImgKindOfScreenFormat(const ColorFormat& f) {
   }
   return -1;
 }
-
-}  // namespace
 
 int TransferImageToGraph(int graph, const DecodedImage& image, const DecodedImage* alpha, int sourceX,
                          int sourceY) {
@@ -135,7 +135,7 @@ int UnlockGraph(int graph) {
   Image2DRecord* part = nullptr;
   ImageSurface* s = nullptr;
   if (!GraphStore(graph, &part, &s) || s->lockCount == 0) return -1;
-  if (--s->lockCount == 0 && s->useMemImg) MemImgUpdateTables(&s->image);
+  if (--s->lockCount == 0 && HasImage(*s)) MemImgUpdateTables(&s->image);
   return 0;
 }
 
@@ -159,10 +159,10 @@ bool GraphMemImgView(int graph, MEMIMG* view) {
   ImageSurface* s = nullptr;
   std::memset(view, 0, sizeof *view);
   if (!GraphStore(graph, &part, &s)) return false;
-  if (s->useMemImg) {
+  if (HasImage(*s)) {
     return MemImgMakeView(view, &s->image, part->surfaceX, part->surfaceY, part->width, part->height) == 0;
   }
-  const int kind = MemImgKindOfScreenFormat(s->surface.format);
+  const int kind = MemImgKindOfFormat(s->surface.format);
   if (kind < 0 || !s->surface.pixels) return false;
   const int bytes = kind == 0 ? 2 : 4;
   uint8_t* at = s->surface.pixels + static_cast<size_t>(part->surfaceY) * s->surface.pitch +
