@@ -31,7 +31,7 @@ class GraphTextGraphics : public TextGraphics {
   }
 
   int CreateFontScreen(int width, int height, int bits, bool alpha) override {
-    GraphOptions& o = Options();
+    GraphOptions& o = GraphCreationOptions();
     const int savedBits = o.colorBits;
     o.colorBits = bits;
     const int graph = CreateGraph(width, height, 0, alpha ? 1 : 0, 0);

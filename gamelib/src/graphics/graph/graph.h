@@ -108,7 +108,7 @@ struct GraphOptions {
   int colorBits = 0;  // 0: the requested screen depth
   int transparentFromTopLeft = 0;
 };
-GraphOptions& Options();
+GraphOptions& GraphCreationOptions();
 bool GraphManagerRunning();
 // While graphs are reloaded most operations return at once.
 bool ReloadingGraphs();

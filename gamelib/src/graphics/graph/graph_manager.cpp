@@ -48,7 +48,7 @@ void InstallDefaultGraphRestore() { g_restoreCallback = DefaultGraphReload; }
 // The first use of the drawing layer at start-up: a draw-target graph is made,
 // selected and thrown away again.
 void FirstDrawingUse() {
-  GraphOptions& o = Options();
+  GraphOptions& o = GraphCreationOptions();
   o.drawValid = 1;
   const int graph = CreateGraph(256, 256, 0, 0, 0);
   o.drawValid = 0;

@@ -92,7 +92,7 @@ int TransferImageToGraph(int graph, const DecodedImage& image, const DecodedImag
 
 int CreateGraphFromImages(const DecodedImage& image, const DecodedImage* alpha, int allow3D) {
   const uint32_t saved = g_transparentColor;
-  if (Options().transparentFromTopLeft && image.pixels) {
+  if (GraphCreationOptions().transparentFromTopLeft && image.pixels) {
     const PixelChannels c = ReadPixel(image.format, image.pixels);
     g_transparentColor = ResizeChannel(c.r, c.rBits, 8) << 16 | ResizeChannel(c.g, c.gBits, 8) << 8 |
                          ResizeChannel(c.b, c.bBits, 8);

@@ -14,7 +14,7 @@ GraphState g_state;
 
 GraphState& Graphs() { return g_state; }
 
-GraphOptions& Options() { return Graphs().options; }
+GraphOptions& GraphCreationOptions() { return Graphs().options; }
 bool GraphManagerRunning() { return Graphs().running != 0; }
 bool ReloadingGraphs() { return g_reloadingGraphs != 0; }
 int LiveGraphCount() { return Graphs().graphs.count; }
