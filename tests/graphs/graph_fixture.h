@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/handles.h"
+#include "core/runtime.h"
 #include "graphics/color.h"
 #include "graphics/display_link.h"
 #include "graphics/draw/draw_ops.h"
@@ -77,6 +78,7 @@ class GraphTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::InstallFakePlatform();
+    gamelib::Runtime().activeFlag = 1;  // no window to wait for
     gamelib::InstallScreenLink(&screen);
     gamelib::SetTransparentColorValue(0);
     gamelib::InitGraphManager();
