@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "platform/services.h"
 #include "text/font_record.h"
+#include "core/subsystems.h"
 #include "text/text_graphics.h"
 #include "workers.h"
 
@@ -203,6 +204,11 @@ int SetFontDeletedNotice(int handle, int* notice) {
 }
 
 int DefaultFontHandle() { return g_defaultFont; }
+
+void TermFontSystem() {
+  for (int i = 0; i < kFontSlots; ++i) FreeRecord(i);
+  g_defaultFont = -1;
+}
 
 int InitFontSystem() {
   if (!TextGfx().Running()) return -1;

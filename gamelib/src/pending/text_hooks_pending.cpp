@@ -1,5 +1,0 @@
-#include "core/subsystems.h"
-
-namespace gamelib {
-void TermFontSystem() {}
-}  // namespace gamelib
