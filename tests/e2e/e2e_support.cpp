@@ -1,0 +1,75 @@
+#include "e2e_support.h"
+
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace e2e {
+
+bool Picture::Load(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  rgb.resize(PNG_IMAGE_SIZE(image));
+  return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+}
+
+GameRun::GameRun() {
+  char templ[] = "/tmp/zumbat_e2e_XXXXXX";
+  dir_ = mkdtemp(templ);
+  // The game reads its data relative to the working directory.
+  const std::string link = dir_ + "/zumbat";
+  if (symlink(ZUMBAT_DATA_DIR, link.c_str()) != 0) std::perror("symlink");
+}
+
+GameRun::~GameRun() {
+  if (!std::getenv("E2E_KEEP")) std::system(("rm -rf '" + dir_ + "'").c_str());
+}
+
+void GameRun::UseTape(const std::string& name) { tape_ = std::string(TAPE_DIR) + "/" + name; }
+
+void GameRun::UseTapeText(const std::string& text) {
+  tape_ = dir_ + "/tape.txt";
+  std::ofstream(tape_) << text;
+}
+
+void GameRun::Shots(const std::vector<int>& frames) {
+  shots_.clear();
+  for (int f : frames) shots_ += (shots_.empty() ? "" : ",") + std::to_string(f);
+}
+
+int GameRun::Run(int maxFrames) {
+  std::ostringstream cmd;
+  cmd << "cd '" << dir_ << "' && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" << dir_ << "'";
+  if (!tape_.empty()) cmd << " ZUMBAT_REPLAY='" << tape_ << "'";
+  if (!shots_.empty()) cmd << " ZUMBAT_SHOTS=" << shots_ << " ZUMBAT_SHOT_DIR='" << dir_ << "'";
+  cmd << " ZUMBAT_MAX_FRAMES=" << maxFrames;
+  for (const std::string& e : env_) cmd << " " << e;
+  cmd << " '" << ZUMBAT_BINARY << "' > output.txt 2>&1";
+  const int status = std::system(cmd.str().c_str());
+  std::ifstream out(dir_ + "/output.txt");
+  std::stringstream s;
+  s << out.rdbuf();
+  output_ = s.str();
+  if (!WIFEXITED(status)) return -1000;
+  return static_cast<int8_t>(WEXITSTATUS(status));
+}
+
+std::vector<uint8_t> GameRun::ReadFile(const std::string& name) const {
+  std::ifstream in(dir_ + "/" + name, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void GameRun::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const {
+  std::ofstream(dir_ + "/" + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+}  // namespace e2e
