@@ -1,0 +1,185 @@
+// The real game, played from tapes with no display and no sound card.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+
+using e2e::GameRun;
+using e2e::Picture;
+
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+std::string ReadTape(const std::string& name) {
+  std::ifstream in(std::string(TAPE_DIR) + "/" + name);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The lines of a tape for the frames before `frame`, then Escape held there.
+std::string TapeUntil(const std::string& name, int frame) {
+  std::stringstream in(ReadTape(name));
+  std::string line, out;
+  while (std::getline(in, line)) {
+    const int first = std::atoi(line.c_str());
+    const bool frameLine = !line.empty() && line[0] >= '0' && line[0] <= '9';
+    if (!frameLine || first < frame) out += line + "\n";
+  }
+  return out + std::to_string(frame) + "-" + std::to_string(frame + 2) + " k=01\n";
+}
+
+// A 35-byte ranking: five rows of a 32-bit score and three letters.
+std::vector<uint8_t> Ranking(const std::vector<std::pair<int, std::string>>& rows) {
+  std::vector<uint8_t> bytes;
+  for (const auto& [score, name] : rows) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(score) >> (8 * i)));
+    bytes.insert(bytes.end(), name.begin(), name.end());
+  }
+  return bytes;
+}
+
+const std::vector<uint8_t> kDefaultRanking =
+    Ranking({{200, "BAX"}, {400, "FEL"}, {600, "JOR"}, {800, "MIV"}, {1000, "PUD"}});
+
+// White-ish pixels in a box of a picture.
+int Bright(const Picture& p, int x1, int y1, int x2, int y2) {
+  int n = 0;
+  for (int y = y1; y < y2; ++y) {
+    for (int x = x1; x < x2; ++x) n += (p.At(x, y) & 0xE0E0E0) == 0xE0E0E0;
+  }
+  return n;
+}
+
+}  // namespace
+
+TEST(PlayThrough, RunStopsShortOfTheEdgeAndTheInitialsReachTheTop5) {
+  GameRun game;
+  game.UseTape("full_run.tape");
+  game.Shots({1100});
+  ASSERT_EQ(game.Run(3000), 0) << game.Output();
+  const auto expected = Ranking({{200, "BAX"}, {275, "ZBA"}, {400, "FEL"}, {600, "JOR"}, {800, "MIV"}});
+  EXPECT_EQ(game.ReadFile("score.dat"), expected);
+  Picture results;
+  ASSERT_TRUE(results.Load(game.Shot(1100)));
+  EXPECT_EQ(results.width, 320);
+  EXPECT_EQ(results.height, 240);
+  EXPECT_GT(Bright(results, 150, 30, 320, 180), 100) << "the tally's texts";
+}
+
+TEST(PlayThrough, OverSpeedCrashThenEndGoesToTheRanking) {
+  GameRun game;
+  game.UseTape("crash_end.tape");
+  game.Shots({955, 1000});
+  ASSERT_EQ(game.Run(1400), 0) << game.Output();
+  EXPECT_FALSE(Exists(game.Dir() + "/score.dat")) << "a crash enters nothing";
+  Picture choice, ranking;
+  ASSERT_TRUE(choice.Load(game.Shot(955)));
+  ASSERT_TRUE(ranking.Load(game.Shot(1000)));
+  EXPECT_GT(Bright(choice, 130, 130, 200, 175), 40) << "RETRY and END";
+  EXPECT_EQ(Bright(ranking, 130, 130, 200, 175), 0) << "the choice is gone";
+  EXPECT_NE(ranking.At(10, 10), choice.At(10, 10)) << "the run's score box is gone";
+}
+
+TEST(PlayThrough, FallOverTheEdgeShowsItsLineAndRetryStartsANewRoad) {
+  GameRun game;
+  game.UseTape("fall_retry.tape");
+  game.Shots({510, 700, 900});
+  ASSERT_EQ(game.Run(1400), 0) << game.Output();
+  Picture falling, line, again;
+  ASSERT_TRUE(falling.Load(game.Shot(510)));
+  ASSERT_TRUE(line.Load(game.Shot(700)));
+  ASSERT_TRUE(again.Load(game.Shot(900)));
+  EXPECT_GT(Bright(line, 60, 100, 260, 130), 20) << "the game-over line";
+  EXPECT_EQ(Bright(falling, 60, 100, 260, 130) > 20, false);
+  EXPECT_NE(again.At(10, 10), line.At(10, 10)) << "the new road's score box";
+}
+
+TEST(PlayThrough, OptionsSwitchTheWindowAndResetTheRanking) {
+  GameRun game;
+  game.WriteFile("score.dat", Ranking({{5, "AAA"}, {6, "BBB"}, {7, "CCC"}, {8, "DDD"}, {9, "EEE"}}));
+  game.UseTape("options.tape");
+  game.Shots({145});
+  ASSERT_EQ(game.Run(500), 0) << game.Output();
+  EXPECT_EQ(game.ReadFile("config.ini"), (std::vector<uint8_t>{2, 0, 0, 0}));
+  EXPECT_EQ(game.ReadFile("score.dat"), kDefaultRanking);
+  Picture options;
+  ASSERT_TRUE(options.Load(game.Shot(145)));
+  EXPECT_GT(Bright(options, 10, 30, 200, 180), 200) << "the option screen's items";
+}
+
+TEST(PlayThrough, EscapeEndsTheGameFromEveryScene) {
+  struct Case {
+    const char* scene;
+    const char* tape;
+    int frame;
+  } cases[] = {
+      {"title", "full_run.tape", 3},      {"menu", "full_run.tape", 25},
+      {"instructions", "full_run.tape", 150}, {"run", "full_run.tape", 600},
+      {"results", "full_run.tape", 1100}, {"ranking", "full_run.tape", 1795},
+      {"crash", "crash_end.tape", 900},   {"options", "options.tape", 110},
+  };
+  for (const Case& c : cases) {
+    GameRun game;
+    game.UseTapeText(TapeUntil(c.tape, c.frame));
+    game.Shots({c.frame - 1, c.frame + 30});
+    EXPECT_EQ(game.Run(c.frame + 200), 0) << c.scene << "\n" << game.Output();
+    EXPECT_TRUE(Exists(game.Shot(c.frame - 1))) << c.scene << ": ended too early";
+    EXPECT_FALSE(Exists(game.Shot(c.frame + 30))) << c.scene << ": Escape did not end it";
+  }
+}
+
+TEST(PlayThrough, MusicIsHeardWhileItPlays) {
+  GameRun game;
+  game.UseTape("fall_retry.tape");
+  game.Env("SDL_AUDIODRIVER=disk");
+  game.Env("SDL_DISKAUDIOFILE=" + game.Dir() + "/audio.raw");
+  ASSERT_EQ(game.Run(1400), 0) << game.Output();
+  const std::vector<uint8_t> audio = game.ReadFile("audio.raw");
+  ASSERT_GT(audio.size(), 4096u) << game.Output();
+  size_t loud = 0;
+  for (size_t i = 0; i + 1 < audio.size(); i += 2) {
+    const int sample = static_cast<int16_t>(audio[i] | (audio[i + 1] << 8));
+    loud += sample > 1000 || sample < -1000;
+  }
+  EXPECT_GT(loud, audio.size() / 200) << "the output is (nearly) silent";
+}
+
+TEST(PlayThrough, LogoSettlesAtY150) {
+  GameRun game;
+  game.UseTapeText("5 k=2c\n");
+  game.Shots({30});
+  ASSERT_EQ(game.Run(40), 0) << game.Output();
+  Picture menu, logo;
+  ASSERT_TRUE(menu.Load(game.Shot(30)));
+  ASSERT_TRUE(logo.Load(std::string(ZUMBAT_DATA_DIR) + "/graphic/rogo.png"));
+  int compared = 0, off = 0;
+  for (int y = 0; y < logo.height && 150 + y < 240; ++y) {
+    for (int x = 0; x < logo.width && x < 320; ++x) {
+      const uint32_t want = logo.At(x, y);
+      if (want == 0x00FF00) continue;  // the colour key
+      ++compared;
+      const uint32_t got = menu.At(x, 150 + y);
+      for (int shift : {0, 8, 16}) {
+        const int d = static_cast<int>((want >> shift) & 0xFF) - static_cast<int>((got >> shift) & 0xFF);
+        if (d > 8 || d < -8) {
+          ++off;
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 1000);
+  EXPECT_LT(off, compared / 100) << off << " of " << compared << " logo pixels are not where the logo should be";
+}
