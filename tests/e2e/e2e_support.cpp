@@ -42,8 +42,9 @@ void GameRun::UseTapeText(const std::string& text) {
 }
 
 void GameRun::Shots(const std::vector<int>& frames) {
-  shots_.clear();
-  for (int f : frames) shots_ += (shots_.empty() ? "" : ",") + std::to_string(f);
+  std::ostringstream list;
+  for (size_t i = 0; i < frames.size(); ++i) list << (i ? "," : "") << frames[i];
+  shots_ = list.str();
 }
 
 int GameRun::Run(int maxFrames) {

@@ -31,13 +31,15 @@ std::string ReadTape(const std::string& name) {
 // The lines of a tape for the frames before `frame`, then Escape held there.
 std::string TapeUntil(const std::string& name, int frame) {
   std::stringstream in(ReadTape(name));
-  std::string line, out;
+  std::string line;
+  std::ostringstream out;
   while (std::getline(in, line)) {
     const int first = std::atoi(line.c_str());
     const bool frameLine = !line.empty() && line[0] >= '0' && line[0] <= '9';
-    if (!frameLine || first < frame) out += line + "\n";
+    if (!frameLine || first < frame) out << line << '\n';
   }
-  return out + std::to_string(frame) + "-" + std::to_string(frame + 2) + " k=01\n";
+  out << frame << '-' << frame + 2 << " k=01\n";
+  return out.str();
 }
 
 // A 35-byte ranking: five rows of a 32-bit score and three letters.
