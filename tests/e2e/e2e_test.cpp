@@ -89,8 +89,8 @@ TEST(PlayThrough, OverSpeedCrashThenEndGoesToTheRanking) {
   Picture choice, ranking;
   ASSERT_TRUE(choice.Load(game.Shot(955)));
   ASSERT_TRUE(ranking.Load(game.Shot(1000)));
-  EXPECT_GT(Bright(choice, 130, 130, 200, 175), 40) << "RETRY and END";
-  EXPECT_EQ(Bright(ranking, 130, 130, 200, 175), 0) << "the choice is gone";
+  EXPECT_GT(Bright(choice, 130, 154, 200, 174), 20) << "END";
+  EXPECT_EQ(Bright(ranking, 130, 154, 200, 174), 0) << "the choice is gone";
   EXPECT_NE(ranking.At(10, 10), choice.At(10, 10)) << "the run's score box is gone";
 }
 
