@@ -185,3 +185,31 @@ TEST(PlayThrough, LogoSettlesAtY150) {
   EXPECT_GT(compared, 1000);
   EXPECT_LT(off, compared / 100) << off << " of " << compared << " logo pixels are not where the logo should be";
 }
+
+TEST(PlayThrough, SkyBandsAndTheOpeningCurtain) {
+  GameRun game;
+  game.UseTape("full_run.tape");
+  game.Shots({242, 300});
+  ASSERT_EQ(game.Run(310), 0) << game.Output();
+  Picture curtain, sky;
+  ASSERT_TRUE(curtain.Load(game.Shot(242)));
+  ASSERT_TRUE(sky.Load(game.Shot(300)));
+  // Band i is MakeColor(16 i, 174 + 4 i, 231 + 2 i) on the 5:6:5 screen.
+  auto band = [](int i) {
+    const int r = (16 * i) >> 3, g = (174 + 4 * i) >> 2, b = (231 + 2 * i) >> 3;
+    return static_cast<uint32_t>((r * 255 / 31) << 16 | (g * 255 / 63) << 8 | (b * 255 / 31));
+  };
+  auto near = [](uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16}) {
+      const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+      if (d > 8 || d < -8) return false;
+    }
+    return true;
+  };
+  for (int i : {1, 2}) {
+    EXPECT_TRUE(near(sky.At(0, 20 * i + 5), band(i))) << "band " << i << ": " << std::hex << sky.At(0, 20 * i + 5);
+  }
+  EXPECT_EQ(curtain.At(0, 0), 0u) << "the curtain's upper half";
+  EXPECT_EQ(curtain.At(0, 239), 0u) << "the curtain's lower half";
+  EXPECT_NE(curtain.At(160, 120), 0u) << "the opening between them";
+}

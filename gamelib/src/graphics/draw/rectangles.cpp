@@ -20,12 +20,15 @@ LibRect Offset(const LibRect& r) {
   return {r.left + d.offsetX, r.top + d.offsetY, r.right + d.offsetX, r.bottom + d.offsetY};
 }
 
+// The target's own image when it has one (the screen buffers), else the view.
+MEMIMG* Pixels(TargetAccess* t) { return t->image ? t->image : &t->view; }
+
 // Fills rect (draw-target coordinates, already inside the area) on the target.
 int FillOnTarget(const LibRect& rect, uint32_t color) {
   TargetAccess t;
   const LibRect at = Offset(rect);
   if (!OpenTarget(&t, at)) return -1;
-  MemImgFill(&t.view, &at, color, RendererState());
+  MemImgFill(Pixels(&t), &at, color, RendererState());
   CloseTarget(&t, at);
   return 0;
 }
@@ -107,7 +110,7 @@ int DrawLines(const LineItem* lines, int count) {
   for (int i = 0; i < count; ++i) {
     for (const LinePoint& p : pixels[i]) {
       const LibRect px = Offset({p.x, p.y, p.x + 1, p.y + 1});
-      MemImgFill(&t.view, &px, lines[i].color, state);
+      MemImgFill(Pixels(&t), &px, lines[i].color, state);
     }
   }
   CloseTarget(&t, at);
