@@ -17,7 +17,7 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/display")"
-export XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy
+export XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 ln -s "$data" "$work/zumbat"
 printf '\x01\x00\x00\x00' > "$work/config.ini"
 cd "$work"
