@@ -2,8 +2,10 @@
 // time(); a replay must see the calendar time the recording saw, or the road
 // would come out another length. This definition stands in for the C
 // library's one in the program it is linked into: it tells the host's time,
-// except while a tape is played back, when it tells the tape's start time
-// moved on by the replay's own frame clock.
+// except while a tape is played back, when it tells the tape's start time.
+// (Not moved on by the replay's clock: the library's own threads read that
+// clock at moments the host decides, so it could cross a second boundary at
+// start-up in one replay and not in the next.)
 #include "sdl/replay/calendar_clock.h"
 
 #include <ctime>
@@ -22,8 +24,8 @@ time_t RealCalendarSeconds() {
 
 extern "C" time_t time(time_t* out) {
   const platform::ReplaySession& s = platform::Session();
-  time_t now = s.replaying && s.tape.Start() ? static_cast<time_t>(s.tape.Start() + s.virtualUs / 1000000)
-                                             : platform::RealCalendarSeconds();
+  const time_t now =
+      s.replaying && s.tape.Start() ? static_cast<time_t>(s.tape.Start()) : platform::RealCalendarSeconds();
   if (out) *out = now;
   return now;
 }

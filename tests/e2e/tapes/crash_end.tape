@@ -1,5 +1,5 @@
 # a run tapped past 30 that crashes, then END and the ranking
-start=1700000000
+start=1700000001
 5 k=2c
 40 k=2c
 200 k=2c

@@ -1,5 +1,5 @@
 # four taps, F1 ends the road: the fall and its line, then RETRY
-start=1700000000
+start=1700000001
 5 k=2c
 40 k=2c
 200 k=2c

@@ -1,5 +1,5 @@
 # title, menu START, instructions skipped, tap to 240 km, brake, stop 353 cp short, results, initials ZBA
-start=1700000000
+start=1700000001
 5 k=2c
 40 k=2c
 200 k=2c

@@ -1,5 +1,5 @@
 # options: 640 x 480, 320 x 240, 640 x 480 again, SCORE RESET, EXIT, then Escape on the title
-start=1700000000
+start=1700000001
 5 k=2c
 20 k=d0
 30 k=2c
