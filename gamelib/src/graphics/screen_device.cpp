@@ -268,7 +268,7 @@ int SetScreenModeNow(int width, int height, int bits, int refresh) {
   g_mode.requestedBits = bits;
   const ScreenMode old = g_mode;
   ChangeScreenMode(width, height, bits, 0, refresh);
-  const ScreenMode& now = g_mode;
+  const ScreenMode now = g_mode;
   auto same = [&now](int w, int h, int b, int r) {
     return now.width == w && now.height == h && now.colorBits == b && now.refreshRate == r;
   };
