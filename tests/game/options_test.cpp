@@ -11,14 +11,6 @@
 
 namespace {
 
-using Sequence = std::vector<std::string>;
-
-std::string Join(const Sequence& sequence) {
-  std::string text;
-  for (const std::string& line : sequence) text += "  " + line + "\n";
-  return text;
-}
-
 class OptionsTest : public ScreenTest {
  protected:
   void SetUp() override {

@@ -14,6 +14,15 @@
 #include "double/gamelib_double.h"
 #include "state.h"
 
+// A sequence of call descriptions, and the same one item a line for a failure message.
+using Sequence = std::vector<std::string>;
+
+inline std::string Join(const Sequence& sequence) {
+  std::string text;
+  for (const std::string& line : sequence) text += "  " + line + "\n";
+  return text;
+}
+
 // Moves the process into a fresh temporary directory for its lifetime, so that
 // config.ini and score.dat of one test never meet another's.
 class TemporaryWorkingDirectory {
