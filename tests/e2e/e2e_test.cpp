@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -62,6 +63,57 @@ int Bright(const Picture& p, int x1, int y1, int x2, int y2) {
     for (int x = x1; x < x2; ++x) n += (p.At(x, y) & 0xE0E0E0) == 0xE0E0E0;
   }
   return n;
+}
+
+
+// Two colours within 8 in every channel (the screen may be 5:6:5).
+bool Near(uint32_t a, uint32_t b) {
+  for (int shift : {0, 8, 16}) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (d > 8 || d < -8) return false;
+  }
+  return true;
+}
+
+bool White(const Picture& p, int x, int y) { return (p.At(x, y) & 0xE0E0E0) == 0xE0E0E0; }
+
+// The leftmost column of the score box (x 8 to 57, y 0 to 23) holding white.
+int FirstScoreColumn(const Picture& p) {
+  for (int x = 8; x < 58; ++x) {
+    for (int y = 0; y < 24; ++y) {
+      if (White(p, x, y)) return x;
+    }
+  }
+  return -1;
+}
+
+// Whether the 10-pixel digit cells at x1 and x2 hold the same white shape.
+bool SameDigit(const Picture& p, int x1, int x2) {
+  int lit = 0;
+  for (int y = 0; y < 24; ++y) {
+    for (int i = 0; i < 10; ++i) {
+      if (White(p, x1 + i, y) != White(p, x2 + i, y)) return false;
+      lit += White(p, x1 + i, y);
+    }
+  }
+  return lit > 20;
+}
+
+// The needle's angle in radians as the game turns it: 0 points straight
+// down from the pivot at (280, 40) and the angle grows clockwise on screen.
+// Measured from the needle's two reds beyond its hub.
+double NeedleAngle(const Picture& p) {
+  double sx = 0, sy = 0;
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 230; x < 320; ++x) {
+      const double dx = x + 0.5 - 280, dy = y + 0.5 - 40;
+      const uint32_t c = p.At(x, y);
+      const bool red = Near(c, 0xC02020) || Near(c, 0xFF4030);
+      if (red && dx * dx + dy * dy > 100) sx += dx, sy += dy;
+    }
+  }
+  const double a = std::atan2(-sx, sy);
+  return a < 0 ? a + 2 * M_PI : a;
 }
 
 }  // namespace
@@ -172,14 +224,7 @@ TEST(PlayThrough, LogoSettlesAtY150) {
       const uint32_t want = logo.At(x, y);
       if (want == 0x00FF00) continue;  // the colour key
       ++compared;
-      const uint32_t got = menu.At(x, 150 + y);
-      for (int shift : {0, 8, 16}) {
-        const int d = static_cast<int>((want >> shift) & 0xFF) - static_cast<int>((got >> shift) & 0xFF);
-        if (d > 8 || d < -8) {
-          ++off;
-          break;
-        }
-      }
+      off += !Near(want, menu.At(x, 150 + y));
     }
   }
   EXPECT_GT(compared, 1000);
@@ -199,17 +244,50 @@ TEST(PlayThrough, SkyBandsAndTheOpeningCurtain) {
     const int r = (16 * i) >> 3, g = (174 + 4 * i) >> 2, b = (231 + 2 * i) >> 3;
     return static_cast<uint32_t>((r * 255 / 31) << 16 | (g * 255 / 63) << 8 | (b * 255 / 31));
   };
-  auto near = [](uint32_t a, uint32_t b) {
-    for (int shift : {0, 8, 16}) {
-      const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-      if (d > 8 || d < -8) return false;
-    }
-    return true;
-  };
   for (int i : {1, 2}) {
-    EXPECT_TRUE(near(sky.At(0, 20 * i + 5), band(i))) << "band " << i << ": " << std::hex << sky.At(0, 20 * i + 5);
+    EXPECT_TRUE(Near(sky.At(0, 20 * i + 5), band(i))) << "band " << i << ": " << std::hex << sky.At(0, 20 * i + 5);
   }
   EXPECT_EQ(curtain.At(0, 0), 0u) << "the curtain's upper half";
   EXPECT_EQ(curtain.At(0, 239), 0u) << "the curtain's lower half";
   EXPECT_NE(curtain.At(160, 120), 0u) << "the opening between them";
+}
+
+// The full run's road starts 6220 cp from the edge and the run stops 353 short:
+// four digits from x 18, three from x 28, each digit in its own 10-pixel box.
+TEST(PlayThrough, ScoreDigitsStandRightAlignedInTheirBoxes) {
+  GameRun game;
+  game.UseTape("full_run.tape");
+  game.Shots({450, 1100});
+  ASSERT_EQ(game.Run(1110), 0) << game.Output();
+  Picture start, stop;
+  ASSERT_TRUE(start.Load(game.Shot(450)));
+  ASSERT_TRUE(stop.Load(game.Shot(1100)));
+  const int startColumn = FirstScoreColumn(start), stopColumn = FirstScoreColumn(stop);
+  EXPECT_TRUE(startColumn >= 18 && startColumn <= 20) << "6220 begins at x " << startColumn;
+  EXPECT_TRUE(stopColumn >= 28 && stopColumn <= 30) << "353 begins at x " << stopColumn;
+  EXPECT_TRUE(SameDigit(start, 28, 38)) << "the two 2s of 6220";
+  EXPECT_TRUE(SameDigit(stop, 28, 48)) << "the two 3s of 353";
+  EXPECT_FALSE(SameDigit(stop, 28, 38)) << "3 and 5 of 353";
+}
+
+// At rest the needle stands at 0.7 rad; it turns 0.155 rad per unit of speed.
+// The tape's taps give 20 boosts of 1.2 (24.0), then the first decay of 0.8.
+TEST(PlayThrough, NeedleTurnsWithTheSpeed) {
+  GameRun game;
+  game.UseTape("full_run.tape");
+  const struct {
+    int frame;
+    double speed;
+  } cases[] = {{450, 0.0}, {478, 3.6}, {590, 24.0}, {615, 23.2}};
+  std::vector<int> frames;
+  for (const auto& c : cases) frames.push_back(c.frame);
+  game.Shots(frames);
+  ASSERT_EQ(game.Run(620), 0) << game.Output();
+  for (const auto& c : cases) {
+    Picture shot;
+    ASSERT_TRUE(shot.Load(game.Shot(c.frame))) << c.frame;
+    const double want = 0.7 + 0.155 * c.speed, got = NeedleAngle(shot);
+    EXPECT_NEAR(got, want, 0.07) << "frame " << c.frame << ": speed " << c.speed << " shown as "
+                                 << (got - 0.7) / 0.155;
+  }
 }
