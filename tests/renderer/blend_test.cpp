@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/memimg.h"
+#include "graphics/memimg/pixel_ops.h"
 #include "reference.h"
 
 using namespace gamelib;
@@ -60,6 +61,34 @@ TEST(RendererTables, MatchTheirDefinitions) {
   EXPECT_EQ(32, t.blend6[63][32][7]);
   EXPECT_EQ(7, t.blend6[0][32][7]);
   EXPECT_EQ((20 * 50 + 43 * 10) / 63, t.blend6[20][50][10]);
+}
+
+// The 16-bit mode-1 loops compute the 6-bit blend instead of reading the
+// table: every field value and every packed pixel must come out the same.
+TEST(RendererTables, SixBitArithmeticEqualsTheBlendTable) {
+  const RendererTables& t = Tables();
+  int failures = 0;
+  for (int a = 0; a < 64; ++a)
+    for (int s = 0; s < 64; ++s)
+      for (int d = 0; d < 64; ++d) {
+        const int got = render::Blend6(static_cast<uint16_t>(a), static_cast<uint16_t>(s), static_cast<uint16_t>(d));
+        if (got != t.blend6[a][s][d] && ++failures < 10)
+          ADD_FAILURE() << "a " << a << " s " << s << " d " << d << " got " << got << " table " << int(t.blend6[a][s][d]);
+      }
+  std::mt19937 mt(11);
+  render::Context ctx;
+  for (int p = 1; p < 255; ++p) {
+    ctx.a6 = static_cast<uint16_t>(p >> 2);
+    const auto& b = t.blend6[p >> 2];
+    for (int i = 0; i < 512; ++i) {
+      const uint32_t s = mt() & 0xFFFF, d = mt() & 0xFFFF;
+      const uint32_t want = (b[s >> 11][d >> 11] << 11) | (b[(s >> 5) & 63][(d >> 5) & 63] << 5) | b[s & 31][d & 31];
+      const uint32_t got = render::Blend<0, render::Op::Alpha16Six, false, false>::Opaque(static_cast<uint16_t>(d), s, 0, ctx);
+      if (got != want && ++failures < 20)
+        ADD_FAILURE() << "p " << p << std::hex << " s " << s << " d " << d << " got " << got << " want " << want;
+    }
+  }
+  EXPECT_EQ(0, failures);
 }
 
 struct OneCase {

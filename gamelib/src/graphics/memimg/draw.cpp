@@ -101,7 +101,7 @@ bool Prepare(const MEMIMG* src, const MemImgDrawState& state, Trans trans, const
   ctx.bright[2] = static_cast<int>(state.brightness & 0xFF);
   ctx.key = src->transColor;
   ctx.palette = src->palette;
-  ctx.blend6 = Tables().blend6[p >> 2];
+  ctx.a6 = static_cast<uint16_t>(p >> 2);
   ctx.factors = factors.data();
   ctx.factorPitch = factors.pitch();
   return true;

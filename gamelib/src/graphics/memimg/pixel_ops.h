@@ -15,19 +15,30 @@ enum class Storage { Plain, Palette, Alpha };
 enum class Trans { None, PerPixel, Runs };
 
 // The blend mode as a loop sees it: mode 1 on 16-bit without brightness and
-// view uses the 6-bit table, or the halving shortcut at p = 128 without
+// view uses the 6-bit blend, or the halving shortcut at p = 128 without
 // transparency; add and subtract at p = 255 without a view need no product.
-enum class Op { Copy, Alpha, Alpha16Table, Half16, Add, AddFull, Sub, SubFull, Mul };
+enum class Op { Copy, Alpha, Alpha16Six, Half16, Add, AddFull, Sub, SubFull, Mul };
 
 // Exact i * j / 255 for 0 <= i * j <= 65025 (equal to the product table).
 inline int Div255(int x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// The 6-bit blend (a s + (63 - a) d) / 63 for a, s, d in 0..63, equal to the
+// blend table entry B[a][s][d]. The sum stays below 4096, where
+// (x + 1 + (x >> 6)) >> 6 is exactly x / 63; everything fits in 16 bits, so
+// the loops around it vectorise on 16-bit lanes instead of gathering from
+// the table.
+inline uint16_t Blend6(uint16_t a, uint16_t s, uint16_t d) {
+  const uint16_t x = static_cast<uint16_t>(a * s + (63 - a) * d);
+  const uint16_t y = static_cast<uint16_t>(x + 1 + (x >> 6));
+  return static_cast<uint16_t>(y >> 6);
+}
 
 struct Context {
   int p = 255;                  // blend parameter
   int bright[3] = {255, 255, 255};  // red, green, blue
   uint32_t key = 0;             // transparent colour (palette images: index)
   const uint32_t* palette = nullptr;
-  const uint8_t (*blend6)[64] = nullptr;  // B[p >> 2]
+  uint16_t a6 = 0;                        // p >> 2, the 6-bit blend weight
   const uint8_t* factors = nullptr;       // blend view factor per source pixel, row-major
   int factorPitch = 0;
 };
@@ -111,10 +122,12 @@ template <int Kind, Op O, bool Bright, bool View> struct Blend {
       return (d & 0xFF000000u) | rb | g;
     } else if constexpr (O == Op::Half16) {
       return static_cast<Pixel>(((d >> 1) & 0x7BEF) + ((s >> 1) & 0x7BEF));
-    } else if constexpr (O == Op::Alpha16Table) {
-      const auto* b = ctx.blend6;
-      return static_cast<Pixel>((b[(s >> 11) & 31][(d >> 11) & 31] << 11) | (b[(s >> 5) & 63][(d >> 5) & 63] << 5) |
-                                b[s & 31][d & 31]);
+    } else if constexpr (O == Op::Alpha16Six) {
+      const uint16_t a = ctx.a6, s16 = static_cast<uint16_t>(s), d16 = static_cast<uint16_t>(d);
+      const uint16_t r = Blend6(a, s16 >> 11, d16 >> 11);
+      const uint16_t g = Blend6(a, (s16 >> 5) & 63, (d16 >> 5) & 63);
+      const uint16_t b = Blend6(a, s16 & 31, d16 & 31);
+      return static_cast<Pixel>((r << 11) | (g << 5) | b);
     } else if constexpr (O == Op::AddFull && !Bright && Kind == 1) {
       const uint32_t sc = s & 0xFFFFFFu;
       uint32_t lo = (sc & 0xFF00FFu) + (d & 0xFF00FFu);
@@ -161,7 +174,7 @@ template <int Kind, Op O, bool Bright, bool View> struct Blend {
     if constexpr (O == Op::Copy) {
       if constexpr (View) return d + (((s - d) * f) >> 8);
       return s;
-    } else if constexpr (O == Op::Alpha || O == Op::Alpha16Table || O == Op::Half16) {
+    } else if constexpr (O == Op::Alpha || O == Op::Alpha16Six || O == Op::Half16) {
       if constexpr (View) return d + (((s - d) * ctx.p * f) >> 16);
       if constexpr (Kind == 0) {
         const int k = (s - d) * ctx.p;
@@ -184,7 +197,7 @@ template <int Kind, Op O, bool Bright, bool View> struct Blend {
     if constexpr (O == Op::Copy) {
       if constexpr (View) return d + (((s - d) * a * f) >> 16);
       return d + (((s - d) * a) >> 8);
-    } else if constexpr (O == Op::Alpha || O == Op::Alpha16Table || O == Op::Half16) {
+    } else if constexpr (O == Op::Alpha || O == Op::Alpha16Six || O == Op::Half16) {
       if constexpr (View) return d + static_cast<int>((static_cast<int64_t>(s - d) * ctx.p * a * f) >> 24);
       return d + (((s - d) * ctx.p * a) >> 16);
     } else if constexpr (O == Op::Add || O == Op::AddFull) {
@@ -231,7 +244,7 @@ inline bool ChooseOp(int kind, int mode, int p, bool bright, bool view, bool pla
       if (p >= 255) {
         *op = Op::Copy;
       } else if (kind == 0 && !bright && !view) {
-        *op = (p == 128 && plainNoTrans) ? Op::Half16 : Op::Alpha16Table;
+        *op = (p == 128 && plainNoTrans) ? Op::Half16 : Op::Alpha16Six;
       } else {
         *op = Op::Alpha;
       }
@@ -294,7 +307,7 @@ struct Picker {
   }
   template <Storage St, Op O>
   static LoopFn ByFlags(const Choice& c) {
-    if constexpr (O == Op::Alpha16Table || O == Op::Half16) {
+    if constexpr (O == Op::Alpha16Six || O == Op::Half16) {
       return ByTrans<St, O, false, false>(c.trans);
     } else {
       if (c.bright) return c.view ? ByTrans<St, O, true, true>(c.trans) : ByTrans<St, O, true, false>(c.trans);
@@ -306,8 +319,8 @@ struct Picker {
     switch (c.op) {
       case Op::Copy: return ByFlags<St, Op::Copy>(c);
       case Op::Alpha: return ByFlags<St, Op::Alpha>(c);
-      case Op::Alpha16Table:
-        if constexpr (Kind == 0) return ByFlags<St, Op::Alpha16Table>(c);
+      case Op::Alpha16Six:
+        if constexpr (Kind == 0) return ByFlags<St, Op::Alpha16Six>(c);
         return nullptr;
       case Op::Half16:
         if constexpr (Kind == 0) return ByFlags<St, Op::Half16>(c);
