@@ -80,6 +80,8 @@ uint64_t FakeDisplay::Poll() {
 }
 
 bool FakeDisplay::InVerticalBlank() {
+  ++blankPolls;
+  if (onBlankPoll) onBlankPoll(blankPolls);
   VBlankClock c{desktop.refreshRate > 0 ? desktop.refreshRate : 60, desktop.height};
   return c.BlankAt(Poll());
 }

@@ -36,6 +36,9 @@ class FakeDisplay : public Display {
   std::function<bool(int, int, int, int)> accept;
   bool deviceLost = false;
   int pollAdvanceUs = 50;
+  // Runs at every look at the blank status, with the number of looks so far
+  // (from 1): a test scripts what happens while the library waits.
+  std::function<void(int)> onBlankPoll;
 
   // What the library did.
   bool open = false;
@@ -44,6 +47,7 @@ class FakeDisplay : public Display {
   std::vector<std::string> modeRequests;  // "w x h x bits @ refresh"
   int presents = 0;
   int restores = 0;
+  int blankPolls = 0;
   Picture lastPicture;
   int lastDest[4] = {};
   std::vector<uint8_t> lastPixels;

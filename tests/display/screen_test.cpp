@@ -9,6 +9,7 @@
 #include "fake_platform.h"
 #include "fake_system.h"
 #include "core/subsystems.h"
+#include "graphics/display_link.h"
 #include "graphics/screen_device.h"
 #include "workers.h"
 
@@ -26,6 +27,7 @@ class ScreenTest : public ::testing::Test {
     Device() = ScreenDevice{};
     Runtime().windowMode = 0;
     Runtime().windowScale = 1.0;
+    Runtime().endFlag = 0;
   }
   void TearDown() override {
     TermScreenDevice();
@@ -127,6 +129,7 @@ TEST_F(ScreenTest, PresentShowsTheBackBufferAtTheWindowScale) {
   Runtime().windowMode = 1;
   Runtime().windowScale = 2.0;
   Start(320, 240, 16, 60);
+  DoSetDrawTarget(DRAW_TARGET_BACK);
   const int before = display->presents;
   DoSetVSyncWait(1);
   reinterpret_cast<uint32_t*>(MemImgRow(&Device().back, 5))[7] = 0xFF123456u;
@@ -140,8 +143,34 @@ TEST_F(ScreenTest, PresentShowsTheBackBufferAtTheWindowScale) {
   EXPECT_EQ(0xFF123456u, reinterpret_cast<const uint32_t*>(row)[7]);
 }
 
+// Drawing into the front buffer shows itself: a present then only waits for
+// the blank, except a full-screen present without the wait, which flips.
+TEST_F(ScreenTest, PresentWhileDrawingToTheFrontBuffer) {
+  struct Case {
+    int windowMode, wait;
+    bool showsBackBuffer;
+  } cases[] = {{1, 1, false}, {1, 0, false}, {0, 1, false}, {0, 0, true}};
+  for (const Case& c : cases) {
+    SetUp();
+    Runtime().windowMode = c.windowMode;
+    Start(320, 240, 16, 60);
+    ASSERT_EQ(DRAW_TARGET_FRONT, CurrentDrawTarget()) << "every mode change selects the front buffer";
+    DoSetVSyncWait(c.wait);
+    const int presents = display->presents, polls = display->blankPolls;
+    EXPECT_EQ(0, DoPresentScreen());
+    const std::string what = "window " + std::to_string(c.windowMode) + " wait " + std::to_string(c.wait);
+    EXPECT_EQ(c.showsBackBuffer ? presents + 1 : presents, display->presents) << what;
+    if (!c.showsBackBuffer) {
+      EXPECT_GT(display->blankPolls, polls) << what;
+      EXPECT_TRUE(display->InVerticalBlank()) << what << ": the wait ends at the start of a blank";
+    }
+    TearDown();
+  }
+}
+
 TEST_F(ScreenTest, TheVSyncWaitSleepsInsteadOfSpinning) {
   Start(320, 240, 16, 60);
+  DoSetDrawTarget(DRAW_TARGET_BACK);
   DoSetVSyncWait(1);
   DoPresentScreen();
   const int sleeps = system->sleeps;
@@ -174,6 +203,7 @@ TEST_F(ScreenTest, SoftwareScreenConvertsAtPresent) {
   EXPECT_EQ(MEMIMG_16BIT, Device().back.kind);
   EXPECT_EQ(0x07E0u, DoMakeColor(0, 255, 0)) << "colours follow the requested depth";
   reinterpret_cast<uint16_t*>(MemImgRow(&Device().back, 0))[0] = 0xF800;
+  DoSetDrawTarget(DRAW_TARGET_BACK);
   DoPresentScreen();
   EXPECT_EQ(32, display->lastPicture.bitsPerPixel);
   EXPECT_EQ(0xFFFF0000u, *static_cast<const uint32_t*>(display->lastPicture.pixels));

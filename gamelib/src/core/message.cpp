@@ -104,8 +104,9 @@ void WaitForMessageThread() {
   if (w.messageThread.joinable()) w.messageThread.join();
 }
 
+// Without a window no activation can ever come: nothing to wait for.
 void WaitWhileInactive() {
-  if (Window().painting || Runtime().activeFlag) return;
+  if (Window().painting || Runtime().activeFlag || !Runtime().mainWindowExists) return;
   while (DoProcessMessage() == 0 && !Runtime().activeFlag) {
   }
   RestoreLostGraphs();

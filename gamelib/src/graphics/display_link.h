@@ -79,5 +79,9 @@ void RecreateGraphSurfaces();
 void ReloadAllGraphs();
 // Selects the current draw target again (after the main buffers were made anew).
 int SelectDrawTargetAgain();
+// The draw target in force (-4 front, -2 back, or a graph).
+int CurrentDrawTarget();
+// True while the graph-restore callback runs.
+bool ReloadingGraphs();
 
 }  // namespace gamelib

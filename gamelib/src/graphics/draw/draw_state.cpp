@@ -83,6 +83,8 @@ MemImgDrawState RendererState() {
 
 int SelectDrawTargetAgain() { return SelectDrawTarget(g_draw.target); }
 
+int CurrentDrawTarget() { return g_draw.target; }
+
 }  // namespace gamelib
 
 namespace gamelib {

@@ -1,0 +1,218 @@
+// The screen device inside the whole library on the fake platform: the
+// vertical-blank wait that keeps the window's messages flowing, the present
+// that holds while the program is inactive, and the loss of the full-screen
+// display, after which every graph comes back from its file.
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "../core/library_fixture.h"
+#include "fake_display.h"
+#include "graphics/graph/graph.h"
+#include "graphics/screen_device.h"
+#include "platform/services.h"
+
+using namespace gamelib;
+using platform::WindowEventKind;
+
+namespace {
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+
+// A bottom-up 24-bit BMP of w x h pixels.
+void WriteBmp(const std::string& path, int w, int h, const std::function<Rgb(int, int)>& pixel) {
+  const int row = (w * 3 + 3) & ~3;
+  std::vector<uint8_t> b(54 + static_cast<size_t>(row) * h, 0);
+  auto put32 = [&](int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  b[0] = 'B', b[1] = 'M';
+  put32(2, static_cast<uint32_t>(b.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(w));
+  put32(22, static_cast<uint32_t>(h));
+  b[26] = 1, b[28] = 24;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Rgb p = pixel(x, y);
+      uint8_t* at = &b[54 + static_cast<size_t>(h - 1 - y) * row + x * 3];
+      at[0] = p.b, at[1] = p.g, at[2] = p.r;
+    }
+  }
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  std::fwrite(b.data(), 1, b.size(), f);
+  std::fclose(f);
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+class LibraryScreenTest : public LibraryTest {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    display = static_cast<platform::FakeDisplay*>(platform::Services().display);
+    if (getcwd(savedDir, sizeof savedDir) == nullptr) savedDir[0] = 0;
+    ASSERT_EQ(0, chdir(dir.path().c_str()));
+  }
+  void TearDown() override {
+    display->onBlankPoll = nullptr;
+    LibraryTest::TearDown();
+    SetGraphRestoreCallback(nullptr);
+    if (savedDir[0] && chdir(savedDir) != 0) ADD_FAILURE() << "cannot go back to " << savedDir;
+  }
+  void StartFullScreen() {
+    ASSERT_EQ(0, SetScreenMode(320, 240, 16, 60));
+    ASSERT_EQ(0, LibInit()) << Log();
+    ASSERT_EQ(0, ProcessMessage());
+  }
+  int WaitBlank(int count) {
+    LockScope lock;
+    return WaitVerticalBlank(count);
+  }
+
+  platform::FakeDisplay* display = nullptr;
+  char savedDir[4096];
+};
+
+TEST_F(LibraryScreenTest, VerticalBlankWaitKeepsTheMessagesFlowing) {
+  StartFullScreen();
+  EXPECT_EQ(0, WaitBlank(2));
+  EXPECT_TRUE(display->InVerticalBlank());
+  EXPECT_EQ(0, WaitBlank(0));
+  // A close arriving in the middle of the wait is handled there and ends it.
+  const int closeAt = display->blankPolls + 5;
+  display->onBlankPoll = [this, closeAt](int poll) {
+    if (poll == closeAt) win->Push(WindowEventKind::Close);
+  };
+  EXPECT_EQ(-1, WaitBlank(50));
+  EXPECT_EQ(closeAt, display->blankPolls) << "the next look at the messages ends the wait";
+  EXPECT_EQ(-1, ProcessMessage());
+  EXPECT_TRUE(LinesInOrder(Log(), {"ウインドウを閉じようとしています\r\n"}));
+}
+
+TEST_F(LibraryScreenTest, VerticalBlankWaitReturnsAtOnceWhileGraphsAreRestored) {
+  StartFullScreen();
+  static int result, polls;
+  static platform::FakeDisplay* fake;
+  result = polls = -5;
+  fake = display;
+  win->Push(WindowEventKind::Close);  // would end any wait that looked at the messages
+  SetGraphRestoreCallback([] {
+    const int before = fake->blankPolls;
+    result = WaitVerticalBlank(3);
+    polls = fake->blankPolls - before;
+  });
+  {
+    LockScope lock;
+    ASSERT_EQ(0, RebuildScreenDeviceNow());
+  }
+  EXPECT_EQ(0, result);
+  EXPECT_EQ(0, polls);
+  EXPECT_EQ(1u, win->Pending()) << "the close is still waiting";
+}
+
+TEST_F(LibraryScreenTest, PresentHoldsWhileInactiveThenRebuildsTheLostDisplay) {
+  StartFullScreen();
+  SetDrawTarget(DRAW_TARGET_BACK);
+  Runtime().activeFlag = 0;  // the focus went away in full screen
+  Runtime().displayLostFlag = 1;
+  std::atomic<bool> returned{false}, heldWhileInactive{false};
+  std::thread activator([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    heldWhileInactive = !returned;
+    win->Push(WindowEventKind::Activate, 1);
+  });
+  const int presents = display->presents;
+  EXPECT_EQ(0, PresentScreen());
+  returned = true;
+  activator.join();
+  EXPECT_TRUE(heldWhileInactive);
+  EXPECT_EQ(1, Runtime().activeFlag);
+  EXPECT_EQ(0, Runtime().displayLostFlag);
+  EXPECT_EQ(presents + 2, display->presents) << "the rebuild's own clear, then the frame";
+  EXPECT_TRUE(LinesInOrder(Log(), {"グラフィックを復帰します\r\n"}));
+}
+
+// Issue 7's check, as the game lives it: graphs loaded from files and a
+// frame drawn; the player switches away from the full-screen game and back;
+// the game loop goes on and its next frame is the same, byte for byte.
+TEST_F(LibraryScreenTest, FullScreenDeviceLossReloadsEveryGraphAndTheFrameStaysTheSame) {
+  StartFullScreen();
+  WriteBmp("sky.bmp", 320, 60, [](int x, int y) { return Rgb{uint8_t(x), uint8_t(y * 4), 200}; });
+  WriteBmp("road.bmp", 64, 32, [](int x, int y) { return Rgb{uint8_t(8 + x * 3), uint8_t(y * 7), uint8_t(200 - x)}; });
+  // Black is the transparent colour: the car's corners let the road through.
+  WriteBmp("car.bmp", 16, 16, [](int x, int y) { return (x + y) % 13 == 0 ? Rgb{0, 0, 0} : Rgb{250, uint8_t(x * 9), 40}; });
+  WriteBmp("glow.bmp", 24, 8, [](int x, int) { return Rgb{255, 255, uint8_t(x * 10)}; });
+  WriteBmp("glow_a.bmp", 24, 8, [](int x, int y) { return Rgb{uint8_t(x * 10 + y), 0, 0}; });  // alpha companion
+  const int sky = LoadImageFile("sky.bmp"), road = LoadImageFile("road.bmp"), car = LoadImageFile("car.bmp");
+  const int glow = LoadImageFile("glow.bmp"), sign = DeriveImage(10, 4, 20, 12, road);
+  const int font = CreateFontToHandle("ＭＳゴシック", 16, 0, 0, -1, -1, 0, -1, -1);
+  for (int h : {sky, road, car, glow, sign, font}) ASSERT_NE(-1, h) << Log();
+  ASSERT_EQ(0, SetDrawTarget(DRAW_TARGET_BACK));
+
+  auto frame = [&] {
+    ClearDrawTarget();
+    DrawImage(0, 0, sky, 0);
+    DrawImageRect(20, 100, 0, 0, 64, 32, road, 0, 1);
+    DrawImageRectScaled(100, 70, 228, 134, 0, 0, 64, 32, road, 0);
+    DrawImage(40, 110, car, 1);
+    DrawImage(150, 80, glow, 1);
+    DrawImageRotated(250, 180, 8, 8, 1.5, 0.3, car, 1, 0);
+    DrawImage(260, 20, sign, 1);
+    DrawRectangle(10, 200, 90, 230, MakeColor(0, 128, 255), 1);
+    DrawTextWithFont(120, 200, "ZUMBAT 123", MakeColor(255, 255, 255), font, 0, 0);
+    EXPECT_EQ(0, PresentScreen());
+    return display->lastPixels;
+  };
+  const std::vector<uint8_t> before = frame();
+  ASSERT_EQ(static_cast<size_t>(320 * 240 * 2), before.size());
+  int drawn = 0;
+  for (size_t i = 0; i < before.size(); i += 2) drawn += (before[i] | before[i + 1]) != 0;
+  ASSERT_GT(drawn, 320 * 80) << "the frame shows the graphs";
+  const size_t logBefore = Log().size();
+
+  // Alt-Tab: the focus goes, the display is lost; ProcessMessage holds the
+  // game until the focus comes back.
+  display->deviceLost = true;
+  win->Push(WindowEventKind::Activate, 0);
+  std::thread activator([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    win->Push(WindowEventKind::Activate, 1);
+  });
+  const int result = ProcessMessage();
+  activator.join();
+  ASSERT_EQ(0, result);
+  EXPECT_EQ(0, Runtime().displayLostFlag);
+  for (int h : {sky, road, car, glow, sign}) EXPECT_NE(nullptr, GraphFromHandle(h)) << "the handles stay valid";
+
+  const std::string log = Log().substr(logBefore);
+  EXPECT_TRUE(LinesInOrder(log, {"DirectDraw オブジェクトの取得を行います....  成功\r\n", "グラフィックを復帰します\r\n"}));
+  for (const char* file : {"sky.bmp", "road.bmp", "car.bmp", "glow.bmp"}) {
+    EXPECT_GE(Count(log, std::string(" ファイル:") + file + " をロードします"), 1u) << file << " not decoded again:\n" << log;
+  }
+  EXPECT_EQ(0u, Count(log, "がロードできませんでした")) << log;
+
+  const std::vector<uint8_t> after = frame();
+  ASSERT_EQ(before.size(), after.size());
+  size_t differing = 0, first = before.size();
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (before[i] != after[i] && differing++ == 0) first = i;
+  }
+  EXPECT_EQ(0u, differing) << "first at pixel (" << (first / 2) % 320 << ", " << first / 640 << ")";
+  EXPECT_EQ(320, display->lastPicture.width);
+}
+
+}  // namespace
