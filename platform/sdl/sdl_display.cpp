@@ -154,6 +154,12 @@ bool SdlDisplay::Present(const Picture& p, int destX, int destY, int destWidth, 
   return true;
 }
 
+bool SdlDisplay::ReadWindow(std::vector<uint32_t>* pixels, int* width, int* height) {
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, width, height) != 0 || *width <= 0 || *height <= 0) return false;
+  pixels->assign(static_cast<size_t>(*width) * *height, 0);
+  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels->data(), *width * 4) == 0;
+}
+
 uint64_t SdlDisplay::NowUs() {
   return SDL_GetPerformanceCounter() * 1000000ull / SDL_GetPerformanceFrequency();
 }

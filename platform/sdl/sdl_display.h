@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/display.h"
 #include "platform/vblank_clock.h"
 
@@ -25,6 +28,9 @@ class SdlDisplay : public Display {
   bool InVerticalBlank() override;
   int ScanLine() override;
   bool TakeDeviceLost() override;
+  // What the window shows now, read back from its renderer as 0x00RRGGBB
+  // pixels, row by row (a screenshot); false before the first present.
+  bool ReadWindow(std::vector<uint32_t>* pixels, int* width, int* height);
 
  private:
   bool EnsureRenderer(const Picture& picture);

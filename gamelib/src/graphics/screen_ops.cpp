@@ -25,7 +25,9 @@ class DeviceScreen : public ScreenLink {
     b->width = image->width;
     b->height = image->height;
     b->format = Device().softwareScreen ? image->format : &Device().format;
-    b->image = image;
+    // An 8-bit screen holds palette indices, which the renderer does not draw
+    // into: drawing goes through a converted copy.
+    b->image = image->kind == MEMIMG_MASK8 ? nullptr : image;
     b->depth = Device().depth.initialised == kMemImgMarker ? &Device().depth : nullptr;
     b->videoMemory = false;
     return true;

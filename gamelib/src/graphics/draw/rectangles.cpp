@@ -10,6 +10,7 @@
 #include "graphics/draw/draw_ops.h"
 #include "graphics/draw/rectangles.h"
 #include "graphics/graph/graph_state.h"
+#include "graphics/graph/pixel_convert.h"
 #include "workers.h"
 
 namespace gamelib {
@@ -23,12 +24,21 @@ LibRect Offset(const LibRect& r) {
 // The target's own image when it has one (the screen buffers), else the view.
 MEMIMG* Pixels(TargetAccess* t) { return t->image ? t->image : &t->view; }
 
+// Colours come in the target's own format (an 8-bit screen's palette index);
+// a staged view needs them in its format.
+uint32_t ColorOnTarget(const TargetAccess& t, uint32_t color) {
+  if (!t.staged) return color;
+  uint8_t bytes[4];
+  StorePixel(bytes, 4, color);
+  return PackPixel(*t.view.format, ReadPixel(t.format, bytes));
+}
+
 // Fills rect (draw-target coordinates, already inside the area) on the target.
 int FillOnTarget(const LibRect& rect, uint32_t color) {
   TargetAccess t;
   const LibRect at = Offset(rect);
   if (!OpenTarget(&t, at)) return -1;
-  MemImgFill(Pixels(&t), &at, color, RendererState());
+  MemImgFill(Pixels(&t), &at, ColorOnTarget(t, color), RendererState());
   CloseTarget(&t, at);
   return 0;
 }
@@ -110,7 +120,7 @@ int DrawLines(const LineItem* lines, int count) {
   for (int i = 0; i < count; ++i) {
     for (const LinePoint& p : pixels[i]) {
       const LibRect px = Offset({p.x, p.y, p.x + 1, p.y + 1});
-      MemImgFill(Pixels(&t), &px, lines[i].color, state);
+      MemImgFill(Pixels(&t), &px, ColorOnTarget(t, lines[i].color), state);
     }
   }
   CloseTarget(&t, at);

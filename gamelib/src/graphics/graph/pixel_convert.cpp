@@ -3,6 +3,14 @@
 #include "graphics/color.h"
 
 namespace gamelib {
+namespace {
+
+// An 8-bit screen's format: no channel masks, the pixel is an index into its palette.
+bool IsPaletteScreen(const ColorFormat& f) {
+  return f.ColorBitDepth == 8 && f.PixelByte == 1 && (f.RedMask | f.GreenMask | f.BlueMask) == 0;
+}
+
+}  // namespace
 
 uint32_t ResizeChannel(uint32_t value, int fromBits, int toBits) {
   if (toBits <= 0 || fromBits <= 0) return 0;
@@ -14,7 +22,7 @@ uint32_t ResizeChannel(uint32_t value, int fromBits, int toBits) {
 
 PixelChannels ReadPixel(const ColorFormat& f, const uint8_t* p) {
   PixelChannels c{};
-  if (f.PixelByte == 1 && f.ColorBitDepth == 8 && f.SpareMask == 0xFF000000u) {  // palette-8
+  if ((f.PixelByte == 1 && f.ColorBitDepth == 8 && f.SpareMask == 0xFF000000u) || IsPaletteScreen(f)) {  // palette-8
     const uint8_t* e = f.Palette[*p];
     c.r = e[2], c.g = e[1], c.b = e[0];
     c.rBits = c.gBits = c.bBits = 8;
@@ -30,6 +38,11 @@ PixelChannels ReadPixel(const ColorFormat& f, const uint8_t* p) {
 }
 
 uint32_t PackPixel(const ColorFormat& f, const PixelChannels& c) {
+  if (IsPaletteScreen(f)) {
+    return static_cast<uint32_t>(NearestPaletteIndex(f, static_cast<int>(ResizeChannel(c.r, c.rBits, 8)),
+                                                     static_cast<int>(ResizeChannel(c.g, c.gBits, 8)),
+                                                     static_cast<int>(ResizeChannel(c.b, c.bBits, 8))));
+  }
   uint32_t v = f.SpareMask;
   v |= (ResizeChannel(c.r, c.rBits, f.RedWidth) << f.RedShift) & f.RedMask;
   v |= (ResizeChannel(c.g, c.gBits, f.GreenWidth) << f.GreenShift) & f.GreenMask;

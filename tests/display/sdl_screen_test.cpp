@@ -1,0 +1,125 @@
+// The library on the real platform services, headless with SDL's dummy video
+// driver: what reaches the window is read back from its renderer.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gamelib/gamelib.h"
+#include "lib/log_capture.h"
+#include "platform/services.h"
+#include "sdl/sdl_display.h"
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+// A 2 x 2 bottom-up 24-bit BMP: top row a, b; bottom row c, d.
+void WriteTinyBmp(const std::string& path, Rgb a, Rgb b, Rgb c, Rgb d) {
+  std::vector<uint8_t> f(54 + 2 * 8, 0);
+  auto put32 = [&](int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) f[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  f[0] = 'B', f[1] = 'M';
+  put32(2, static_cast<uint32_t>(f.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, 2);
+  put32(22, 2);
+  f[26] = 1, f[28] = 24;
+  const Rgb rows[2][2] = {{c, d}, {a, b}};  // the file starts with the bottom row
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) {
+      uint8_t* at = &f[54 + y * 8 + x * 3];
+      at[0] = static_cast<uint8_t>(rows[y][x].b), at[1] = static_cast<uint8_t>(rows[y][x].g);
+      at[2] = static_cast<uint8_t>(rows[y][x].r);
+    }
+  }
+  FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(f.data(), 1, f.size(), out);
+  std::fclose(out);
+}
+
+class SdlScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The running-copy lock lives here: another program's run must not refuse this one.
+    setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+    if (getcwd(saved, sizeof saved) == nullptr) saved[0] = 0;
+    ASSERT_EQ(0, chdir(dir.path().c_str()));
+    platform::InstallServices(platform::MakeDefaultServices());
+    display = static_cast<platform::SdlDisplay*>(platform::Services().display);
+    SetAppLogEnabled(0);
+  }
+  void TearDown() override {
+    LibEnd();
+    if (saved[0] && chdir(saved) != 0) ADD_FAILURE() << "cannot go back to " << saved;
+  }
+
+  // The colour the window shows at screen pixel (x, y) of a w x h screen
+  // that the display scaled to fit and centred.
+  Rgb Shown(const std::vector<uint32_t>& window, int ww, int wh, int w, int h, int x, int y) {
+    int scale = 1;
+    while ((scale + 1) * w <= ww && (scale + 1) * h <= wh) ++scale;
+    const int left = (ww - scale * w) / 2, top = (wh - scale * h) / 2;
+    const uint32_t v = window[static_cast<size_t>(top + y * scale) * ww + left + x * scale];
+    return {static_cast<int>(v >> 16 & 0xFF), static_cast<int>(v >> 8 & 0xFF), static_cast<int>(v & 0xFF)};
+  }
+
+  testsupport::TempDir dir;
+  char saved[4096];
+  platform::SdlDisplay* display = nullptr;
+};
+
+std::string Text(Rgb c) {
+  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+// An 8-bit full screen: indices into the library's 256 colours (3 bits of
+// red, 3 of green, 2 of blue), the nearest of them for every colour asked for,
+// and the palette's colours on the window.
+TEST_F(SdlScreenTest, EightBitScreenPresentsThroughItsPalette) {
+  ASSERT_EQ(0, SetScreenMode(320, 240, 8, 0));
+  ASSERT_EQ(0, LibInit());
+  ASSERT_EQ(8u, GetScreenPixelFormat()->RGBBitCount);
+  const unsigned red = MakeColor(255, 0, 0), green = MakeColor(0, 255, 0);
+  EXPECT_EQ(0xE0u, red);
+  EXPECT_EQ(0x1Cu, green);
+  EXPECT_EQ(0xFFu, MakeColor(255, 255, 255));
+  EXPECT_EQ(MakeColor(109, 145, 170), MakeColor(100, 150, 200)) << "the nearest entry";
+
+  WriteTinyBmp("tiny.bmp", {0, 0, 255}, {255, 255, 255}, {100, 150, 200}, {0, 0, 0});
+  const int tiny = LoadImageFile("tiny.bmp");
+  ASSERT_NE(-1, tiny);
+  ASSERT_EQ(0, SetDrawTarget(DRAW_TARGET_BACK));
+  ASSERT_EQ(0, ClearDrawTarget());
+  EXPECT_EQ(0, DrawRectangle(0, 0, 160, 120, red, 1));
+  EXPECT_EQ(0, DrawRectangle(160, 0, 320, 120, green, 1));
+  EXPECT_EQ(0, DrawImageRectScaled(100, 150, 140, 190, 0, 0, 2, 2, tiny, 1));
+  EXPECT_EQ(0, PresentScreen());
+
+  std::vector<uint32_t> window;
+  int ww = 0, wh = 0;
+  ASSERT_TRUE(display->ReadWindow(&window, &ww, &wh));
+  const struct {
+    int x, y;
+    Rgb expected;
+  } probes[] = {
+      {10, 10, {255, 0, 0}},       {300, 100, {0, 255, 0}},     {10, 200, {0, 0, 0}},
+      {105, 155, {0, 0, 255}},     {125, 155, {255, 255, 255}}, {105, 175, {109, 145, 170}},
+      {125, 175, {0, 0, 0}},  // transparent black: the cleared screen shows through
+  };
+  for (const auto& p : probes) {
+    EXPECT_EQ(Text(p.expected), Text(Shown(window, ww, wh, 320, 240, p.x, p.y))) << "at " << p.x << "," << p.y;
+  }
+}
+
+}  // namespace
