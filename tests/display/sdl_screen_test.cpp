@@ -122,4 +122,50 @@ TEST_F(SdlScreenTest, EightBitScreenPresentsThroughItsPalette) {
   }
 }
 
+// 16-bit full screen and a 32-bit desktop window at scale 2: the channels
+// arrive in their places and the picture fills its destination.
+TEST_F(SdlScreenTest, SixteenAndThirtyTwoBitFramesReachTheWindow) {
+  struct Case {
+    const char* name;
+    int windowed;
+    double scale;
+    unsigned bits;
+  } cases[] = {{"full screen, 16 bits", 0, 1.0, 16}, {"window at scale 2, the desktop's 32 bits", 1, 2.0, 32}};
+  for (const Case& c : cases) {
+    SetWindowScale(c.scale);
+    ChangeWindowMode(c.windowed);
+    ASSERT_EQ(0, SetScreenMode(320, 240, 16, 0));
+    ASSERT_EQ(0, LibInit()) << c.name;
+    EXPECT_EQ(c.bits, GetScreenPixelFormat()->RGBBitCount) << c.name;
+    ASSERT_EQ(0, SetDrawTarget(DRAW_TARGET_BACK));
+    ClearDrawTarget();
+    DrawRectangle(0, 0, 100, 100, MakeColor(248, 0, 0), 1);
+    DrawRectangle(100, 0, 200, 100, MakeColor(0, 252, 0), 1);
+    DrawRectangle(200, 0, 320, 100, MakeColor(0, 0, 248), 1);
+    DrawRectangle(0, 100, 320, 240, MakeColor(64, 128, 200), 1);
+    EXPECT_EQ(0, PresentScreen());
+    std::vector<uint32_t> window;
+    int ww = 0, wh = 0;
+    ASSERT_TRUE(display->ReadWindow(&window, &ww, &wh)) << c.name;
+    if (c.windowed) {
+      EXPECT_EQ(640, ww) << c.name;
+      EXPECT_EQ(480, wh) << c.name;
+    }
+    const struct {
+      int x, y;
+      Rgb expected;
+    } probes[] = {{0, 0, {248, 0, 0}}, {150, 50, {0, 252, 0}}, {319, 99, {0, 0, 248}}, {319, 239, {64, 128, 200}}};
+    // A 5:6:5 channel reaches the 8-bit window as the display widens it.
+    auto onScreen = [&c](Rgb v) {
+      if (c.bits == 32) return v;
+      return Rgb{(v.r >> 3) * 255 / 31, (v.g >> 2) * 255 / 63, (v.b >> 3) * 255 / 31};
+    };
+    for (const auto& p : probes) {
+      EXPECT_EQ(Text(onScreen(p.expected)), Text(Shown(window, ww, wh, 320, 240, p.x, p.y)))
+          << c.name << " at " << p.x << "," << p.y;
+    }
+    LibEnd();
+  }
+}
+
 }  // namespace
