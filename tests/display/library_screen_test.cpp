@@ -216,3 +216,33 @@ TEST_F(LibraryScreenTest, FullScreenDeviceLossReloadsEveryGraphAndTheFrameStaysT
 }
 
 }  // namespace
+
+namespace {
+
+// A new screen size after start-up: the window follows it (scaled in window
+// mode, the unscaled screen at the origin in full screen).
+TEST_F(LibraryScreenTest, TheWindowFollowsANewScreenSize) {
+  struct Case {
+    int windowed;
+    double scale;
+    int clientWidth, clientHeight;
+  } cases[] = {{1, 1.0, 640, 480}, {1, 2.0, 1280, 960}, {0, 2.0, 640, 480}};
+  for (const Case& c : cases) {
+    SetWindowScale(c.scale);
+    ChangeWindowMode(c.windowed);
+    ASSERT_EQ(0, SetScreenMode(320, 240, 16, 60));
+    ASSERT_EQ(0, LibInit());
+    SetScreenMode(640, 480, 16, 60);  // -1 in window mode: the desktop's 32 bits stay
+    const platform::WindowRect client = win->GetClientRect();
+    EXPECT_EQ(c.clientWidth, client.Width()) << "window " << c.windowed << " scale " << c.scale;
+    EXPECT_EQ(c.clientHeight, client.Height()) << "window " << c.windowed << " scale " << c.scale;
+    EXPECT_EQ(c.clientWidth, Runtime().clientWidth);
+    if (!c.windowed) {
+      EXPECT_EQ(0, client.left);
+      EXPECT_EQ(0, client.top);
+    }
+    LibEnd();
+  }
+}
+
+}  // namespace

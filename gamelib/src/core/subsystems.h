@@ -42,6 +42,10 @@ void ReacquireInputDevices(); // on activation
 
 // Core, used by drawing and input reads.
 void WaitWhileInactive();
+// Core, used by the screen device: the main window takes the size of the
+// screen mode now in force (scaled in window mode, unscaled at 0, 0 in full
+// screen). Nothing without a window.
+void AdaptMainWindowToScreen();
 
 // Sound.
 int InitSoundDevice();

@@ -104,6 +104,20 @@ void ApplyWindowStyle() {
   PostSetCursor();
 }
 
+void AdaptMainWindowToScreen() {
+  if (!HaveWindow()) return;
+  if (Runtime().windowMode) {
+    FitClientArea();
+    return;
+  }
+  int width = 0, height = 0, bits = 0;
+  GetRequestedScreenMode(&width, &height, &bits);
+  platform::Win().SetWindowRect({0, 0, width, height}, false);
+  Runtime().clientLeft = Runtime().clientTop = 0;
+  Runtime().clientWidth = width;
+  Runtime().clientHeight = height;
+}
+
 void ForceForeground(bool topmost) {
   if (HaveWindow()) platform::Win().BringToFront(topmost);
 }

@@ -5,6 +5,7 @@
 
 #include "core/log.h"
 #include "core/runtime.h"
+#include "core/subsystems.h"
 #include "graphics/color.h"
 #include "graphics/display_link.h"
 #include "platform/display.h"
@@ -197,6 +198,8 @@ int ChangeScreenMode(int width, int height, int bits, int force, int refresh) {
   ReleaseMainSurfaces();
   const int result = g_device.initialised ? EnterAgain(old) : EnterFirstTime(old);
   DetectColorFormat();
+  // After the fallbacks: the window takes the size that was really entered.
+  AdaptMainWindowToScreen();
   if (g_mode.colorBits == 8) MakePalette();
   CreateMainSurfaces();
   InitGraphManager();
