@@ -88,8 +88,46 @@ void ConvertImageRect(const DecodedImage& img, const DecodedImage* alpha, int sx
 
 namespace gamelib {
 
+namespace {
+
+// Into an 8-bit screen: the nearest-entry search over 256 entries is remembered
+// per colour for the length of one conversion (a picture repeats its colours).
+void ConvertToPaletteScreen(const uint8_t* src, int srcPitch, const ColorFormat& sf, uint8_t* dst, int dstPitch,
+                            const ColorFormat& df, const LibRect& r) {
+  constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+  struct Entry {
+    uint32_t rgb;
+    uint8_t index;
+  };
+  static thread_local Entry cache[4096];
+  for (Entry& e : cache) e.rgb = kEmpty;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const uint8_t* s = src + static_cast<size_t>(y) * srcPitch;
+    uint8_t* d = dst + static_cast<size_t>(y) * dstPitch;
+    for (int x = r.left; x < r.right; ++x) {
+      const PixelChannels c = ReadPixel(sf, s + x * sf.PixelByte);
+      const uint32_t r8 = ResizeChannel(c.r, c.rBits, 8), g8 = ResizeChannel(c.g, c.gBits, 8),
+                     b8 = ResizeChannel(c.b, c.bBits, 8);
+      const uint32_t rgb = r8 << 16 | g8 << 8 | b8;
+      Entry& e = cache[(rgb ^ (rgb >> 12)) & 4095];
+      if (e.rgb != rgb) {
+        e.rgb = rgb;
+        e.index = static_cast<uint8_t>(NearestPaletteIndex(df, static_cast<int>(r8), static_cast<int>(g8),
+                                                           static_cast<int>(b8)));
+      }
+      d[x] = e.index;
+    }
+  }
+}
+
+}  // namespace
+
 void ConvertPixelRect(const uint8_t* src, int srcPitch, const ColorFormat& sf, uint8_t* dst, int dstPitch,
                       const ColorFormat& df, const LibRect& r) {
+  if (IsPaletteScreen(df)) {
+    ConvertToPaletteScreen(src, srcPitch, sf, dst, dstPitch, df, r);
+    return;
+  }
   const int in = sf.PixelByte, out = df.PixelByte;
   for (int y = r.top; y < r.bottom; ++y) {
     const uint8_t* s = src + static_cast<size_t>(y) * srcPitch;
