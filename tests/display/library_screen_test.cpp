@@ -246,3 +246,16 @@ TEST_F(LibraryScreenTest, TheWindowFollowsANewScreenSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// The end of a mode change handles the messages waiting by then.
+TEST_F(LibraryScreenTest, AModeChangeEndsByHandlingTheWaitingMessages) {
+  StartFullScreen();
+  win->Push(WindowEventKind::Close);
+  EXPECT_EQ(0, SetScreenMode(640, 480, 16, 60));
+  EXPECT_EQ(0u, win->Pending());
+  EXPECT_EQ(1, Runtime().endFlag.load()) << "the close was handled inside the change";
+}
+
+}  // namespace

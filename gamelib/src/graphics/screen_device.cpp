@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/services.h"
 #include "platform/system.h"
+#include "workers.h"
 
 namespace gamelib {
 namespace {
@@ -211,6 +212,8 @@ int ChangeScreenMode(int width, int height, int bits, int force, int refresh) {
   if (g_device.initialised) SetTransparentColorValue(transparent);
   LogText("画面モード変更処理は正常に終了しました\n");
   LogUnindent();
+  // What the change itself caused (resizes, a close meanwhile) is handled now.
+  DoProcessMessage();
   g_device.presentCount = 0;
   return result;
 }
