@@ -1,6 +1,7 @@
 // Bit-exact checks of the renderer's arithmetic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -170,6 +171,76 @@ TEST(RendererScaled, ClippedStartKeepsTheMapping) {
   MemImgDrawScaled(&clipped.m, &s.m, LibRect{0, 0, 11, 1}, 0, st);
   for (int x = 5; x < 11; ++x) EXPECT_EQ(whole.Get(x, 0), clipped.Get(x, 0)) << "x=" << x;
   EXPECT_EQ(0u, clipped.Get(4, 0));
+}
+
+// Source index per destination position along one axis, stepped one
+// destination pixel at a time in 16.16 as the scaled draw defines it.
+std::vector<int> StepAxis(int a, int b, int srcSize, int clipStart, int clipEnd) {
+  const bool mirrored = b < a;
+  const int lo = mirrored ? b : a, hi = mirrored ? a : b;
+  uint32_t step = static_cast<uint32_t>(hi - lo) * 65536u / static_cast<uint32_t>(srcSize);
+  if (step == 0) step = 1;
+  const uint32_t offset = static_cast<uint32_t>(clipStart - lo) << 16;
+  int index = static_cast<int>(offset / step);
+  int64_t count = step - offset % step;
+  std::vector<int> out;
+  for (int pos = clipStart; pos < clipEnd; ++pos) {
+    out.push_back(mirrored ? srcSize - 1 - index : index);
+    for (count -= 65536; count <= 0; count += step) ++index;
+  }
+  return out;
+}
+
+// Enlarged, shrunk, mirrored, clipped and wider than one column strip; each
+// as a plain copy, a keyed copy and an add onto black (which reads the
+// destination), both kinds.
+TEST(RendererScaled, EveryPixelFollowsTheStepping) {
+  struct Case {
+    int sw, sh;
+    LibRect rect, area;
+  };
+  const Case cases[] = {
+      {3, 2, {0, 0, 7, 5}, {0, 0, 40, 30}},     {5, 4, {9, 7, 1, 0}, {0, 0, 40, 30}},
+      {7, 6, {0, 0, 3, 2}, {0, 0, 40, 30}},     {4, 3, {-2, -1, 10, 8}, {0, 0, 40, 30}},
+      {6, 5, {3, 2, 30, 27}, {5, 4, 20, 19}},   {5, 2, {0, 0, 2500, 3}, {0, 0, 2500, 30}},
+      {9, 9, {20, 25, 2, 3}, {4, 6, 17, 22}},
+  };
+  int failures = 0;
+  for (int kind = 0; kind < 2; ++kind)
+    for (const Case& c : cases)
+      for (int mode = 0; mode < 3; ++mode) {  // copy, keyed copy, add
+        const uint32_t key = kind == 0 ? 0xF81Fu : 0xFFFF00FFu;
+        Image src(c.sw, c.sh, kind, key), dst(c.area.right, c.area.bottom, kind);
+        for (int y = 0; y < c.sh; ++y)
+          for (int x = 0; x < c.sw; ++x) {
+            const uint32_t v = (x + 1) * 0x010203u + (y + 1) * 0x300000u + 0x0404u;
+            src.Set(x, y, (x + 2 * y) % 5 == 0 ? key : (kind == 0 ? (v & 0xFFFF) : (v | 0xFF000000u)));
+          }
+        const uint32_t black = kind == 0 ? 0 : 0xFF000000u, grey = kind == 0 ? 0x8410u : 0xFF808080u;
+        const uint32_t background = mode == 2 ? black : grey;
+        MemImgClear(&dst.m, nullptr, background);
+        MemImgDrawState st = State(dst.m, mode == 2 ? 2 : 0, 255);
+        st.area = c.area;
+        MemImgDrawScaled(&dst.m, &src.m, c.rect, mode == 1 ? 1 : 0, st);
+        const LibRect box{std::min(c.rect.left, c.rect.right), std::min(c.rect.top, c.rect.bottom),
+                          std::max(c.rect.left, c.rect.right), std::max(c.rect.top, c.rect.bottom)};
+        const LibRect r{std::max(box.left, c.area.left), std::max(box.top, c.area.top),
+                        std::min(box.right, c.area.right), std::min(box.bottom, c.area.bottom)};
+        const std::vector<int> xs = StepAxis(c.rect.left, c.rect.right, c.sw, r.left, r.right);
+        const std::vector<int> ys = StepAxis(c.rect.top, c.rect.bottom, c.sh, r.top, r.bottom);
+        for (int y = 0; y < c.area.bottom; ++y)
+          for (int x = 0; x < c.area.right; ++x) {
+            uint32_t want = background;
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+              const uint32_t cell = src.Get(xs[x - r.left], ys[y - r.top]);
+              if (mode != 1 || cell != key) want = kind == 1 && mode == 2 ? (cell | 0xFF000000u) : cell;
+            }
+            if (dst.Get(x, y) != want && ++failures < 20)
+              ADD_FAILURE() << "kind " << kind << " source " << c.sw << "x" << c.sh << " mode " << mode << " at " << x
+                            << "," << y << std::hex << " got " << dst.Get(x, y) << " want " << want;
+          }
+      }
+  EXPECT_EQ(0, failures);
 }
 
 // Every mode x kind x storage x brightness x view x transparency handling,

@@ -81,24 +81,45 @@ template <int Kind, Storage St, Op O, bool Br, bool Vw, Trans Tr>
 struct ScaledLoop {
   using Pixel = PixelOf<Kind>;
   using Cell = CellOf<Kind, St>;
+  // Source columns are stepped once per strip of this many destination
+  // columns, and every row of the strip reads them from there.
+  static constexpr int kStrip = 2048;
+  // When a pixel's result ignores what it covers, a row that shows the same
+  // source row as the one above it is a copy of that row.
+  static constexpr bool kRowRepeats = Tr == Trans::None && St != Storage::Alpha && O == Op::Copy && !Vw;
 
   static void Run(const Job& j) {
-    int sy = j.srcY;
-    int countY = j.countY;
-    for (int y = 0; y < j.height; ++y) {
-      Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch);
-      const Cell* s = reinterpret_cast<const Cell*>(j.src + sy * j.srcPitch);
-      const uint8_t* f = Vw ? j.ctx.factors + sy * j.ctx.factorPitch : nullptr;
-      int sx = j.srcX;
-      int countX = j.countX;
-      for (int x = 0; x < j.width; ++x) {
-        Put<Kind, St, O, Br, Vw, Tr>(d + x, s[sx], Vw ? f[sx] : 0, j.ctx);
+    int32_t columns[kStrip];
+    int sx = j.srcX;
+    int countX = j.countX;
+    for (int x0 = 0; x0 < j.width; x0 += kStrip) {
+      const int n = j.width - x0 < kStrip ? j.width - x0 : kStrip;
+      for (int x = 0; x < n; ++x) {
+        columns[x] = sx;
         countX -= 65536;
         while (countX <= 0) {
           sx += j.dirX;
           countX += j.stepX;
         }
       }
+      Strip(j, x0, n, columns);
+    }
+  }
+
+  static void Strip(const Job& j, int x0, int n, const int32_t* columns) {
+    int sy = j.srcY;
+    int countY = j.countY;
+    int shown = 0;  // source row of the destination row above
+    for (int y = 0; y < j.height; ++y) {
+      Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch) + x0;
+      if (kRowRepeats && y > 0 && sy == shown) {
+        std::memcpy(d, reinterpret_cast<const uint8_t*>(d) - j.dstPitch, static_cast<size_t>(n) * sizeof *d);
+      } else {
+        const Cell* s = reinterpret_cast<const Cell*>(j.src + sy * j.srcPitch);
+        const uint8_t* f = Vw ? j.ctx.factors + sy * j.ctx.factorPitch : nullptr;
+        for (int x = 0; x < n; ++x) Put<Kind, St, O, Br, Vw, Tr>(d + x, s[columns[x]], Vw ? f[columns[x]] : 0, j.ctx);
+      }
+      shown = sy;
       countY -= 65536;
       while (countY <= 0) {
         sy += j.dirY;
