@@ -80,7 +80,9 @@ struct Sdl {
     for (int y = 0; y < sh; ++y)
       for (int x = 0; x < sw; ++x) {
         uint32_t v = Pattern(x, y);
-        if (s.op == kKeyed && Keyed(x, y)) v = key;
+        // RGB888 has no alpha: its colour key is the low 24 bits, with the
+        // padding byte clear as SDL compares whole pixels.
+        if (s.op == kKeyed && Keyed(x, y)) v = key & (s.bits == 32 ? 0xFFFFFFu : 0xFFFFu);
         uint8_t* row = static_cast<uint8_t*>(src->pixels) + y * src->pitch;
         if (alpha || s.bits == 32) reinterpret_cast<uint32_t*>(row)[x] = v;
         else reinterpret_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(v);
@@ -113,6 +115,28 @@ struct Sdl {
     }
   }
 };
+
+// The copies must leave the same picture on both sides (the padding byte of
+// 32-bit pixels aside), or the two would not be doing the same work.
+bool SamePicture(const Setup& s) {
+  Ours ours(s);
+  Sdl sdl(s);
+  ours.Run(s);
+  sdl.Run(s);
+  for (int y = 0; y < s.H(); ++y)
+    for (int x = 0; x < s.W(); ++x) {
+      const uint8_t* a = MemImgRow(&ours.dst, y);
+      const uint8_t* b = static_cast<const uint8_t*>(sdl.dst->pixels) + y * sdl.dst->pitch;
+      const uint32_t va = s.bits == 32 ? reinterpret_cast<const uint32_t*>(a)[x] & 0xFFFFFFu : reinterpret_cast<const uint16_t*>(a)[x];
+      const uint32_t vb = s.bits == 32 ? reinterpret_cast<const uint32_t*>(b)[x] & 0xFFFFFFu : reinterpret_cast<const uint16_t*>(b)[x];
+      if (va != vb) {
+        std::fprintf(stderr, "%s %dx%d %d bits: ours %x, SDL2 %x at %d,%d\n", kOpNames[s.op], s.W(), s.H(), s.bits, va, vb,
+                     x, y);
+        return false;
+      }
+    }
+  return true;
+}
 
 template <typename Impl>
 void Bench(benchmark::State& state, Setup s) {
@@ -164,6 +188,8 @@ int main(int argc, char** argv) {
   for (int size : {320, 1024})
     for (int bits : {16, 32})
       for (int op = 0; op < kOps; ++op) setups.push_back(Setup{op, size, bits});
+  for (const Setup& s : setups)
+    if ((s.op == kCopy || s.op == kKeyed) && !SamePicture(s)) return 1;
   for (const Setup& s : setups) {
     benchmark::RegisterBenchmark(Name("ours", s).c_str(), Bench<Ours>, s)->MinTime(0.1);
     benchmark::RegisterBenchmark(Name("sdl", s).c_str(), Bench<Sdl>, s)->MinTime(0.1);

@@ -13,6 +13,42 @@ using CellOf = typename SourceTraits<Kind, St>::Cell;
 template <int Kind>
 using PixelOf = typename KindTraits<Kind>::Pixel;
 
+// A run of at most 64 pixels copied as 16-byte blocks, the last blocks ending
+// where the run ends (covering a few bytes twice, which a copy does not
+// mind); shorter runs as two overlapping 8-, 4- or 2-byte moves. At these
+// sizes a call to memcpy costs more than the copy itself.
+inline void CopyRun(void* dst, const void* src, size_t bytes) {
+  auto* d = static_cast<uint8_t*>(dst);
+  const auto* s = static_cast<const uint8_t*>(src);
+  struct Block {
+    uint64_t lo, hi;
+  };
+  auto move = [](uint8_t* to, const uint8_t* from, auto unit) {
+    std::memcpy(&unit, from, sizeof unit);
+    std::memcpy(to, &unit, sizeof unit);
+  };
+  if (bytes >= 32) {
+    const size_t last = bytes - 32;
+    for (size_t i = 0; i < last; i += 32) {
+      move(d + i, s + i, Block{});
+      move(d + i + 16, s + i + 16, Block{});
+    }
+    move(d + last, s + last, Block{});
+    move(d + last + 16, s + last + 16, Block{});
+  } else if (bytes >= 16) {
+    move(d, s, Block{});
+    move(d + bytes - 16, s + bytes - 16, Block{});
+  } else if (bytes >= 8) {
+    move(d, s, uint64_t{});
+    move(d + bytes - 8, s + bytes - 8, uint64_t{});
+  } else if (bytes >= 4) {
+    move(d, s, uint32_t{});
+    move(d + bytes - 4, s + bytes - 4, uint32_t{});
+  } else {
+    move(d, s, uint16_t{});
+  }
+}
+
 template <int Kind, Storage St, Op O, bool Br, bool Vw>
 struct Spans {
   using B = Blend<Kind, O, Br, Vw>;
@@ -21,9 +57,9 @@ struct Spans {
 
   static void Opaque(PixelOf<Kind>* d, const CellOf<Kind, St>* s, const uint8_t* f, int n, const Context& ctx) {
     if constexpr (kPlainCopy) {
-      // Short runs are cheaper as a plain loop than as a call per run.
-      if (n >= 64) std::memcpy(d, s, static_cast<size_t>(n) * sizeof *d);
-      else for (int x = 0; x < n; ++x) d[x] = s[x];
+      const size_t bytes = static_cast<size_t>(n) * sizeof *d;
+      if (n > 64) std::memcpy(d, s, bytes);
+      else CopyRun(d, s, bytes);
     } else {
       for (int x = 0; x < n; ++x) d[x] = B::Opaque(d[x], S::Color(s[x], ctx), Vw ? f[x] : 0, ctx);
     }
@@ -67,7 +103,8 @@ struct UnscaledLoop {
       const uint8_t* f = Vw ? j.ctx.factors + y * j.ctx.factorPitch : nullptr;
       for (uint8_t c = *code++; c != kRunEnd; c = *code++) {
         const int n = (c & 0x3F) + 1;
-        if (c >= kRunTranslucent) Sp::Translucent(d, s, f, n, j.ctx);
+        // Only alpha images have translucent runs.
+        if (St == Storage::Alpha && c >= kRunTranslucent) Sp::Translucent(d, s, f, n, j.ctx);
         else if (c >= kRunOpaque) Sp::Opaque(d, s, f, n, j.ctx);
         d += n;
         s += n;
