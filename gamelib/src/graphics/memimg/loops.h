@@ -2,6 +2,7 @@
 // each a template over the whole combination of pixel_ops.h.
 #pragma once
 
+#include <bit>
 #include <cstring>
 
 #include "graphics/memimg/pixel_ops.h"
@@ -49,17 +50,43 @@ inline void CopyRun(void* dst, const void* src, size_t bytes) {
   }
 }
 
+// Mode 1 on a 32-bit span, d := (d (256 - p) + s p) >> 8 per channel, on
+// 16-bit lanes of two channels each: every product fits in 16 bits
+// (255 x 256), so the loop vectorises on 16-bit multiplies where the packed
+// 32-bit form needs 32-bit ones. The padding byte stays the destination's.
+using Lane16 = uint16_t __attribute__((may_alias));
+inline void AlphaSpan32(uint32_t* dst, const uint32_t* src, int n, int p) {
+  constexpr int kPadLane = std::endian::native == std::endian::little ? 1 : 0;
+  Lane16* d = reinterpret_cast<Lane16*>(dst);
+  const Lane16* s = reinterpret_cast<const Lane16*>(src);
+  const uint16_t wp = static_cast<uint16_t>(p), wq = static_cast<uint16_t>(256 - p);
+  auto low = [wp, wq](uint16_t a, uint16_t b) {
+    return static_cast<uint16_t>(static_cast<uint16_t>((a & 0xFF) * wq + (b & 0xFF) * wp) >> 8);
+  };
+  auto high = [wp, wq](uint16_t a, uint16_t b) {
+    return static_cast<uint16_t>(static_cast<uint16_t>((a >> 8) * wq + (b >> 8) * wp) & 0xFF00);
+  };
+  for (int x = 0; x < n; ++x) {
+    const uint16_t d0 = d[2 * x], d1 = d[2 * x + 1], s0 = s[2 * x], s1 = s[2 * x + 1];
+    d[2 * x] = static_cast<uint16_t>(low(d0, s0) | (kPadLane == 0 ? (d0 & 0xFF00) : high(d0, s0)));
+    d[2 * x + 1] = static_cast<uint16_t>(low(d1, s1) | (kPadLane == 1 ? (d1 & 0xFF00) : high(d1, s1)));
+  }
+}
+
 template <int Kind, Storage St, Op O, bool Br, bool Vw>
 struct Spans {
   using B = Blend<Kind, O, Br, Vw>;
   using S = SourceTraits<Kind, St>;
   static constexpr bool kPlainCopy = St == Storage::Plain && O == Op::Copy && !Br && !Vw;
+  static constexpr bool kPlainAlpha32 = Kind == 1 && St == Storage::Plain && O == Op::Alpha && !Br && !Vw;
 
   static void Opaque(PixelOf<Kind>* d, const CellOf<Kind, St>* s, const uint8_t* f, int n, const Context& ctx) {
     if constexpr (kPlainCopy) {
       const size_t bytes = static_cast<size_t>(n) * sizeof *d;
       if (n > 64) std::memcpy(d, s, bytes);
       else CopyRun(d, s, bytes);
+    } else if constexpr (kPlainAlpha32) {
+      AlphaSpan32(d, s, n, ctx.p);
     } else {
       for (int x = 0; x < n; ++x) d[x] = B::Opaque(d[x], S::Color(s[x], ctx), Vw ? f[x] : 0, ctx);
     }
