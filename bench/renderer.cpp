@@ -15,13 +15,17 @@ using namespace gamelib;
 
 namespace {
 
-enum Operation { kCopy, kKeyed, kConstAlpha, kAlphaChannel, kAdd, kModulate, kScaled, kFill, kOps };
+enum Operation { kCopy, kKeyed, kConstAlpha, kAlphaChannel, kAdd, kModulate, kScaled, kFill, kKeyedClipped, kOps };
 const char* const kOpNames[kOps] = {"opaque copy", "colour-keyed copy", "alpha 77/255", "alpha channel",
-                                    "additive",    "colour modulation", "scaled x2",    "fill"};
+                                    "additive",    "colour modulation", "scaled x2",    "fill",
+                                    "colour-keyed clipped"};
 
 uint32_t Pattern(int x, int y) { return static_cast<uint32_t>((x * 2654435761u) ^ (y * 40503u)); }
 // Sprite-like: blocks of 16 keyed pixels between opaque ones.
 bool Keyed(int x, int y) { return ((x / 16) + (y / 8)) % 2 == 0; }
+// The keyed copy drawn one column off the left edge: clipped, so the run
+// table is not used on our side (SDL2 clips its RLE runs).
+bool KeyedOp(int op) { return op == kKeyed || op == kKeyedClipped; }
 
 struct Setup {
   int op, size, bits;
@@ -43,7 +47,7 @@ struct Ours {
       for (int x = 0; x < sw; ++x) {
         uint32_t v = Pattern(x, y);
         if (alpha) v = s.bits == 32 ? v : ((v & 0xFFFF) | (v & 0xFF0000));
-        else if (s.op == kKeyed && Keyed(x, y)) v = key;
+        else if (KeyedOp(s.op) && Keyed(x, y)) v = key;
         else v = s.bits == 32 ? (v | 0xFF000000u) : (v & 0xFFFF);
         if (s.bits == 32 || alpha) reinterpret_cast<uint32_t*>(MemImgRow(&src, y))[x] = v;
         else reinterpret_cast<uint16_t*>(MemImgRow(&src, y))[x] = static_cast<uint16_t>(v);
@@ -61,6 +65,7 @@ struct Ours {
   void Run(const Setup& s) {
     switch (s.op) {
       case kKeyed: MemImgDraw(&dst, &src, 0, 0, 1, st); break;
+      case kKeyedClipped: MemImgDraw(&dst, &src, -1, 0, 1, st); break;
       case kScaled: MemImgDrawScaled(&dst, &src, LibRect{0, 0, s.W(), s.H()}, 0, st); break;
       case kFill: MemImgFill(&dst, nullptr, s.bits == 32 ? 0xFF336699u : 0x3399u, st); break;
       default: MemImgDraw(&dst, &src, 0, 0, 0, st); break;
@@ -82,13 +87,13 @@ struct Sdl {
         uint32_t v = Pattern(x, y);
         // RGB888 has no alpha: its colour key is the low 24 bits, with the
         // padding byte clear as SDL compares whole pixels.
-        if (s.op == kKeyed && Keyed(x, y)) v = key & (s.bits == 32 ? 0xFFFFFFu : 0xFFFFu);
+        if (KeyedOp(s.op) && Keyed(x, y)) v = key & (s.bits == 32 ? 0xFFFFFFu : 0xFFFFu);
         uint8_t* row = static_cast<uint8_t*>(src->pixels) + y * src->pitch;
         if (alpha || s.bits == 32) reinterpret_cast<uint32_t*>(row)[x] = v;
         else reinterpret_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(v);
       }
     SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-    if (s.op == kKeyed) {
+    if (KeyedOp(s.op)) {
       SDL_SetColorKey(src, SDL_TRUE, key & (s.bits == 32 ? 0xFFFFFFu : 0xFFFFu));
       SDL_SetSurfaceRLE(src, 1);
     }
@@ -110,6 +115,9 @@ struct Sdl {
     } else if (s.op == kScaled) {
       SDL_Rect r{0, 0, s.W(), s.H()};
       SDL_BlitScaled(src, nullptr, dst, &r);
+    } else if (s.op == kKeyedClipped) {
+      SDL_Rect r{-1, 0, 0, 0};
+      SDL_BlitSurface(src, nullptr, dst, &r);
     } else {
       SDL_BlitSurface(src, nullptr, dst, nullptr);
     }
@@ -189,7 +197,7 @@ int main(int argc, char** argv) {
     for (int bits : {16, 32})
       for (int op = 0; op < kOps; ++op) setups.push_back(Setup{op, size, bits});
   for (const Setup& s : setups)
-    if ((s.op == kCopy || s.op == kKeyed) && !SamePicture(s)) return 1;
+    if ((s.op == kCopy || KeyedOp(s.op)) && !SamePicture(s)) return 1;
   for (const Setup& s : setups) {
     benchmark::RegisterBenchmark(Name("ours", s).c_str(), Bench<Ours>, s)->MinTime(0.1);
     benchmark::RegisterBenchmark(Name("sdl", s).c_str(), Bench<Sdl>, s)->MinTime(0.1);

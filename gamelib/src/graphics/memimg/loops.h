@@ -103,7 +103,10 @@ struct UnscaledLoop {
   using Cell = CellOf<Kind, St>;
   using Sp = Spans<Kind, St, O, Br, Vw>;
 
-  static void Run(const Job& j) {
+  // A local copy of the job: stores to the destination cannot alias it, so
+  // its fields stay in registers and the inner loops can vectorise.
+  static void Run(const Job& job) {
+    const Job j = job;
     if constexpr (Tr == Trans::Runs) {
       RunTable(j);
     } else {
@@ -152,7 +155,8 @@ struct ScaledLoop {
   // source row as the one above it is a copy of that row.
   static constexpr bool kRowRepeats = Tr == Trans::None && St != Storage::Alpha && O == Op::Copy && !Vw;
 
-  static void Run(const Job& j) {
+  static void Run(const Job& job) {
+    const Job j = job;
     int32_t columns[kStrip];
     int sx = j.srcX;
     int countX = j.countX;
@@ -200,7 +204,8 @@ struct RotatedLoop {
 
   // Each position is evaluated from its integer numerator (exact) divided by
   // the scale in single precision, so every pixel maps as the formula says.
-  static void Run(const Job& j) {
+  static void Run(const Job& job) {
+    const Job j = job;
     for (int y = 0; y < j.height; ++y) {
       Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch);
       const int64_t dy = j.relY + y;

@@ -229,10 +229,12 @@ inline void Put(typename KindTraits<Kind>::Pixel* d, typename SourceTraits<Kind,
     }
     *d = B::Translucent(*d, S::Color(c, ctx), a, f, ctx);
   } else {
-    if constexpr (Tr != Trans::None) {
-      if (c == static_cast<typename S::Cell>(ctx.key)) return;
-    }
-    *d = B::Opaque(*d, S::Color(c, ctx), f, ctx);
+    // A keyed pixel is written back unchanged rather than skipped: without
+    // the branch the loops around this vectorise.
+    const auto old = *d;
+    const auto drawn = B::Opaque(old, S::Color(c, ctx), f, ctx);
+    if constexpr (Tr != Trans::None) *d = c == static_cast<typename S::Cell>(ctx.key) ? old : drawn;
+    else *d = drawn;
   }
 }
 
