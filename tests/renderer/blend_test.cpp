@@ -243,6 +243,71 @@ TEST(RendererScaled, EveryPixelFollowsTheStepping) {
   EXPECT_EQ(0, failures);
 }
 
+// A keyed or alpha image wider than one run, clipped on every side by the
+// destination and by the draw area, drawn with its run table and without
+// one: every pixel as the per-pixel model says.
+TEST(RendererRuns, ClippedDrawsCutTheRuns) {
+  struct Place {
+    int x, y;
+    LibRect area;
+  };
+  const int w = 150, h = 6;
+  const Place places[] = {{-3, 0, {0, 0, 160, 8}},   {-70, 1, {0, 0, 160, 8}}, {20, -2, {0, 0, 160, 8}},
+                          {5, 1, {0, 0, 100, 5}},    {5, 1, {71, 3, 160, 8}},  {-64, -1, {10, 2, 80, 4}},
+                          {0, 0, {0, 0, 160, 8}}};
+  std::mt19937 mt(5);
+  int failures = 0;
+  for (int kind = 0; kind < 2; ++kind)
+    for (int storage = 0; storage < 3; ++storage)
+      for (int mode : {0, 1})
+        for (int tables = 0; tables < 2; ++tables)
+          for (const Place& pl : places) {
+            const uint32_t key = storage == 1 ? 3u : (kind == 0 ? 0xF81Fu : 0xFFFF00FFu);
+            Image src(w, h, kind, key, storage == 1, storage == 2, tables);
+            Image dst(160, 8, kind);
+            for (int i = 0; i < 256; ++i) src.m.palette[i] = kind == 0 ? (mt() & 0xFFFF) : (mt() | 0xFF000000u);
+            for (int y = 0; y < h; ++y)
+              for (int x = 0; x < w; ++x) {
+                // Stretches of one class, some longer than a run, so runs
+                // start and end on both sides of every clip edge.
+                const int cls = ((x + 7 * y) / 23 + (x / 67)) % 3;
+                uint32_t cell = static_cast<uint32_t>(mt());
+                if (storage == 1) cell = cls == 0 ? key : (cell & 7) | 4;
+                else if (storage == 2) {
+                  const uint32_t a = cls == 0 ? 0 : (cls == 1 ? 255 : 1 + (cell >> 25));
+                  cell = kind == 0 ? ((cell & 0xFFFF) | (a << 16)) : ((cell & 0xFFFFFF) | (a << 24));
+                } else {
+                  cell = cls == 0 ? key : (kind == 0 ? (cell & 0xFFFF) : (cell | 0xFF000000u));
+                  if (cell == key) cell ^= 1;
+                }
+                src.Set(x, y, cell);
+              }
+            for (int y = 0; y < 8; ++y)
+              for (int x = 0; x < 160; ++x) dst.Set(x, y, kind == 0 ? (mt() & 0xFFFF) : (mt() | 0xFF000000u));
+            MemImgUpdateTables(&src.m);
+            std::vector<uint32_t> before;
+            for (int y = 0; y < 8; ++y)
+              for (int x = 0; x < 160; ++x) before.push_back(dst.Get(x, y));
+            MemImgDrawState st = State(dst.m, mode, 77);
+            st.area = pl.area;
+            MemImgDraw(&dst.m, &src.m, pl.x, pl.y, 1, st);
+            const ref::Setup rs{kind, storage, mode, 77, {255, 255, 255}, true, -1, key, src.m.palette};
+            for (int y = 0; y < 8; ++y)
+              for (int x = 0; x < 160; ++x) {
+                const int sx = x - pl.x, sy = y - pl.y;
+                const bool inside = sx >= 0 && sx < w && sy >= 0 && sy < h && x >= pl.area.left &&
+                                    x < pl.area.right && y >= pl.area.top && y < pl.area.bottom;
+                const uint32_t old = before[y * 160 + x];
+                const uint32_t want = inside ? ref::Draw(rs, src.Get(sx, sy), old) : old;
+                if (dst.Get(x, y) != want && ++failures < 20)
+                  ADD_FAILURE() << "kind " << kind << " storage " << storage << " mode " << mode << " tables "
+                                << tables << " placed " << pl.x << "," << pl.y << " at " << x << "," << y << std::hex
+                                << " got " << dst.Get(x, y) << " want " << want;
+              }
+          }
+  EXPECT_EQ(0, failures);
+}
+
 // Every mode x kind x storage x brightness x view x transparency handling,
 // each pixel checked against the reference model.
 TEST(RendererCombinations, MatchThePerPixelModel) {

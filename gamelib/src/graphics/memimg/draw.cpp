@@ -148,9 +148,10 @@ int MemImgDraw(MEMIMG* dst, const MEMIMG* src, int x, int y, int trans, const Me
   const LibRect whole{x, y, x + src->width, y + src->height};
   const LibRect r = Intersect(whole, ClipArea(dst, state));
   if (Empty(r)) return 0;
-  const bool unclipped = r.left == whole.left && r.top == whole.top && r.right == whole.right && r.bottom == whole.bottom;
+  // The run table's classes are exactly the per-pixel tests, so a clipped
+  // draw may use it too: its runs are cut to the clip.
   Trans tr = Trans::None;
-  if (trans) tr = (unclipped && src->runTableValid && src->runTable) ? Trans::Runs : Trans::PerPixel;
+  if (trans) tr = (src->runTableValid && src->runTable) ? Trans::Runs : Trans::PerPixel;
   Factors factors(src, state);
   Job job;
   Choice choice;
@@ -164,6 +165,7 @@ int MemImgDraw(MEMIMG* dst, const MEMIMG* src, int x, int y, int trans, const Me
   job.srcX = r.left - x;
   job.srcY = r.top - y;
   job.runs = src->runTable;
+  job.cutRuns = r.left != whole.left || r.right != whole.right;
   if (LoopFn fn = PickUnscaled(dst->kind, choice)) fn(job);
   MemImgInvalidateTables(dst);
   return 0;

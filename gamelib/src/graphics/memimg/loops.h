@@ -125,12 +125,23 @@ struct UnscaledLoop {
     }
   }
 
-  static void RunTable(const Job& j) {
+  // Rows above a clipped draw's first are passed over.
+  static const uint8_t* FirstRow(const Job& j) {
     const uint8_t* code = j.runs;
+    for (int y = 0; y < j.srcY; ++y) {
+      while (*code != kRunEnd) ++code;
+      ++code;
+    }
+    return code;
+  }
+
+  static void RunTable(const Job& j) {
+    if (j.cutRuns) return CutRunTable(j);
+    const uint8_t* code = FirstRow(j);
     for (int y = 0; y < j.height; ++y) {
       Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch);
-      const Cell* s = reinterpret_cast<const Cell*>(j.src + y * j.srcPitch);
-      const uint8_t* f = Vw ? j.ctx.factors + y * j.ctx.factorPitch : nullptr;
+      const Cell* s = reinterpret_cast<const Cell*>(j.src + (j.srcY + y) * j.srcPitch);
+      const uint8_t* f = Vw ? j.ctx.factors + (j.srcY + y) * j.ctx.factorPitch : nullptr;
       for (uint8_t c = *code++; c != kRunEnd; c = *code++) {
         const int n = (c & 0x3F) + 1;
         // Only alpha images have translucent runs.
@@ -140,6 +151,33 @@ struct UnscaledLoop {
         s += n;
         if constexpr (Vw) f += n;
       }
+    }
+  }
+
+  // A draw clipped at the left or right: the codes wholly left of the clip
+  // only advance, the ones across it are cut to the source columns
+  // [srcX, srcX + width), and the rest of the row is passed over.
+  static void CutRunTable(const Job& j) {
+    const uint8_t* code = FirstRow(j);
+    const int left = j.srcX, right = j.srcX + j.width;
+    for (int y = 0; y < j.height; ++y) {
+      Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch);
+      const Cell* s = reinterpret_cast<const Cell*>(j.src + (j.srcY + y) * j.srcPitch);
+      const uint8_t* f = Vw ? j.ctx.factors + (j.srcY + y) * j.ctx.factorPitch : nullptr;
+      int x = 0;
+      uint8_t c = *code++;
+      for (; c != kRunEnd && x + (c & 0x3F) + 1 <= left; c = *code++) x += (c & 0x3F) + 1;
+      for (; c != kRunEnd && x < right; c = *code++) {
+        const int end = x + (c & 0x3F) + 1;
+        const int from = x > left ? x : left, to = end < right ? end : right;
+        x = end;
+        if (c < kRunOpaque) continue;
+        Pixel* dr = d + (from - left);
+        const uint8_t* fr = Vw ? f + from : nullptr;
+        if (St == Storage::Alpha && c >= kRunTranslucent) Sp::Translucent(dr, s + from, fr, to - from, j.ctx);
+        else Sp::Opaque(dr, s + from, fr, to - from, j.ctx);
+      }
+      while (c != kRunEnd) c = *code++;
     }
   }
 };

@@ -267,6 +267,7 @@ struct Job {
   int width = 0, height = 0;  // destination span
   int srcX = 0, srcY = 0;     // unscaled: first source pixel
   const uint8_t* runs = nullptr;
+  bool cutRuns = false;       // runs: the draw is clipped at the left or right
   Context ctx;
   // Scaled draws.
   int stepX = 0, stepY = 0, countX = 0, countY = 0, dirX = 1, dirY = 1;
