@@ -92,6 +92,35 @@ TEST(MemImgFill, ModesAndBrightness) {
   }
 }
 
+// A plain fill is written in blocks with a tail: every span length and
+// start covers exactly its pixels.
+TEST(MemImgFill, PlainFillCoversExactlyTheSpan) {
+  int failures = 0;
+  for (int kind = 0; kind < 2; ++kind) {
+    MEMIMG m{};
+    ASSERT_EQ(0, MemImgCreate(&m, 90, 1, kind, 0, 0, 0, 0));
+    MemImgDrawState st;
+    st.area = LibRect{0, 0, 90, 1};
+    const uint32_t color = kind == 0 ? 0x1234u : 0xFF123456u, background = kind == 0 ? 0xFFFFu : 0xFF000000u;
+    for (int left = 0; left < 4; ++left)
+      for (int width = 1; width <= 80; ++width) {
+        MemImgClear(&m, nullptr, background);
+        const LibRect r{left, 0, left + width, 1};
+        MemImgFill(&m, &r, color, st);
+        for (int x = 0; x < 90; ++x) {
+          const uint32_t got = kind == 0 ? reinterpret_cast<uint16_t*>(MemImgRow(&m, 0))[x]
+                                         : reinterpret_cast<uint32_t*>(MemImgRow(&m, 0))[x];
+          const uint32_t want = x >= left && x < left + width ? color : background;
+          if (got != want && ++failures < 10)
+            ADD_FAILURE() << "kind " << kind << " span " << left << "+" << width << " at " << x << std::hex << " got "
+                          << got;
+        }
+      }
+    MemImgFree(&m);
+  }
+  EXPECT_EQ(0, failures);
+}
+
 TEST(MemImgConvert, WidensNarrowsAndCopies) {
   MEMIMG m{};
   ASSERT_EQ(0, MemImgCreate(&m, 2, 1, 0, 0, 0, 0, 0));

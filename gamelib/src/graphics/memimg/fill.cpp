@@ -11,6 +11,28 @@ using render::Op;
 
 bool Valid(const MEMIMG* img) { return img && img->initialised == kMemImgMarker; }
 
+// One row of a plain fill, 64 bytes per step: a loop of single 16-byte
+// stores runs at half speed or full speed depending on where the code lands.
+template <typename Pixel>
+void FillRow(Pixel* d, int n, Pixel value) {
+  struct Block {
+    Pixel p[16 / sizeof(Pixel)];
+  };
+  Block b;
+  std::fill_n(b.p, 16 / sizeof(Pixel), value);
+  auto* out = reinterpret_cast<uint8_t*>(d);
+  const size_t bytes = static_cast<size_t>(n) * sizeof(Pixel);
+  size_t i = 0;
+  for (; i + 64 <= bytes; i += 64) {
+    std::memcpy(out + i, &b, 16);
+    std::memcpy(out + i + 16, &b, 16);
+    std::memcpy(out + i + 32, &b, 16);
+    std::memcpy(out + i + 48, &b, 16);
+  }
+  for (; i + 16 <= bytes; i += 16) std::memcpy(out + i, &b, 16);
+  for (size_t x = i / sizeof(Pixel); x < static_cast<size_t>(n); ++x) d[x] = value;
+}
+
 template <int Kind, Op O>
 void FillLoop(MEMIMG* img, const LibRect& r, uint32_t color, const render::Context& ctx) {
   using B = render::Blend<Kind, O, false, false>;
@@ -18,7 +40,7 @@ void FillLoop(MEMIMG* img, const LibRect& r, uint32_t color, const render::Conte
   for (int y = r.top; y < r.bottom; ++y) {
     Pixel* d = reinterpret_cast<Pixel*>(MemImgRow(img, y)) + r.left;
     if constexpr (O == Op::Copy) {
-      std::fill_n(d, r.right - r.left, static_cast<Pixel>(color));
+      FillRow(d, r.right - r.left, static_cast<Pixel>(color));
     } else {
       for (int x = 0; x < r.right - r.left; ++x) d[x] = B::Opaque(d[x], color, 0, ctx);
     }
