@@ -223,7 +223,16 @@ struct ScaledLoop {
       } else {
         const Cell* s = reinterpret_cast<const Cell*>(j.src + sy * j.srcPitch);
         const uint8_t* f = Vw ? j.ctx.factors + sy * j.ctx.factorPitch : nullptr;
-        for (int x = 0; x < n; ++x) Put<Kind, St, O, Br, Vw, Tr>(d + x, s[columns[x]], Vw ? f[columns[x]] : 0, j.ctx);
+        // Four at a time: the gather itself is cheap, the loop around it is not.
+        int x = 0;
+        for (; x + 4 <= n; x += 4) {
+          const int32_t* c = columns + x;
+          Put<Kind, St, O, Br, Vw, Tr>(d + x, s[c[0]], Vw ? f[c[0]] : 0, j.ctx);
+          Put<Kind, St, O, Br, Vw, Tr>(d + x + 1, s[c[1]], Vw ? f[c[1]] : 0, j.ctx);
+          Put<Kind, St, O, Br, Vw, Tr>(d + x + 2, s[c[2]], Vw ? f[c[2]] : 0, j.ctx);
+          Put<Kind, St, O, Br, Vw, Tr>(d + x + 3, s[c[3]], Vw ? f[c[3]] : 0, j.ctx);
+        }
+        for (; x < n; ++x) Put<Kind, St, O, Br, Vw, Tr>(d + x, s[columns[x]], Vw ? f[columns[x]] : 0, j.ctx);
       }
       shown = sy;
       countY -= 65536;
