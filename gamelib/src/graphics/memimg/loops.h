@@ -73,12 +73,33 @@ inline void AlphaSpan32(uint32_t* dst, const uint32_t* src, int n, int p) {
   }
 }
 
+// The copy of a 32-bit alpha-channel span, d := (d (256 - a) + s a) >> 8 per
+// channel with a the source's alpha, on the same 16-bit lanes.
+inline void AlphaChannelSpan32(uint32_t* dst, const uint32_t* src, int n) {
+  constexpr int kPadLane = std::endian::native == std::endian::little ? 1 : 0;
+  Lane16* d = reinterpret_cast<Lane16*>(dst);
+  const Lane16* s = reinterpret_cast<const Lane16*>(src);
+  for (int x = 0; x < n; ++x) {
+    const uint16_t d0 = d[2 * x], d1 = d[2 * x + 1], s0 = s[2 * x], s1 = s[2 * x + 1];
+    const uint16_t wp = static_cast<uint16_t>((kPadLane == 1 ? s1 : s0) >> 8), wq = static_cast<uint16_t>(256 - wp);
+    auto low = [wp, wq](uint16_t a, uint16_t b) {
+      return static_cast<uint16_t>(static_cast<uint16_t>((a & 0xFF) * wq + (b & 0xFF) * wp) >> 8);
+    };
+    auto high = [wp, wq](uint16_t a, uint16_t b) {
+      return static_cast<uint16_t>(static_cast<uint16_t>((a >> 8) * wq + (b >> 8) * wp) & 0xFF00);
+    };
+    d[2 * x] = static_cast<uint16_t>(low(d0, s0) | (kPadLane == 0 ? (d0 & 0xFF00) : high(d0, s0)));
+    d[2 * x + 1] = static_cast<uint16_t>(low(d1, s1) | (kPadLane == 1 ? (d1 & 0xFF00) : high(d1, s1)));
+  }
+}
+
 template <int Kind, Storage St, Op O, bool Br, bool Vw>
 struct Spans {
   using B = Blend<Kind, O, Br, Vw>;
   using S = SourceTraits<Kind, St>;
   static constexpr bool kPlainCopy = St == Storage::Plain && O == Op::Copy && !Br && !Vw;
   static constexpr bool kPlainAlpha32 = Kind == 1 && St == Storage::Plain && O == Op::Alpha && !Br && !Vw;
+  static constexpr bool kAlphaCopy32 = Kind == 1 && St == Storage::Alpha && O == Op::Copy && !Br && !Vw;
 
   static void Opaque(PixelOf<Kind>* d, const CellOf<Kind, St>* s, const uint8_t* f, int n, const Context& ctx) {
     if constexpr (kPlainCopy) {
@@ -93,7 +114,11 @@ struct Spans {
   }
   static void Translucent(PixelOf<Kind>* d, const CellOf<Kind, St>* s, const uint8_t* f, int n,
                           const Context& ctx) {
-    for (int x = 0; x < n; ++x) d[x] = B::Translucent(d[x], S::Color(s[x], ctx), S::AlphaOf(s[x]), Vw ? f[x] : 0, ctx);
+    if constexpr (kAlphaCopy32) {
+      AlphaChannelSpan32(d, s, n);
+    } else {
+      for (int x = 0; x < n; ++x) d[x] = B::Translucent(d[x], S::Color(s[x], ctx), S::AlphaOf(s[x]), Vw ? f[x] : 0, ctx);
+    }
   }
 };
 
