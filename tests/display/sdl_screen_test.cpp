@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gamelib/gamelib.h"
+#include "lib/bmp_file.h"
 #include "lib/log_capture.h"
 #include "platform/services.h"
 #include "sdl/sdl_display.h"
@@ -19,31 +20,13 @@ struct Rgb {
   int r, g, b;
 };
 
-// A 2 x 2 bottom-up 24-bit BMP: top row a, b; bottom row c, d.
+// A 2 x 2 BMP: top row a, b; bottom row c, d.
 void WriteTinyBmp(const std::string& path, Rgb a, Rgb b, Rgb c, Rgb d) {
-  std::vector<uint8_t> f(54 + 2 * 8, 0);
-  auto put32 = [&](int at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) f[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  f[0] = 'B', f[1] = 'M';
-  put32(2, static_cast<uint32_t>(f.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, 2);
-  put32(22, 2);
-  f[26] = 1, f[28] = 24;
-  const Rgb rows[2][2] = {{c, d}, {a, b}};  // the file starts with the bottom row
-  for (int y = 0; y < 2; ++y) {
-    for (int x = 0; x < 2; ++x) {
-      uint8_t* at = &f[54 + y * 8 + x * 3];
-      at[0] = static_cast<uint8_t>(rows[y][x].b), at[1] = static_cast<uint8_t>(rows[y][x].g);
-      at[2] = static_cast<uint8_t>(rows[y][x].r);
-    }
-  }
-  FILE* out = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(out, nullptr);
-  std::fwrite(f.data(), 1, f.size(), out);
-  std::fclose(out);
+  const Rgb rows[2][2] = {{a, b}, {c, d}};
+  ASSERT_TRUE(testsupport::WriteBmp24(path, 2, 2, [&rows](int x, int y) {
+    const Rgb& p = rows[y][x];
+    return testsupport::Rgb8{static_cast<uint8_t>(p.r), static_cast<uint8_t>(p.g), static_cast<uint8_t>(p.b)};
+  })) << path;
 }
 
 class SdlScreenTest : public ::testing::Test {

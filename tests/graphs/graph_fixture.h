@@ -19,6 +19,7 @@
 #include "graphics/display_link.h"
 #include "graphics/draw/draw_ops.h"
 #include "graphics/graph/graph.h"
+#include "lib/bmp_file.h"
 #include "lib/fake_platform.h"
 #include "workers.h"
 
@@ -116,29 +117,10 @@ class GraphTest : public ::testing::Test {
 
   // Writes a bottom-up 24-bit BMP of w x h pixels (no alpha: a plain store).
   void WriteBmp(const std::string& name, int w, int h, const std::function<Rgba8(int, int)>& pixel) {
-    const int row = (w * 3 + 3) & ~3;
-    std::vector<uint8_t> b(54 + row * h, 0);
-    auto put32 = [&](int at, uint32_t v) {
-      for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-    };
-    b[0] = 'B', b[1] = 'M';
-    put32(2, static_cast<uint32_t>(b.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(w));
-    put32(22, static_cast<uint32_t>(h));
-    b[26] = 1, b[28] = 24;
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        const Rgba8 p = pixel(x, y);
-        uint8_t* at = &b[54 + (h - 1 - y) * row + x * 3];
-        at[0] = p.b, at[1] = p.g, at[2] = p.r;
-      }
-    }
-    FILE* f = std::fopen(name.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(b.data(), 1, b.size(), f);
-    std::fclose(f);
+    ASSERT_TRUE(testsupport::WriteBmp24(name, w, h, [&](int x, int y) {
+      const Rgba8 p = pixel(x, y);
+      return testsupport::Rgb8{p.r, p.g, p.b};
+    })) << name;
   }
 
   MemoryScreen screen;
