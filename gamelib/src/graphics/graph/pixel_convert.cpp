@@ -10,6 +10,17 @@ bool IsPaletteScreen(const ColorFormat& f) {
   return f.ColorBitDepth == 8 && f.PixelByte == 1 && (f.RedMask | f.GreenMask | f.BlueMask) == 0;
 }
 
+// The colour as 0xRRGGBB with 8 bits a channel.
+uint32_t Rgb8(const PixelChannels& c) {
+  return ResizeChannel(c.r, c.rBits, 8) << 16 | ResizeChannel(c.g, c.gBits, 8) << 8 | ResizeChannel(c.b, c.bBits, 8);
+}
+
+// The palette entry nearest to an 0xRRGGBB colour.
+int NearestIndex(const ColorFormat& f, uint32_t rgb) {
+  return NearestPaletteIndex(f, static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF),
+                             static_cast<int>(rgb & 0xFF));
+}
+
 }  // namespace
 
 uint32_t ResizeChannel(uint32_t value, int fromBits, int toBits) {
@@ -38,11 +49,7 @@ PixelChannels ReadPixel(const ColorFormat& f, const uint8_t* p) {
 }
 
 uint32_t PackPixel(const ColorFormat& f, const PixelChannels& c) {
-  if (IsPaletteScreen(f)) {
-    return static_cast<uint32_t>(NearestPaletteIndex(f, static_cast<int>(ResizeChannel(c.r, c.rBits, 8)),
-                                                     static_cast<int>(ResizeChannel(c.g, c.gBits, 8)),
-                                                     static_cast<int>(ResizeChannel(c.b, c.bBits, 8))));
-  }
+  if (IsPaletteScreen(f)) return static_cast<uint32_t>(NearestIndex(f, Rgb8(c)));
   uint32_t v = f.SpareMask;
   v |= (ResizeChannel(c.r, c.rBits, f.RedWidth) << f.RedShift) & f.RedMask;
   v |= (ResizeChannel(c.g, c.gBits, f.GreenWidth) << f.GreenShift) & f.GreenMask;
@@ -105,15 +112,11 @@ void ConvertToPaletteScreen(const uint8_t* src, int srcPitch, const ColorFormat&
     const uint8_t* s = src + static_cast<size_t>(y) * srcPitch;
     uint8_t* d = dst + static_cast<size_t>(y) * dstPitch;
     for (int x = r.left; x < r.right; ++x) {
-      const PixelChannels c = ReadPixel(sf, s + x * sf.PixelByte);
-      const uint32_t r8 = ResizeChannel(c.r, c.rBits, 8), g8 = ResizeChannel(c.g, c.gBits, 8),
-                     b8 = ResizeChannel(c.b, c.bBits, 8);
-      const uint32_t rgb = r8 << 16 | g8 << 8 | b8;
+      const uint32_t rgb = Rgb8(ReadPixel(sf, s + x * sf.PixelByte));
       Entry& e = cache[(rgb ^ (rgb >> 12)) & 4095];
       if (e.rgb != rgb) {
         e.rgb = rgb;
-        e.index = static_cast<uint8_t>(NearestPaletteIndex(df, static_cast<int>(r8), static_cast<int>(g8),
-                                                           static_cast<int>(b8)));
+        e.index = static_cast<uint8_t>(NearestIndex(df, rgb));
       }
       d[x] = e.index;
     }

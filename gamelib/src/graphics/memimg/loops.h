@@ -50,38 +50,20 @@ inline void CopyRun(void* dst, const void* src, size_t bytes) {
   }
 }
 
-// Mode 1 on a 32-bit span, d := (d (256 - p) + s p) >> 8 per channel, on
-// 16-bit lanes of two channels each: every product fits in 16 bits
-// (255 x 256), so the loop vectorises on 16-bit multiplies where the packed
-// 32-bit form needs 32-bit ones. The padding byte stays the destination's.
+// d := (d (256 - w) + s w) >> 8 per channel of a 32-bit span, on 16-bit
+// lanes of two channels each: every product fits in 16 bits (255 x 256), so
+// the loop vectorises on 16-bit multiplies where the packed 32-bit form needs
+// 32-bit ones. The weight w comes from the source pixel's lane that holds its
+// fourth byte; the fourth byte itself stays the destination's.
 using Lane16 = uint16_t __attribute__((may_alias));
-inline void AlphaSpan32(uint32_t* dst, const uint32_t* src, int n, int p) {
-  constexpr int kPadLane = std::endian::native == std::endian::little ? 1 : 0;
-  Lane16* d = reinterpret_cast<Lane16*>(dst);
-  const Lane16* s = reinterpret_cast<const Lane16*>(src);
-  const uint16_t wp = static_cast<uint16_t>(p), wq = static_cast<uint16_t>(256 - p);
-  auto low = [wp, wq](uint16_t a, uint16_t b) {
-    return static_cast<uint16_t>(static_cast<uint16_t>((a & 0xFF) * wq + (b & 0xFF) * wp) >> 8);
-  };
-  auto high = [wp, wq](uint16_t a, uint16_t b) {
-    return static_cast<uint16_t>(static_cast<uint16_t>((a >> 8) * wq + (b >> 8) * wp) & 0xFF00);
-  };
-  for (int x = 0; x < n; ++x) {
-    const uint16_t d0 = d[2 * x], d1 = d[2 * x + 1], s0 = s[2 * x], s1 = s[2 * x + 1];
-    d[2 * x] = static_cast<uint16_t>(low(d0, s0) | (kPadLane == 0 ? (d0 & 0xFF00) : high(d0, s0)));
-    d[2 * x + 1] = static_cast<uint16_t>(low(d1, s1) | (kPadLane == 1 ? (d1 & 0xFF00) : high(d1, s1)));
-  }
-}
-
-// The copy of a 32-bit alpha-channel span, d := (d (256 - a) + s a) >> 8 per
-// channel with a the source's alpha, on the same 16-bit lanes.
-inline void AlphaChannelSpan32(uint32_t* dst, const uint32_t* src, int n) {
+template <typename Weight>
+inline void BlendSpan32(uint32_t* dst, const uint32_t* src, int n, Weight weight) {
   constexpr int kPadLane = std::endian::native == std::endian::little ? 1 : 0;
   Lane16* d = reinterpret_cast<Lane16*>(dst);
   const Lane16* s = reinterpret_cast<const Lane16*>(src);
   for (int x = 0; x < n; ++x) {
     const uint16_t d0 = d[2 * x], d1 = d[2 * x + 1], s0 = s[2 * x], s1 = s[2 * x + 1];
-    const uint16_t wp = static_cast<uint16_t>((kPadLane == 1 ? s1 : s0) >> 8), wq = static_cast<uint16_t>(256 - wp);
+    const uint16_t wp = weight(kPadLane == 1 ? s1 : s0), wq = static_cast<uint16_t>(256 - wp);
     auto low = [wp, wq](uint16_t a, uint16_t b) {
       return static_cast<uint16_t>(static_cast<uint16_t>((a & 0xFF) * wq + (b & 0xFF) * wp) >> 8);
     };
@@ -91,6 +73,17 @@ inline void AlphaChannelSpan32(uint32_t* dst, const uint32_t* src, int n) {
     d[2 * x] = static_cast<uint16_t>(low(d0, s0) | (kPadLane == 0 ? (d0 & 0xFF00) : high(d0, s0)));
     d[2 * x + 1] = static_cast<uint16_t>(low(d1, s1) | (kPadLane == 1 ? (d1 & 0xFF00) : high(d1, s1)));
   }
+}
+
+// Mode 1 at parameter p.
+inline void AlphaSpan32(uint32_t* dst, const uint32_t* src, int n, int p) {
+  BlendSpan32(dst, src, n, [p](uint16_t) { return static_cast<uint16_t>(p); });
+}
+
+// The copy of an alpha-channel span: the weight is the source's alpha, the
+// high byte of the lane holding the fourth byte.
+inline void AlphaChannelSpan32(uint32_t* dst, const uint32_t* src, int n) {
+  BlendSpan32(dst, src, n, [](uint16_t lane) { return static_cast<uint16_t>(lane >> 8); });
 }
 
 template <int Kind, Storage St, Op O, bool Br, bool Vw>
