@@ -12,12 +12,42 @@ bool FormatSupported(const PcmFormat& f) {
          f.sampleRate >= kMinBufferRate && f.sampleRate <= kMaxBufferRate;
 }
 
-// One sample of frame index as a float in -32768..32767 units.
-inline float SampleAt(const uint8_t* data, const PcmFormat& f, uint32_t frame, int channel) {
-  const int ch = f.channels == 2 ? channel : 0;
-  if (f.bitsPerSample == 8) return (static_cast<int>(data[frame * f.channels + ch]) - 128) * 256.0f;
-  const uint8_t* p = data + (static_cast<size_t>(frame) * f.channels + ch) * 2;
-  return static_cast<float>(static_cast<int16_t>(p[0] | (p[1] << 8)));
+uint64_t Digest(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+// A stretch of converted frames that can be added without a check per frame.
+struct Run {
+  const float* samples;
+  uint32_t frames;
+};
+
+// Where the frames from position on come from: the loop's own ends while the
+// voice loops (the head only once it has come round), the body otherwise.
+Run RunAt(const ResampledSound& s, uint32_t position, bool loop, bool wrapped) {
+  const uint32_t end = s.Frames();
+  const uint32_t tailStart = end - s.TailFrames();
+  const size_t width = static_cast<size_t>(s.channels);
+  if (loop && position >= tailStart) return {s.loopTail.data() + (position - tailStart) * width, end - position};
+  const uint32_t bodyEnd = loop ? tailStart : end;
+  if (loop && wrapped && position < s.HeadFrames()) {
+    return {s.loopHead.data() + position * width, std::min(s.HeadFrames(), bodyEnd) - position};
+  }
+  return {s.body.data() + position * width, bodyEnd - position};
+}
+
+void AddRun(const float* in, int channels, uint32_t frames, float gain, float* mix) {
+  if (channels == 2) {
+    for (uint32_t i = 0; i < frames * 2; ++i) mix[i] += in[i] * gain;
+    return;
+  }
+  for (uint32_t i = 0; i < frames; ++i) {
+    const float v = in[i] * gain;
+    mix[i * 2] += v;
+    mix[i * 2 + 1] += v;
+  }
 }
 
 }  // namespace
@@ -51,12 +81,14 @@ AudioBufferId MixingAudio::CreateBuffer(const PcmFormat& format, uint32_t bytes,
   // The old device refused buffers below 4 bytes and above 256 MiB.
   if (!FormatSupported(format) || bytes < 4 || bytes > (256u << 20)) return -1;
   if (flags & kBufferPrimary) return -1;
+  auto data = std::make_shared<SoundData>();
+  data->format = format;
+  data->bytes.assign(bytes, format.bitsPerSample == 8 ? 0x80 : 0);
+  data->digest = Digest(data->bytes);
   Voice voice;
-  voice.samples = std::make_shared<std::vector<uint8_t>>(bytes, format.bitsPerSample == 8 ? 0x80 : 0);
-  voice.format = format;
-  voice.bytes = bytes;
-  voice.frames = bytes / static_cast<uint32_t>(format.BlockAlign());
+  voice.data = data;
   std::lock_guard<std::mutex> lock(mutex_);
+  data->heard = ResampleSound(data->bytes.data(), bytes, format, output_.sampleRate);
   return Store(std::move(voice));
 }
 
@@ -65,10 +97,7 @@ AudioBufferId MixingAudio::Duplicate(AudioBufferId source) {
   Voice* original = Find(source);
   if (!original) return -1;
   Voice copy;
-  copy.samples = original->samples;
-  copy.format = original->format;
-  copy.bytes = original->bytes;
-  copy.frames = original->frames;
+  copy.data = original->data;
   return Store(std::move(copy));
 }
 
@@ -91,9 +120,11 @@ bool MixingAudio::Lock(AudioBufferId buffer, uint32_t offset, uint32_t bytes, vo
                        uint32_t* bytes1, void** part2, uint32_t* bytes2) {
   std::lock_guard<std::mutex> lock(mutex_);
   Voice* v = Find(buffer);
-  if (!v || offset >= v->bytes || bytes > v->bytes || bytes == 0) return false;
-  uint8_t* base = v->samples->data();
-  const uint32_t first = std::min(bytes, v->bytes - offset);
+  if (!v) return false;
+  const uint32_t size = static_cast<uint32_t>(v->data->bytes.size());
+  if (offset >= size || bytes > size || bytes == 0) return false;
+  uint8_t* base = v->data->bytes.data();
+  const uint32_t first = std::min(bytes, size - offset);
   *part1 = base + offset;
   *bytes1 = first;
   if (part2) *part2 = first < bytes ? base : nullptr;
@@ -101,9 +132,28 @@ bool MixingAudio::Lock(AudioBufferId buffer, uint32_t offset, uint32_t bytes, vo
   return true;
 }
 
+// The samples are converted once they are written; the same bytes written
+// again through a duplicate are not converted twice. The conversion runs
+// outside the mixer lock so that the output never waits for it.
 bool MixingAudio::Unlock(AudioBufferId buffer, void*, uint32_t, void*, uint32_t) {
+  std::shared_ptr<SoundData> data;
+  int rate = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Voice* v = Find(buffer);
+    if (!v) return false;
+    data = v->data;
+    rate = output_.sampleRate;
+  }
+  const uint64_t digest = Digest(data->bytes);
+  if (digest == data->digest) return true;
+  const uint32_t size = static_cast<uint32_t>(data->bytes.size());
+  ResampledSound heard = ResampleSound(data->bytes.data(), size, data->format, rate);
   std::lock_guard<std::mutex> lock(mutex_);
-  return Find(buffer) != nullptr;
+  // A new output rate meanwhile has converted these bytes already.
+  if (rate == output_.sampleRate) data->heard = std::move(heard);
+  data->digest = digest;
+  return true;
 }
 
 bool MixingAudio::Play(AudioBufferId buffer, bool loop) {
@@ -111,11 +161,15 @@ bool MixingAudio::Play(AudioBufferId buffer, bool loop) {
   Voice* v = Find(buffer);
   if (!v) return false;
   // A once-played buffer that stands at its end starts and ends at once.
-  if (!loop && (v->position >> 32) >= v->frames) {
+  const bool atEnd = v->position >= v->data->heard.Frames();
+  if (!loop && atEnd) {
     v->playing = false;
     return true;
   }
-  if (loop && (v->position >> 32) >= v->frames) v->position = 0;
+  if (loop && atEnd) {
+    v->position = 0;
+    v->wrapped = false;
+  }
   v->playing = true;
   v->loop = loop;
   return true;
@@ -141,16 +195,17 @@ bool MixingAudio::PlayCursor(AudioBufferId buffer, uint32_t* bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
   Voice* v = Find(buffer);
   if (!v) return false;
-  const uint64_t frame = std::min<uint64_t>(v->position >> 32, v->frames);
-  *bytes = static_cast<uint32_t>(frame * static_cast<uint64_t>(v->format.BlockAlign()));
+  const uint32_t frame = v->data->heard.SourceOfFrame(v->position);
+  *bytes = frame * static_cast<uint32_t>(v->data->format.BlockAlign());
   return true;
 }
 
 bool MixingAudio::SetPosition(AudioBufferId buffer, uint32_t bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
   Voice* v = Find(buffer);
-  if (!v || bytes > v->bytes) return false;
-  v->position = (static_cast<uint64_t>(bytes / v->format.BlockAlign())) << 32;
+  if (!v || bytes > v->data->bytes.size()) return false;
+  v->position = v->data->heard.FrameOfSource(bytes / static_cast<uint32_t>(v->data->format.BlockAlign()));
+  v->wrapped = false;
   return true;
 }
 
@@ -166,7 +221,22 @@ bool MixingAudio::SetVolume(AudioBufferId buffer, int hundredthsDb) {
 
 void MixingAudio::SetOutputFormat(const PcmFormat& format) {
   std::lock_guard<std::mutex> lock(mutex_);
+  const bool newRate = format.sampleRate != output_.sampleRate;
   output_ = format;
+  if (!newRate) return;
+  // Every sound is converted anew; each voice keeps its place in the source.
+  std::vector<uint32_t> sourceFrames;
+  for (Voice& v : voices_) sourceFrames.push_back(v.used ? v.data->heard.SourceOfFrame(v.position) : 0);
+  std::vector<SoundData*> done;
+  for (Voice& v : voices_) {
+    if (!v.used || std::find(done.begin(), done.end(), v.data.get()) != done.end()) continue;
+    SoundData& d = *v.data;
+    d.heard = ResampleSound(d.bytes.data(), static_cast<uint32_t>(d.bytes.size()), d.format, format.sampleRate);
+    done.push_back(&d);
+  }
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    if (voices_[i].used) voices_[i].position = voices_[i].data->heard.FrameOfSource(sourceFrames[i]);
+  }
 }
 
 PcmFormat MixingAudio::OutputFormat() {
@@ -174,29 +244,21 @@ PcmFormat MixingAudio::OutputFormat() {
   return output_;
 }
 
-void MixingAudio::MixVoice(Voice& v, float* mix, size_t frames, int outRate) {
-  const uint8_t* data = v.samples->data();
-  const uint64_t step = (static_cast<uint64_t>(v.format.sampleRate) << 32) / static_cast<uint64_t>(outRate);
-  const uint64_t end = static_cast<uint64_t>(v.frames) << 32;
-  for (size_t i = 0; i < frames; ++i) {
+void MixingAudio::MixVoice(Voice& v, float* mix, size_t frames) {
+  const ResampledSound& heard = v.data->heard;
+  const uint32_t end = heard.Frames();
+  size_t done = 0;
+  while (done < frames) {
     if (v.position >= end) {
-      if (!v.loop || v.frames == 0) {
-        v.playing = false;
-        v.position = end;
-        return;
-      }
-      v.position %= end;
+      if (!v.loop || end == 0) break;
+      v.position = 0;
+      v.wrapped = true;
     }
-    const uint32_t index = static_cast<uint32_t>(v.position >> 32);
-    const float frac = static_cast<float>(v.position & 0xFFFFFFFFu) / 4294967296.0f;
-    uint32_t next = index + 1;
-    if (next >= v.frames) next = v.loop ? 0 : index;
-    for (int c = 0; c < 2; ++c) {
-      const float a = SampleAt(data, v.format, index, c);
-      const float b = SampleAt(data, v.format, next, c);
-      mix[i * 2 + c] += (a + (b - a) * frac) * v.gain;
-    }
-    v.position += step;
+    const Run run = RunAt(heard, v.position, v.loop, v.wrapped);
+    const uint32_t n = static_cast<uint32_t>(std::min<size_t>(frames - done, run.frames));
+    AddRun(run.samples, heard.channels, n, v.gain, mix + done * 2);
+    done += n;
+    v.position += n;
   }
   if (v.position >= end && !v.loop) {
     v.playing = false;
@@ -211,7 +273,7 @@ void MixingAudio::Render(void* out, size_t bytes) {
   mix_.assign(frames * 2, 0.0f);
   for (Voice& v : voices_) {
     // A silent voice still moves on, so that it ends when it would have been heard.
-    if (v.used && v.playing) MixVoice(v, mix_.data(), frames, output_.sampleRate);
+    if (v.used && v.playing) MixVoice(v, mix_.data(), frames);
   }
   uint8_t* dst = static_cast<uint8_t*>(out);
   std::memset(dst, output_.bitsPerSample == 8 ? 0x80 : 0, bytes);

@@ -1,5 +1,6 @@
 // Playing, stopping, querying and the volume of sound handles, checked by what
 // the fake device's mixer would have let the player hear.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -165,18 +166,23 @@ TEST_F(PlaybackTest, VolumeTableAndItsEffectOnWhatIsHeard) {
 }
 
 TEST_F(PlaybackTest, ResamplesBuffersOfAnyRateAndWidthToTheOutput) {
-  // 8-bit mono at half the output rate: every source frame lasts two output frames.
+  // 8-bit mono at half the output rate: a 441 Hz tone lasts twice as many
+  // output frames, every output frame on the tone's curve, on both channels.
   Bytes eight;
-  for (int i = 0; i < 100; ++i) eight.push_back(static_cast<uint8_t>(128 + i));
+  for (int i = 0; i < 2205; ++i) eight.push_back(static_cast<uint8_t>(std::lrint(128 + 100 * std::sin(2 * M_PI * i / 50))));
   const int h = LoadBytes(PcmWave(1, 22050, 8, eight), 1);
   ASSERT_EQ(0, PlaySoundHandle(h, 1, 1));
   Fake().heard.clear();
-  Fake().Advance(20);
+  Fake().Advance(4409);
+  EXPECT_EQ(1, IsSoundPlaying(h)) << "4409 frames of 4410 heard";
+  Fake().Advance(1);
+  EXPECT_EQ(0, IsSoundPlaying(h));
   const std::vector<int16_t> heard = Heard();
-  EXPECT_EQ(0, heard[0]);
-  EXPECT_EQ(128, heard[2]) << "halfway between the first two samples";
-  EXPECT_EQ(256, heard[4]);
-  EXPECT_EQ(heard[4], heard[5]) << "mono is heard on both channels";
+  for (int frame : {1000, 1001, 1002, 1025, 2000, 3333}) {
+    const double expected = 25600 * std::sin(2 * M_PI * frame / 100);
+    EXPECT_NEAR(expected, heard[frame * 2], 300) << "frame " << frame;  // 300: about one 8-bit step
+    EXPECT_EQ(heard[frame * 2], heard[frame * 2 + 1]) << "mono is heard on both channels";
+  }
 }
 
 TEST_F(PlaybackTest, StopAndQueryFailWhenTheDeviceCannotReportAStatus) {

@@ -1,6 +1,7 @@
 // The buffer half of the audio service, shared by the real device and the test
-// one: static buffers in any PCM format, resampled and mixed with saturation
-// into the output format. The device half (opening the host device, the
+// one: static buffers in any PCM format, each converted once to the output
+// rate when its samples are written (duplicates share the conversion), and
+// mixed with saturation into the output format. The device half (opening the host device, the
 // primary format, capabilities) is left to the subclass, which calls Render
 // from its audio thread or its virtual clock.
 #pragma once
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/resampled_sound.h"
 
 namespace platform {
 
@@ -44,22 +46,27 @@ class MixingAudio : public Audio {
   static float GainOf(int hundredthsDb);
 
  private:
+  // The samples a buffer and its duplicates share, as written and as heard.
+  struct SoundData {
+    PcmFormat format;
+    std::vector<uint8_t> bytes;
+    uint64_t digest = 0;  // of bytes, when converted
+    ResampledSound heard;
+  };
   struct Voice {
     bool used = false;
-    std::shared_ptr<std::vector<uint8_t>> samples;
-    PcmFormat format;
-    uint32_t bytes = 0;
-    uint32_t frames = 0;
-    uint64_t position = 0;  // frames, 32.32 fixed point
+    std::shared_ptr<SoundData> data;
+    uint32_t position = 0;  // frames of the converted sound
     bool playing = false;
     bool loop = false;
+    bool wrapped = false;  // looped back to the start at least once
     int volume = 0;
     float gain = 1.0f;
   };
 
   Voice* Find(AudioBufferId buffer);
   AudioBufferId Store(Voice voice);
-  void MixVoice(Voice& voice, float* mix, size_t frames, int outRate);
+  void MixVoice(Voice& voice, float* mix, size_t frames);
 
   std::mutex mutex_;
   std::vector<Voice> voices_;
