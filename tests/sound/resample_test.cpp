@@ -2,7 +2,9 @@
 // from the rates sound files usually have, once and looping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "mixer_probe.h"
 
