@@ -1,28 +1,62 @@
 #!/usr/bin/env bash
-# Runs the game untouched (its attract loop: title and ranking repeating) for
-# SECONDS and reports the share of one core it used and its resident size at
-# the start and at the end. Headless unless DISPLAY is set.
+# Weighs the running game against the floor (build/floor: the least a program
+# can do to show the same picture per frame the same way) in one run, and
+# times the game's start-up. Headless unless DISPLAY is set.
 #   bash scripts/measure.sh [SECONDS] [WINDOW_SCALE]
+# Start-up: from exec to the first presented frame, and the CPU spent by then.
+# Then the game untouched (its attract loop: title and ranking repeating) and
+# the floor run side by side for SECONDS: CPU per 1/60 s frame of each, their
+# ratio, and the resident size of each at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-10}
+scale=${2:-1}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 ln -s "$root/zumbat" "$work/zumbat"
+mkdir "$work/shots"
 # config.ini: 1 plays in a 320 x 240 window, 2 in a 640 x 480 one.
-printf "\\x${2:-1}\\x00\\x00\\x00" > "$work/config.ini"
+printf "\\x${scale}\\x00\\x00\\x00" > "$work/config.ini"
 cd "$work"
 if [ -z "${DISPLAY:-}" ]; then export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy; fi
-XDG_RUNTIME_DIR="$work" "$root/build/zumbat" &
+export XDG_RUNTIME_DIR="$work"
+
+# Nanoseconds of CPU of every thread of a process, living or ended.
+tick_ns=$((1000000000 / $(getconf CLK_TCK)))
+cpu_ns() { awk -v t="$tick_ns" '{print ($14 + $15) * t}' "/proc/$1/stat"; }
+rss_kib() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
+now_ns() { date +%s%N; }
+
+# Start-up: every frame is saved as a picture as it is presented. The library
+# presents a blank picture or two while it comes up; the game's first frame
+# is the first that differs from them. Its file is complete once the next one
+# is there, so the CPU read then includes one frame more.
+t0=$(now_ns)
+ZUMBAT_SHOTS=0,1,2,3,4,5,6,7,8,9,10 ZUMBAT_SHOT_DIR="$work/shots" "$root/build/zumbat" &
 pid=$!
-sleep 2
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-rss() { awk '/VmRSS/ {print $2}' "/proc/$pid/status"; }
-cpu0=$(cpu); rss0=$(rss); t0=$(date +%s.%N)
-sleep "$seconds"
-cpu1=$(cpu); rss1=$(rss); t1=$(date +%s.%N)
+frame=1
+shot() { echo "$work/shots/frame_$1.png"; }
+while :; do
+  while [ ! -e "$(shot $((frame + 1)))" ]; do sleep 0.002; done
+  if ! cmp -s "$(shot 0)" "$(shot "$frame")" || [ "$frame" = 9 ]; then break; fi
+  frame=$((frame + 1))
+done
+startup_cpu=$(cpu_ns "$pid")
+first_frame=$(stat -c %.9Y "$(shot "$frame")" | tr -d .)
 kill "$pid"; wait "$pid" 2>/dev/null || true
-awk -v c0="$cpu0" -v c1="$cpu1" -v t0="$t0" -v t1="$t1" -v hz="$ticks" -v r0="$rss0" -v r1="$rss1" 'BEGIN {
-  printf "cpu: %.1f%% of one core over %.1f s\n", 100 * (c1 - c0) / hz / (t1 - t0), t1 - t0
-  printf "resident: %d KiB at the start, %d KiB at the end\n", r0, r1 }'
+echo "start-up: first game frame (frame $frame) after $(( (first_frame - t0) / 1000000 )) ms, $(( startup_cpu / 1000000 )) ms of CPU by then"
+
+"$root/build/zumbat" &
+game=$!
+"$root/build/floor" "$scale" &
+floor=$!
+sleep 2
+g0=$(cpu_ns "$game"); f0=$(cpu_ns "$floor"); w0=$(now_ns)
+sleep "$seconds"
+g1=$(cpu_ns "$game"); f1=$(cpu_ns "$floor"); w1=$(now_ns)
+grss=$(rss_kib "$game"); frss=$(rss_kib "$floor")
+kill "$game" "$floor"; wait "$game" "$floor" 2>/dev/null || true
+awk -v g="$((g1 - g0))" -v f="$((f1 - f0))" -v w="$((w1 - w0))" -v gr="$grss" -v fr="$frss" 'BEGIN {
+  frames = w / 1e9 * 60
+  printf "cpu per frame: game %.3f ms, floor %.3f ms, game/floor %.2f (over %.1f s)\n", g / frames / 1e6, f / frames / 1e6, g / f, w / 1e9
+  printf "resident: game %d KiB, floor %d KiB\n", gr, fr }'

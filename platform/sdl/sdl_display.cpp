@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sdl/present_renderer.h"
 #include "sdl/sdl_window.h"
 
 namespace platform {
@@ -107,15 +108,14 @@ bool SdlDisplay::EnsureRenderer(const Picture& p) {
   if (window != window_) {
     DropRenderer();
     window_ = window;
-    renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = CreatePresentRenderer(window);
     if (!renderer_) return false;
   }
   if (!texture_ || textureW_ != p.width || textureH_ != p.height || textureBits_ != p.bitsPerPixel) {
     if (texture_) SDL_DestroyTexture(texture_);
     std::free(staging_);
     staging_ = nullptr;
-    const Uint32 format = p.bitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+    const Uint32 format = PresentTextureFormat(renderer_, window, p.bitsPerPixel);
     texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, p.width, p.height);
     if (!texture_) return false;
     if (p.bitsPerPixel == 8) staging_ = static_cast<uint32_t*>(std::malloc(static_cast<size_t>(p.width) * p.height * 4));
@@ -123,6 +123,25 @@ bool SdlDisplay::EnsureRenderer(const Picture& p) {
     textureH_ = p.height;
     textureBits_ = p.bitsPerPixel;
   }
+  return true;
+}
+
+Uint32 SdlDisplay::TextureFormat() {
+  Uint32 format = 0;
+  return SDL_QueryTexture(texture_, &format, nullptr, nullptr, nullptr) == 0 ? format : 0;
+}
+
+// A 16-bit picture on a 32-bit texture: expanded straight into it.
+bool SdlDisplay::UploadExpanded(const Picture& p) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
+  for (int y = 0; y < p.height; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(p.pixels) + static_cast<intptr_t>(y) * p.pitch;
+    Expand565(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<intptr_t>(y) * pitch),
+              reinterpret_cast<const uint16_t*>(row), p.width);
+  }
+  SDL_UnlockTexture(texture_);
   return true;
 }
 
@@ -136,6 +155,8 @@ bool SdlDisplay::Present(const Picture& p, int destX, int destY, int destWidth, 
       for (int x = 0; x < p.width; ++x) staging_[y * p.width + x] = p.palette[row[x]];
     }
     SDL_UpdateTexture(texture_, nullptr, staging_, p.width * 4);
+  } else if (p.bitsPerPixel == 16 && TextureFormat() == SDL_PIXELFORMAT_RGB888) {
+    if (!UploadExpanded(p)) return false;
   } else {
     SDL_UpdateTexture(texture_, nullptr, p.pixels, p.pitch);
   }

@@ -34,6 +34,8 @@ class SdlDisplay : public Display {
 
  private:
   bool EnsureRenderer(const Picture& picture);
+  Uint32 TextureFormat();
+  bool UploadExpanded(const Picture& picture);
   void DropRenderer();
   uint64_t NowUs();
   VBlankClock Clock();

@@ -151,11 +151,16 @@ void CheckTimerResolution() {
   }
 }
 
+// The messages of the new window are handled as they come for 200 ms, with
+// a 1 ms sleep between looks so that the wait leaves the core free.
 void PumpFor200Ms() {
   platform::Win().BringToFront(false);
   platform::System& sys = platform::Sys();
   const uint32_t start = sys.Milliseconds();
-  while (sys.Milliseconds() - start <= 199) DoProcessMessage();
+  while (sys.Milliseconds() - start <= 199) {
+    DoProcessMessage();
+    sys.SleepMs(1);
+  }
 }
 
 }  // namespace
