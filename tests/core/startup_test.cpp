@@ -1,8 +1,12 @@
 // LibInit and LibEnd on the fake platform: the log they write, the 24-bit
 // refusal, the log switch, running twice, and what is left allocated.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <thread>
 
 #include "library_fixture.h"
 
@@ -167,6 +171,53 @@ TEST_F(StartupTest, FullScreenStartUpBringsTheWindowToTheFront) {
   EXPECT_TRUE(win->topmost);
   EXPECT_EQ(ChangeWindowMode(1), 0);
   EXPECT_FALSE(win->topmost);
+}
+
+// Another thread keeps calling while the main thread shuts the library down:
+// nothing crashes or hangs, and once LibEnd has returned the caller sees the
+// shut-down library.
+TEST_F(StartupTest, LibEndWhileAnotherThreadKeepsCalling) {
+  for (int round = 0; round < 5; ++round) {
+    if (RunGameSequence() != 0) GTEST_SKIP() << "needs the whole library to start";
+    std::atomic<bool> stop{false}, ended{false}, done{false};
+    std::atomic<int> callsAfterEnd{0}, wrongAfterEnd{0};
+    std::thread caller([&] {
+      while (!stop) {
+        const bool after = ended;
+        const int result = ProcessMessage();
+        GetTickCountMs(0);
+        if (after) {
+          ++callsAfterEnd;
+          if (result != -1) ++wrongAfterEnd;
+        }
+      }
+      done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(LibEnd(), 0);
+    ended = true;
+    while (callsAfterEnd < 3 && !done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop = true;
+    for (int i = 0; i < 10000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!done) {
+      std::fprintf(stderr, "round %d: the calling thread hangs in the library\n", round);
+      std::_Exit(1);
+    }
+    caller.join();
+    EXPECT_EQ(wrongAfterEnd, 0) << "round " << round << ": ProcessMessage after LibEnd did not return -1";
+    EXPECT_EQ(InspectLibraryLock().held, 0);
+  }
+}
+
+// A program that returns from main without LibEnd ends normally.
+TEST_F(StartupTest, ReturningFromMainWithoutLibEndEndsNormally) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (RunGameSequence() != 0) std::_Exit(2);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // The core's own sources, as their names are stored in block headers.

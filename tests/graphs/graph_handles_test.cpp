@@ -1,4 +1,6 @@
 // Graph handles: ids, stale and foreign handles, derived graphs and shared stores.
+#include <climits>
+
 #include "graph_fixture.h"
 
 namespace graphtest {
@@ -67,6 +69,18 @@ TEST_F(GraphTest, DeriveClipsAndRefusesRectanglesOutsideTheSource) {
   const int wide = DoDeriveImage(90, 0, 30, 5, g);
   ASSERT_NE(wide, -1);
   EXPECT_EQ(GraphFromHandle(wide)->width, 10);
+  // A size that would wrap past INT_MAX is cut like any other; a rectangle of
+  // the cut graph outside it is then refused, and nothing reads past the store.
+  const int huge = DoDeriveImage(10, 10, INT_MAX, INT_MAX, g);
+  ASSERT_NE(huge, -1);
+  EXPECT_EQ(GraphFromHandle(huge)->width, 90);
+  EXPECT_EQ(GraphFromHandle(huge)->height, 40);
+  EXPECT_EQ(DoDeriveImage(5000, 5000, 10, 10, huge), -1);
+  const int inner = DoDeriveImage(85, 35, INT_MAX, INT_MAX, huge);
+  ASSERT_NE(inner, -1);
+  EXPECT_EQ(GraphFromHandle(inner)->width, 5);
+  EXPECT_EQ(GraphFromHandle(inner)->height, 5);
+  EXPECT_EQ(DoDrawImage(0, 0, inner, 0), 0);
   const int refused[][4] = {{100, 0, 1, 1}, {0, 50, 1, 1}, {-1, 0, 5, 5}, {0, -3, 5, 5}, {120, 0, 5, 5},
                             {0, 0, 0, 5},   {0, 0, 5, -2}};
   for (const auto& r : refused) {

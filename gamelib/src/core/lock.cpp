@@ -1,7 +1,6 @@
 #include "core/lock.h"
 
 #include <chrono>
-#include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -19,29 +18,47 @@ struct Slot {
   ManualEvent* event;
 };
 
+// The guard is never destroyed: a thread may reach it at any moment, also
+// while another one tears the lock down. Only the events come and go.
 struct LibraryLockState {
   int recursion = 0;
   int held = 0;
   uint32_t owner = 0;
   Slot queue[kQueueSlots] = {};
   int waiters = 0;
-  std::atomic<int> setUp{0};
-  std::mutex* guard = nullptr;
+  int setUp = 0;
+  int tearDownPending = 0;  // asked for while another thread used the lock
+  std::mutex guard;
 };
 
 LibraryLockState g_lock;
-std::mutex g_setUpMutex;  // makes the first set-up safe when two threads race to it
 
+// Guard held.
 void SetUpIfNeeded() {
-  if (g_lock.setUp.load(std::memory_order_acquire)) return;
-  std::lock_guard<std::mutex> g(g_setUpMutex);
-  if (g_lock.setUp.load(std::memory_order_relaxed)) return;
+  if (g_lock.setUp) return;
   for (Slot& slot : g_lock.queue) {
     slot.thread = 0;
     slot.event = new (std::nothrow) ManualEvent();
   }
-  g_lock.guard = new std::mutex();
-  g_lock.setUp.store(1, std::memory_order_release);
+  g_lock.setUp = 1;
+}
+
+// Closes the events once nobody holds the lock or waits for it. Guard held.
+void TearDownWhenIdle() {
+  if (!g_lock.setUp || !g_lock.tearDownPending || g_lock.held || g_lock.waiters > 0) return;
+  g_lock.tearDownPending = 0;
+  g_lock.setUp = 0;
+  for (Slot& slot : g_lock.queue) {
+    delete slot.event;
+    slot.event = nullptr;
+    slot.thread = 0;
+  }
+}
+
+// Signals the front of the queue. Guard held, so that the event cannot be
+// closed between choosing it and signalling it.
+void WakeFront() {
+  if (g_lock.waiters > 0 && g_lock.queue[0].event) g_lock.queue[0].event->Set();
 }
 
 // Removes queue slot i: later slots move forward, the removed slot's event
@@ -94,18 +111,45 @@ void WaitOn(ManualEvent* event) {
   }
 }
 
-// Releases one level; returns true when a queued thread should be woken.
-bool Release(ManualEvent** front) {
-  std::lock_guard<std::mutex> g(*g_lock.guard);
-  bool wake = false;
+// Releases one level; returns true when a queued thread was woken.
+bool Release() {
+  std::lock_guard<std::mutex> g(g_lock.guard);
+  bool woke = false;
   if (g_lock.recursion == 1) {
     g_lock.held = 0;
     g_lock.owner = kNoOwner;
-    wake = g_lock.waiters > 0;
-    if (wake) *front = g_lock.queue[0].event;
+    woke = g_lock.waiters > 0;
+    WakeFront();
   }
   g_lock.recursion--;
-  return wake;
+  TearDownWhenIdle();
+  return woke;
+}
+
+// Step 3 under the guard: takes the lock, or returns the event to wait on
+// (null with a full queue, which polls every 1 ms).
+bool TryTake(uint32_t self, ManualEvent** event) {
+  std::lock_guard<std::mutex> g(g_lock.guard);
+  SetUpIfNeeded();
+  if (MayTake(self)) {
+    Take(self);
+    return true;
+  }
+  *event = Enqueue(self);
+  return false;
+}
+
+// The message thread gives up its place; the next in line is woken when
+// it had been the front.
+void LeaveQueue(uint32_t self) {
+  std::lock_guard<std::mutex> g(g_lock.guard);
+  for (int i = 0; i < g_lock.waiters; ++i) {
+    if (g_lock.queue[i].thread != self) continue;
+    RemoveSlot(i);
+    if (i == 0) WakeFront();
+    break;
+  }
+  TearDownWhenIdle();
 }
 
 }  // namespace
@@ -117,43 +161,20 @@ uint32_t CurrentThreadId32() {
 }
 
 void LockLibrary() {
-  SetUpIfNeeded();
   const uint32_t self = CurrentThreadId32();
-  for (;;) {
-    ManualEvent* event = nullptr;
-    {
-      std::lock_guard<std::mutex> g(*g_lock.guard);
-      if (MayTake(self)) {
-        Take(self);
-        return;
-      }
-      event = Enqueue(self);
-    }
-    WaitOn(event);  // a full queue (null event) polls every 1 ms
-  }
+  ManualEvent* event = nullptr;
+  while (!TryTake(self, &event)) WaitOn(event);
 }
 
 void UnlockLibrary() {
-  ManualEvent* front = nullptr;
-  if (Release(&front)) {
-    if (front) front->Set();
-    std::this_thread::yield();
-  }
+  if (Release()) std::this_thread::yield();
 }
 
 bool LockLibraryForMessageThread(const std::atomic<int>& endFlag) {
-  SetUpIfNeeded();
   const uint32_t self = CurrentThreadId32();
   for (;;) {
     ManualEvent* event = nullptr;
-    {
-      std::lock_guard<std::mutex> g(*g_lock.guard);
-      if (MayTake(self)) {
-        Take(self);
-        return true;
-      }
-      event = Enqueue(self);
-    }
+    if (TryTake(self, &event)) return true;
     if (!event) {  // queue full: poll, still watching the end flag
       if (endFlag.load()) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -167,53 +188,29 @@ bool LockLibraryForMessageThread(const std::atomic<int>& endFlag) {
       // instead of at the end of the slice.
       if (!endFlag.load()) continue;
     }
-    // Leaving because the library is ending: take our slot out of the queue.
-    ManualEvent* wake = nullptr;
-    {
-      std::lock_guard<std::mutex> g(*g_lock.guard);
-      for (int i = 0; i < g_lock.waiters; ++i) {
-        if (g_lock.queue[i].thread != self) continue;
-        RemoveSlot(i);
-        if (i == 0 && g_lock.waiters > 0) wake = g_lock.queue[0].event;
-        break;
-      }
-    }
-    if (wake) wake->Set();
+    LeaveQueue(self);
     return false;
   }
 }
 
 void WakeQueuedThread(uint32_t thread) {
-  if (!g_lock.setUp.load(std::memory_order_acquire)) return;
-  std::lock_guard<std::mutex> g(*g_lock.guard);
+  std::lock_guard<std::mutex> g(g_lock.guard);
   for (int i = 0; i < g_lock.waiters; ++i) {
     if (g_lock.queue[i].thread == thread && g_lock.queue[i].event) g_lock.queue[i].event->Set();
   }
 }
 
-void UnlockLibraryFromMessageThread() {
-  ManualEvent* front = nullptr;
-  if (Release(&front) && front) front->Set();
-}
+void UnlockLibraryFromMessageThread() { Release(); }
 
 void TearDownLibraryLock() {
-  std::lock_guard<std::mutex> g(g_setUpMutex);
-  if (!g_lock.setUp.load()) return;
-  g_lock.setUp.store(0);
-  for (Slot& slot : g_lock.queue) {
-    delete slot.event;
-    slot.event = nullptr;
-    slot.thread = 0;
-  }
-  g_lock.waiters = 0;
-  delete g_lock.guard;
-  g_lock.guard = nullptr;
+  std::lock_guard<std::mutex> g(g_lock.guard);
+  g_lock.tearDownPending = g_lock.setUp;
+  TearDownWhenIdle();
 }
 
 LockSnapshot InspectLibraryLock() {
-  if (!g_lock.setUp.load()) return {g_lock.recursion, g_lock.held, g_lock.owner, g_lock.waiters, 0};
-  std::lock_guard<std::mutex> g(*g_lock.guard);
-  return {g_lock.recursion, g_lock.held, g_lock.owner, g_lock.waiters, 1};
+  std::lock_guard<std::mutex> g(g_lock.guard);
+  return {g_lock.recursion, g_lock.held, g_lock.owner, g_lock.waiters, g_lock.setUp};
 }
 
 }  // namespace gamelib

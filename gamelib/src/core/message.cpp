@@ -1,5 +1,6 @@
 // ProcessMessage, the background MessageThread and the wait for activation.
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "core/lock.h"
@@ -63,6 +64,14 @@ void MessageThreadMain() {
   Window().messageThreadEnded = 1;
 }
 
+// A program may return from main without LibEnd: the thread must be gone
+// before the window state it runs on is destroyed.
+void StopMessageThreadAtExit() {
+  if (!Window().messageThread.joinable()) return;
+  Runtime().endFlag = 1;
+  WaitForMessageThread();
+}
+
 }  // namespace
 
 int DoProcessMessage() {
@@ -84,6 +93,8 @@ void StartMessageThread() {
   WindowState& w = Window();
   w.messageThreadEnded = 0;
   w.messageThreadId = 0;
+  static const bool stopAtExit = std::atexit(StopMessageThreadAtExit) == 0;
+  (void)stopAtExit;
   try {
     w.messageThread = std::thread(MessageThreadMain);
   } catch (...) {

@@ -18,6 +18,7 @@ constexpr int kGraphHandleBase = 0x08000000;
 constexpr int kImage2DHandleBase = 0x28000000;
 constexpr int kSurfaceHandleBase = 0x38000000;
 constexpr int kMaxGraphImages = 64;
+constexpr int kMaxGraphSide = 65535;
 constexpr int kGraphFileNameMax = 64;
 constexpr int kGraphDirectoryMax = 128;
 
@@ -55,7 +56,7 @@ struct Image2DRecord {
   int* lostFlag;
   int16_t x, y;  // inside the graph
   int graph;
-  int16_t surfaceX, surfaceY;
+  uint16_t surfaceX, surfaceY;  // a store is at most 65535 pixels wide and high
   uint16_t width, height;
   int surface;
 };

@@ -172,8 +172,8 @@ int AddSurface2D(int width, int height, int x, int y, int graph, int parentImage
   img->x = static_cast<int16_t>(x);
   img->y = static_cast<int16_t>(y);
   img->graph = graph;
-  img->surfaceX = static_cast<int16_t>(surfaceX);
-  img->surfaceY = static_cast<int16_t>(surfaceY);
+  img->surfaceX = static_cast<uint16_t>(surfaceX);
+  img->surfaceY = static_cast<uint16_t>(surfaceY);
   img->width = static_cast<uint16_t>(width);
   img->height = static_cast<uint16_t>(height);
   st.images.Place(index, img);
@@ -194,6 +194,10 @@ void Delete2DImage(int handle) {
 
 int CreateGraph(int width, int height, int allow3D, int alpha, int palette) {
   if (g_reloadingGraphs) return 0;
+  // The 2D image and the store hold their sizes in 16 bits.
+  if (width < 1 || height < 1 || width > kMaxGraphSide || height > kMaxGraphSide) {
+    return LogText("グラフィックの作成に失敗しました\n");
+  }
   GraphRecord* g = NewGraphRecord(width, height, allow3D, alpha, palette);
   if (AddSurface2D(width, height, 0, 0, g->handle, -1, 0, 0, g->flags) == -1) {
     LogText("グラフィックの作成に失敗しました\n");
@@ -234,8 +238,9 @@ int DeriveGraph(int x, int y, int width, int height, int source) {
   GraphRecord* src = GraphFromHandle(source);
   if (!src || src->imageCount < 1) return -1;
   if (x < 0 || y < 0 || x >= src->width || y >= src->height || width <= 0 || height <= 0) return -1;
-  if (x + width > src->width) width = src->width - x;
-  if (y + height > src->height) height = src->height - y;
+  // Compared as what is left of the source, so that a huge size cannot wrap.
+  if (width > src->width - x) width = src->width - x;
+  if (height > src->height - y) height = src->height - y;
   Image2DRecord* parent = Image2DFromHandle(src->images[0]);
   if (!parent) return -1;
   GraphRecord* g = NewGraphRecord(width, height, src->flags.texture, src->flags.alpha, src->flags.palette);
