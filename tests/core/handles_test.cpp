@@ -89,4 +89,9 @@ TEST(PureOperations, PixelFormatRecordAndColorFormat) {
   EXPECT_EQ(f.SpareMask, 0x8000u);
   MakeColorFormat(&f, 16, 0xF800, 0x07E0, 0x001F, 0);
   EXPECT_EQ(f.SpareMask, 0u);
+  MakeColorFormat(&f, 15, 0x7C00, 0x03E0, 0x001F, 0);
+  EXPECT_EQ(f.PixelByte, 2) << "15 bits take two whole bytes";
+  EXPECT_EQ(f.SpareMask, 0u);
+  MakeColorFormat(&f, -7, 0xF800, 0x07E0, 0x001F, 0);
+  EXPECT_EQ(f.PixelByte, 0);
 }

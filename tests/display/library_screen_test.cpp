@@ -63,6 +63,28 @@ class LibraryScreenTest : public LibraryTest {
   char savedDir[4096];
 };
 
+TEST_F(LibraryScreenTest, ClearingBeforeStartUpAndAfterShutdownSucceedsWithNothingToClear) {
+  EXPECT_EQ(0, ClearDrawTarget());
+  StartFullScreen();
+  EXPECT_EQ(0, ClearDrawTarget());
+  EXPECT_EQ(0, LibEnd());
+  EXPECT_EQ(0, ClearDrawTarget());
+}
+
+// These lines are formatted without a line feed of their own: the log ends
+// each with one, and no blank line follows.
+TEST_F(LibraryScreenTest, ModeChangeLinesAreNotFollowedByABlankLine) {
+  StartFullScreen();
+  const std::string log = Log();
+  for (const char* start : {"ビデオメモリ総量:", "A:0000", "BaskBuffer : ", "サーフェス間転送には ", "BitBlt:",
+                            "１フレーム当たりの時間は ", "\tTri00:", "\tTri03:"}) {
+    const size_t at = log.find(start);
+    ASSERT_NE(at, std::string::npos) << start << "\n" << log;
+    const size_t end = log.find("\r\n", at);
+    EXPECT_NE(log.compare(end, 4, "\r\n\r\n"), 0) << "blank line after: " << log.substr(at, end - at);
+  }
+}
+
 TEST_F(LibraryScreenTest, VerticalBlankWaitKeepsTheMessagesFlowing) {
   StartFullScreen();
   EXPECT_EQ(0, WaitBlank(2));

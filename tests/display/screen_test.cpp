@@ -81,6 +81,7 @@ TEST_F(ScreenTest, SetScreenModeResults) {
   } cases[] = {
       {"24 bits is refused at once", nullptr, 320, 240, 24, 60, -1, "640x480x16@0"},
       {"a zero size is refused", nullptr, 0, 240, 16, 60, -1, "640x480x16@0"},
+      {"a negative size is refused", nullptr, 320, -240, 16, 60, -1, "640x480x16@0"},
       {"an accepted mode", nullptr, 320, 240, 16, 60, 0, "320x240x16@60"},
       {"a refused rate falls back to the default rate", [](int, int, int, int r) { return r == 0; }, 320, 240, 16, 60,
        -1, "320x240x16@0"},
@@ -100,6 +101,25 @@ TEST_F(ScreenTest, SetScreenModeResults) {
     EXPECT_EQ(c.expected, DoSetScreenMode(c.w, c.h, c.bits, c.refresh)) << c.name;
     EXPECT_EQ(c.inForce, Mode()) << c.name;
     TearDown();
+  }
+}
+
+TEST_F(ScreenTest, BeforeStartUpOnlyAUsableRequestIsRecorded) {
+  struct Case {
+    int w, h, bits, refresh, expected;
+    const char* recorded;
+  } const cases[] = {
+      {0, 240, 16, 60, -1, "320x240x16@60"},    {320, 0, 16, 60, -1, "320x240x16@60"},
+      {-320, 240, 16, 60, -1, "320x240x16@60"}, {320, -2, 16, 60, -1, "320x240x16@60"},
+      {400, 300, 12, 60, -1, "320x240x16@60"},  {400, 300, 0, 60, -1, "320x240x16@60"},
+      {-1, -1, -1, -1, 0, "320x240x16@60"},     {-1, 300, 32, 0, 0, "320x300x32@0"},
+      {400, 300, 24, 60, 0, "400x300x24@60"},  // start-up refuses it with its own message
+  };
+  for (const Case& c : cases) {
+    CurrentScreenMode() = ScreenMode{};
+    ASSERT_EQ(0, DoSetScreenMode(320, 240, 16, 60));
+    EXPECT_EQ(c.expected, DoSetScreenMode(c.w, c.h, c.bits, c.refresh)) << c.w << "x" << c.h << "x" << c.bits;
+    EXPECT_EQ(c.recorded, Mode()) << c.w << "x" << c.h << "x" << c.bits;
   }
 }
 

@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <random>
 
+#include "core/alloc_internal.h"
 #include "files/archive_access.h"
 #include "files/archive_format.h"
 #include "files/lz_decode.h"
 #include "files_fixture.h"
+#include "gamelib/gamelib.h"
 #include "glapack/gla_writer.h"
 #include "lib/log_capture.h"
 
@@ -205,6 +207,16 @@ TEST_F(ArchiveTest, ArchivesStayOpenUntilClosedWhenUnused) {
   gamelib::CloseUnusedArchives();
   EXPECT_EQ(gamelib::OpenArchiveCount(), 0);
   EXPECT_EQ(ReadAll(Table(), "p\\x.txt"), "x") << "reopened through the cache";
+}
+
+TEST_F(ArchiveTest, LibEndLeavesNothingOfTheArchivesAllocated) {
+  Write("src/x.txt", "x");
+  Pack("src", "p.data");
+  const int before = gamelib::InspectTrackedAllocations().count;
+  EXPECT_EQ(ReadAll(Table(), "p\\x.txt"), "x");
+  EXPECT_GT(gamelib::InspectTrackedAllocations().count, before);
+  EXPECT_EQ(LibEnd(), 0);
+  EXPECT_EQ(gamelib::InspectTrackedAllocations().count, before) << "the archive's name is still cached";
 }
 
 TEST_F(ArchiveTest, AFullArchiveTableClosesTheUnusedOnes) {

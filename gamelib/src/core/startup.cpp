@@ -99,6 +99,7 @@ int DoLibEnd() {
   }
   if (!LogDirectory().empty()) platform::Sys().SetCurrentDirectory(LogDirectory());
   CloseUnusedArchives();
+  ForgetArchiveCache();
   DumpTrackedAllocations();
   return 0;
 }

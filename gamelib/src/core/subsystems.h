@@ -10,6 +10,7 @@ bool ArchiveEnabled();  // SetArchiveEnabled's choice
 void InstallFileAccessTable(bool archivesEnabled);
 void InstallStreamTables();
 void CloseUnusedArchives();
+void ForgetArchiveCache();  // the name of the archive found last
 
 // Graphics.
 void ApplySoftwareScreenOption();

@@ -24,7 +24,8 @@ ColorFormat BuildColorFormat(int bits, uint32_t redMask, uint32_t greenMask, uin
   ColorFormat f;
   std::memset(&f, 0, sizeof f);
   f.ColorBitDepth = static_cast<uint8_t>(bits);
-  f.PixelByte = static_cast<uint16_t>(bits / 8);
+  // Whole bytes: a 15-bit pixel takes two.
+  f.PixelByte = static_cast<uint16_t>(bits > 0 ? (bits + 7) / 8 : 0);
   Channel(redMask, &f.RedWidth, &f.RedShift);
   Channel(greenMask, &f.GreenWidth, &f.GreenShift);
   Channel(blueMask, &f.BlueWidth, &f.BlueShift);
@@ -35,7 +36,7 @@ ColorFormat BuildColorFormat(int bits, uint32_t redMask, uint32_t greenMask, uin
   f.AlphaMask = alphaMask;
   const int widths = f.RedWidth + f.GreenWidth + f.BlueWidth + f.AlphaWidth;
   if (widths != bits) {
-    const uint32_t all = bits >= 32 ? 0xFFFFFFFFu : ((1u << bits) - 1u);
+    const uint32_t all = bits >= 32 ? 0xFFFFFFFFu : bits <= 0 ? 0u : ((1u << bits) - 1u);
     f.SpareMask = all & ~(redMask | greenMask | blueMask | alphaMask);
   }
   return f;

@@ -39,7 +39,7 @@ void OpenDisplayObject() {
   LogFormat("ビデオカードドライバ:%s バージョン:%u.%u.%u.%u ", info.driver.c_str(), info.version[0], info.version[1],
             info.version[2], info.version[3]);
   LogFormat("ドライバ記述:%s \n", info.description.c_str());
-  LogFormat("ビデオメモリ総量:%.2fMB ビデオメモリ空き容量:%.2fMB\n", static_cast<double>(info.totalMemory) / 1048576.0,
+  LogFormat("ビデオメモリ総量:%.2fMB ビデオメモリ空き容量:%.2fMB", static_cast<double>(info.totalMemory) / 1048576.0,
             static_cast<double>(info.freeMemory) / 1048576.0);
   g_device.totalVideoMemory = info.totalMemory;
   g_device.open = true;
@@ -144,7 +144,7 @@ void DetectColorFormat() {
   p.RGBBitCount = static_cast<uint32_t>(m.bitsPerPixel);
   p.RedMask = m.redMask, p.GreenMask = m.greenMask, p.BlueMask = m.blueMask, p.AlphaMask = m.alphaMask;
   LogText("カラー情報\n");
-  LogFormat("A:%08x  B:%08x  G:%08x  B:%08x\n", m.alphaMask, m.redMask, m.greenMask, m.blueMask);
+  LogFormat("A:%08x  B:%08x  G:%08x  B:%08x", m.alphaMask, m.redMask, m.greenMask, m.blueMask);
   g_mode.colorBits = m.bitsPerPixel;
   g_device.formatKind = FormatKind(g_device.format);
 }
@@ -257,14 +257,27 @@ void TermScreenDevice() {
   g_device.initialised = false;
 }
 
+namespace {
+
+// Sizes must be positive and the depth one a screen can take (-1 keeps a
+// value). Before start-up 24 bits is recorded too: start-up refuses it with
+// its own message.
+bool ValidScreenRequest(int width, int height, int bits) {
+  auto size = [](int v) { return v == -1 || v > 0; };
+  if (!size(width) || !size(height)) return false;
+  if (bits == -1 || bits == 8 || bits == 16 || bits == 32) return true;
+  return bits == 24 && !g_device.open;
+}
+
+}  // namespace
+
 int SetScreenModeNow(int width, int height, int bits, int refresh) {
   DeleteAllGraphs(0);
+  if (!ValidScreenRequest(width, height, bits)) return -1;
   if (width == -1) width = g_mode.width;
   if (height == -1) height = g_mode.height;
   if (bits == -1) bits = g_mode.colorBits;
   if (refresh == -1) refresh = g_mode.refreshRate;
-  // Before start-up the values are only recorded: start-up itself refuses a
-  // 24-bit request.
   if (!g_device.open) {
     g_mode.width = width, g_mode.height = height, g_mode.colorBits = bits, g_mode.refreshRate = refresh;
     g_mode.requestedBits = bits;

@@ -55,7 +55,7 @@ int CreateMainSurfaces() {
     LogText("BaskBuffer : SYSTEMMEMORY( MEMIMG ) \n");
   } else {
     LogFormat("PrimaryBuffer : %s  ", "SYSTEMMEMORY");
-    LogFormat("BaskBuffer : %s  \n", "SYSTEMMEMORY");
+    LogFormat("BaskBuffer : %s  ", "SYSTEMMEMORY");
   }
   LogUnindent();
   LogText("出力画面用の DirectDrawSurface の作成は正常に終了しました\n");

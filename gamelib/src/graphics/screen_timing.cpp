@@ -73,8 +73,8 @@ void MeasureFramePeriod() {
         }
   }
   if (d.frameTimeMs < 0) LogText("１フレームの時間を正常に取得できませんでした\n");
-  else LogFormat("１フレーム当たりの時間は %d msecです\n", d.frameTimeMs);
-  for (int i = 0; i < 4; ++i) LogFormat("\tTri%02d:%d msec\n", i, samples[i]);
+  else LogFormat("１フレーム当たりの時間は %d msecです", d.frameTimeMs);
+  for (int i = 0; i < 4; ++i) LogFormat("\tTri%02d:%d msec", i, samples[i]);
 }
 
 void ChoosePresentMethod() {
@@ -94,8 +94,8 @@ void ChoosePresentMethod() {
   for (int n = 0; n < 8; ++n) MemImgDraw(&d.work1, &d.back, 0, 0, 0, st);
   const double generalUs = static_cast<double>(sys.Counter() - t0) / perUs;
   d.presentMethod = generalUs <= fastUs ? 1 : 0;
-  LogFormat("サーフェス間転送には %s を使用します\n", d.presentMethod ? "BitBlt" : "BltFast");
-  LogFormat("BitBlt:%.0lfμs   BltFast:%.0lfμs\n", generalUs, fastUs);
+  LogFormat("サーフェス間転送には %s を使用します", d.presentMethod ? "BitBlt" : "BltFast");
+  LogFormat("BitBlt:%.0lfμs   BltFast:%.0lfμs", generalUs, fastUs);
 }
 
 void WaitForVSync() {

@@ -58,8 +58,7 @@ int DoSetDrawTarget(int target) {
 }
 
 int DoClearDrawTarget() {
-  if (g_reloadingGraphs) return 0;
-  if (!GraphManagerRunning()) return -1;
+  if (g_reloadingGraphs || !GraphManagerRunning()) return 0;  // nothing to clear
   const int target = Draw().target;
   if (target == DRAW_TARGET_FRONT || target == DRAW_TARGET_BACK) {
     ClearScreenBuffer(target);
