@@ -126,7 +126,7 @@ TEST_F(DeviceTest, ShutdownReleasesEverythingAndClosedDeviceRefusesEveryOperatio
   ClearLog();
   ASSERT_EQ(0, gamelib::TermSoundDevice());
   EXPECT_EQ("DirectSound の終了処理は正常に終了しました\r\n", Log());
-  EXPECT_EQ(0, Sound().liveCount);
+  EXPECT_EQ(0, Sound().table.count);
   EXPECT_EQ(0, Fake().LiveBuffers());
   EXPECT_FALSE(Fake().open);
   EXPECT_EQ(-1, LoadSound("s.wav", 1));
@@ -176,13 +176,13 @@ TEST_F(DeviceTest, FullTableRefusesTheNextHandleAndThenFillsTheLowestFreeSlot) {
 
 TEST_F(DeviceTest, EndHintFollowsTheHighestHandle) {
   const int a = gamelib::AddSoundData(), b = gamelib::AddSoundData(), c = gamelib::AddSoundData();
-  ASSERT_EQ(3, Sound().endHint);
+  ASSERT_EQ(3, Sound().table.highWater);
   gamelib::DeleteSoundHandle(b);
-  EXPECT_EQ(3, Sound().endHint) << "a hole below the top leaves the hint";
+  EXPECT_EQ(3, Sound().table.highWater) << "a hole below the top leaves the hint";
   gamelib::DeleteSoundHandle(c);
-  EXPECT_EQ(1, Sound().endHint) << "one past the next occupied slot";
+  EXPECT_EQ(1, Sound().table.highWater) << "one past the next occupied slot";
   gamelib::DeleteSoundHandle(a);
-  EXPECT_EQ(0, Sound().endHint);
+  EXPECT_EQ(0, Sound().table.highWater);
 }
 
 TEST_F(DeviceTest, BufferCreationRetriesWithFewerControlsAndDuplicatesMayRunOut) {
@@ -231,7 +231,7 @@ TEST_F(DeviceTest, LoadFailuresLogTheirLinesAndLeaveNoHandleBehind) {
     ClearLog();
     EXPECT_EQ(-1, LoadBytes(wave)) << c.name;
     EXPECT_EQ(c.log, Log()) << c.name;
-    EXPECT_EQ(0, Sound().liveCount) << c.name;
+    EXPECT_EQ(0, Sound().table.count) << c.name;
     EXPECT_EQ(buffersBefore, Fake().LiveBuffers()) << c.name;
     Fake().refusedBufferFlags = {};
     Fake().failLock = Fake().failUnlock = false;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/slot_table.h"
 #include "gamelib/gamelib.h"
 #include "platform/audio.h"
 
@@ -37,9 +38,7 @@ struct SoundDevice {
   bool open = false;  // the device object exists
   bool primary = false;
   platform::AudioBufferId silentBuffer = -1;
-  SoundRecord* table[kMaxSoundHandles] = {};
-  int liveCount = 0;
-  int endHint = 0;
+  SlotTable<SoundRecord, kMaxSoundHandles, HandleKind::Sound> table;
   int oggSampleBytes = 0;
 };
 

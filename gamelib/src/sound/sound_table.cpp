@@ -16,36 +16,19 @@ constexpr uint32_t kFullBufferFlags = platform::kBufferGlobalFocus | platform::k
                                       platform::kBufferStatic;
 constexpr uint32_t kPlainBufferFlags = platform::kBufferCtrlVolume | platform::kBufferCtrlPan | platform::kBufferStatic;
 
-int LowestFreeSlot() {
-  const SoundDevice& d = Sound();
-  for (int i = 0; i < kMaxSoundHandles; ++i) {
-    if (!d.table[i]) return i;
-  }
-  return -1;
-}
-
 }  // namespace
 
 SoundRecord* FindSound(SoundHandle handle) {
   SoundDevice& d = Sound();
-  if (!d.open) return nullptr;
-  const int slot = CheckHandle(
-      handle, HandleKind::Sound, [&](int i) { return d.table[i] != nullptr; },
-      [&](int i) { return d.table[i]->check; });
-  return slot < 0 ? nullptr : d.table[slot];
+  return d.open ? d.table.Find(handle) : nullptr;
 }
 
 SoundHandle AddSoundData() {
   SoundDevice& d = Sound();
-  if (d.liveCount >= kMaxSoundHandles) return LogText("サウンドの数が許容量を越えました\n");
-  const int slot = d.endHint < kMaxSoundHandles ? d.endHint : LowestFreeSlot();
+  if (d.table.Full()) return LogText("サウンドの数が許容量を越えました\n");
   auto* record = static_cast<SoundRecord*>(GL_ALLOC_ZEROED(sizeof(SoundRecord)));
   if (!record) return LogText("メモリ領域の確保に失敗しました in AddSoundData");
-  record->check = NextCheckNumber(HandleKind::Sound);
-  d.table[slot] = record;
-  d.liveCount++;
-  if (slot == d.endHint) d.endHint++;
-  return MakeHandle(HandleKind::Sound, slot, record->check);
+  return d.table.Add(record);
 }
 
 int CreateSoundBuffers(const WaveFormatEx& format, int pcmLength, int bufferCount, SoundHandle handle) {
@@ -103,15 +86,7 @@ int DeleteSoundHandle(SoundHandle handle) {
   record->bufferCount = 0;
   if (record->pcmData) GL_FREE(record->pcmData);
   GL_FREE(record);
-  SoundDevice& d = Sound();
-  const int slot = HandleIndex(handle);
-  d.table[slot] = nullptr;
-  d.liveCount--;
-  if (slot == d.endHint - 1) {
-    int top = slot;
-    while (top > 0 && !d.table[top - 1]) --top;
-    d.endHint = d.liveCount == 0 ? 0 : top;
-  }
+  Sound().table.Remove(HandleIndex(handle));
   return 0;
 }
 
@@ -119,7 +94,7 @@ int DeleteAllSoundHandles() {
   SoundDevice& d = Sound();
   if (!d.open) return -1;
   for (int i = 0; i < kMaxSoundHandles; ++i) {
-    if (d.table[i]) DeleteSoundHandle(MakeHandle(HandleKind::Sound, i, d.table[i]->check));
+    if (d.table.slots[i]) DeleteSoundHandle(d.table.HandleAt(i));
   }
   return 0;
 }

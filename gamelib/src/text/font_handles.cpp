@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "core/alloc.h"
-#include "core/handles.h"
+#include "core/slot_table.h"
 #include "core/log.h"
 #include "platform/services.h"
 #include "text/font_record.h"
@@ -13,7 +13,7 @@
 namespace gamelib {
 namespace {
 
-FontRecord* g_fonts[kFontSlots];
+SlotTable<FontRecord, kFontSlots, HandleKind::Font> g_fonts;
 int g_defaultFont = -1;
 int g_oemCodePage = 932;
 
@@ -88,21 +88,14 @@ void ResetCache(FontRecord* f) {
 }
 
 void FreeRecord(int slot) {
-  FontRecord* f = g_fonts[slot];
+  FontRecord* f = g_fonts.slots[slot];
   if (!f) return;
   if (f->glyphFont > 0) GlyphService().DeleteFont(f->glyphFont);
   GL_FREE(f->cache);
   if (f->fontScreen != -1) TextGfx().DeleteGraph(f->fontScreen);
   if (f->deletedNotice) *f->deletedNotice = 1;
   GL_FREE(f);
-  g_fonts[slot] = nullptr;
-}
-
-int LowestFreeSlot() {
-  for (int i = 0; i < kFontSlots; ++i) {
-    if (!g_fonts[i]) return i;
-  }
-  return -1;
+  g_fonts.Remove(slot);
 }
 
 // Steps after the record exists; false leaves the failure logged.
@@ -129,14 +122,15 @@ bool BuildFont(FontRecord* f, const FontSettings& s) {
 int CreateFont(const FontSettings& settings, int slot, int check) {
   FontSettings s = settings;
   if (slot == -1) {
-    slot = LowestFreeSlot();
+    slot = g_fonts.LowestFreeSlot();
     if (slot == -1) return LogFormat("作成できるフォントハンドル数 %d の限界を超えました", kFontSlots);
-  } else if (slot < 0 || slot >= kFontSlots || g_fonts[slot]) {
+  } else if (slot < 0 || slot >= kFontSlots || g_fonts.slots[slot]) {
     return -1;
   }
   auto* f = static_cast<FontRecord*>(GL_ALLOC_ZEROED(sizeof(FontRecord)));
   if (!f) return LogText("フォント管理用メモリ領域の確保に失敗しました\n");
-  g_fonts[slot] = f;
+  const int handle =
+      g_fonts.Place(slot, f, check == -1 ? NextCheckNumber(HandleKind::Font) : (check & kHandleCheckMask));
   const int bits = TextGfx().ScreenBits();
   if (bits == 8) s.type &= ~kFontTypeSmooth;
   std::memcpy(f->faceName, s.face, sizeof f->faceName);
@@ -147,12 +141,11 @@ int CreateFont(const FontSettings& settings, int slot, int check) {
   f->italic = s.italic;
   f->charSetIndex = s.charSet;
   f->fontScreen = -1;
-  f->check = check == -1 ? NextCheckNumber(HandleKind::Font) : (check & kHandleCheckMask);
   if (!BuildFont(f, s)) {
     FreeRecord(slot);
     return -1;
   }
-  return MakeHandle(HandleKind::Font, slot, f->check);
+  return handle;
 }
 
 }  // namespace
@@ -165,14 +158,9 @@ bool IsLeadByte(uint8_t byte, int charSetIndex) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-FontRecord* FontInSlot(int slot) { return slot >= 0 && slot < kFontSlots ? g_fonts[slot] : nullptr; }
+FontRecord* FontInSlot(int slot) { return slot >= 0 && slot < kFontSlots ? g_fonts.slots[slot] : nullptr; }
 
-FontRecord* FontFromHandle(int handle) {
-  const int slot = CheckHandle(
-      handle, HandleKind::Font, [](int i) { return g_fonts[i] != nullptr; },
-      [](int i) { return g_fonts[i]->check; });
-  return slot < 0 ? nullptr : g_fonts[slot];
-}
+FontRecord* FontFromHandle(int handle) { return g_fonts.Find(handle); }
 
 FontHandle DoCreateFontToHandle(const char* faceName, int size, int thickness, int fontType, int charSet,
                                 int edgeSize, int italic, int slot, int checkNumber) {

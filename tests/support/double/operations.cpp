@@ -47,10 +47,19 @@ int LoadFrom(const char* path, int kind) {
 
 constexpr int GraphKind = 1, SoundKind = 2, FontKind = 4;
 
+template <class Ret>
+Ret DefaultResult() {
+  if constexpr (std::is_pointer_v<Ret>) {
+    return nullptr;
+  } else {
+    return static_cast<Ret>(Double().defaultResult);
+  }
+}
+
 // The answer of every operation without a rule of its own.
 struct DefaultAnswers {
 #define GAMELIB_LOCKED(Ret, Name, Params, Args) \
-  static Ret Name Params { return static_cast<Ret>(Double().defaultResult); }
+  static Ret Name Params { return DefaultResult<Ret>(); }
 #define GAMELIB_CLOSING GAMELIB_LOCKED
 #define GAMELIB_PURE GAMELIB_LOCKED
 #include "gamelib/operation_list.h"

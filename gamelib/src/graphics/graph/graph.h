@@ -14,9 +14,6 @@ namespace gamelib {
 constexpr int kGraphTableSize = 32768;
 constexpr int kImage2DTableSize = 32768;
 constexpr int kSurfaceTableSize = 65536;
-constexpr int kGraphHandleBase = 0x08000000;
-constexpr int kImage2DHandleBase = 0x28000000;
-constexpr int kSurfaceHandleBase = 0x38000000;
 constexpr int kMaxGraphImages = 64;
 constexpr int kMaxGraphSide = 65535;
 constexpr int kGraphFileNameMax = 64;
@@ -35,7 +32,7 @@ struct GraphFlags {
 };
 
 struct GraphRecord {
-  int id;
+  int check;
   int handle;
   int* lostFlag;
   GraphFlags flags;
@@ -51,7 +48,7 @@ struct GraphRecord {
 };
 
 struct Image2DRecord {
-  int id;
+  int check;
   int handle;
   int* lostFlag;
   int16_t x, y;  // inside the graph
@@ -71,7 +68,7 @@ struct PlainSurface {
 };
 
 struct ImageSurface {
-  int id;
+  int check;
   int handle;
   int* lostFlag;
   GraphFlags flags;

@@ -77,12 +77,9 @@ void FreeGraphRecord(GraphRecord* g) {
 // Steps 1-4 of graph creation: the record without pixels.
 GraphRecord* NewGraphRecord(int width, int height, int allow3D, int alpha, int palette) {
   GraphState& st = Graphs();
-  if (st.graphs.count >= kGraphTableSize) FatalExit("グラフィックの数が許容量を越えました終了します");
+  if (st.graphs.Full()) FatalExit("グラフィックの数が許容量を越えました終了します");
   auto* g = static_cast<GraphRecord*>(GL_ALLOC_ZEROED(sizeof(GraphRecord)));
   if (!g) FatalExit("メモリの確保に失敗しました");
-  const int index = st.graphs.TakeSlot();
-  g->id = NextCheckNumber(HandleKind::Graph);
-  g->handle = index | kGraphHandleBase | g->id << 16;
   g->movie = -1;
   g->width = width;
   g->height = height;
@@ -99,7 +96,7 @@ GraphRecord* NewGraphRecord(int width, int height, int allow3D, int alpha, int p
   g->flags.colorBits = static_cast<uint8_t>(o.colorBits ? o.colorBits : RequestedBits());
   g->flags.systemMemory = static_cast<uint8_t>(o.systemMemory != 0);
   g->flags.palette = static_cast<uint8_t>(palette != 0);
-  st.graphs.Place(index, g);
+  g->handle = st.graphs.Add(g);
   return g;
 }
 
@@ -122,12 +119,9 @@ int CreateSurfaceStore(ImageSurface* s) { return s->useMemImg ? CreateMemImgStor
 
 int CreateSurfaceData(int width, int height, const GraphFlags& flags) {
   GraphState& st = Graphs();
-  if (st.surfaces.count >= kSurfaceTableSize) return LogText("サーフェスのデータ数が許容量を越えました。\n");
+  if (st.surfaces.Full()) return LogText("サーフェスのデータ数が許容量を越えました。\n");
   auto* s = static_cast<ImageSurface*>(GL_ALLOC_ZEROED(sizeof(ImageSurface)));
   if (!s) return LogText("サーフェス用データを保存するメモリ領域の確保に失敗しました\n");
-  const int index = st.surfaces.TakeSlot();
-  s->id = NextCheckNumber(HandleKind::SurfaceData);
-  s->handle = index | kSurfaceHandleBase | s->id << 16;
   s->flags = flags;
   if (!flags.texture) {
     s->flags.alphaTest = 0;
@@ -139,7 +133,7 @@ int CreateSurfaceData(int width, int height, const GraphFlags& flags) {
   s->height = static_cast<uint16_t>(height);
   s->refCount = 1;
   s->colorKey = g_transparentColor;
-  st.surfaces.Place(index, s);
+  s->handle = st.surfaces.Add(s);
   if (CreateSurfaceStore(s) != 0) {
     DeleteSurfaceData(s);
     return -1;
@@ -151,7 +145,7 @@ int AddSurface2D(int width, int height, int x, int y, int graph, int parentImage
                  const GraphFlags& flags) {
   GraphState& st = Graphs();
   if (!DisplayObjectExists()) return LogText("ゲームライブラリが初期化されていません\n");
-  if (st.images.count >= kImage2DTableSize) return LogText("２Ｄグラフィックの量が許容量を越えました\n");
+  if (st.images.Full()) return LogText("２Ｄグラフィックの量が許容量を越えました\n");
   auto* img = static_cast<Image2DRecord*>(GL_ALLOC_ZEROED(sizeof(Image2DRecord)));
   if (!img) return LogText("メモリの確保に失敗しました in AddSurface2D \n");
   Image2DRecord* parent = parentImage == -1 ? nullptr : Image2DFromHandle(parentImage);
@@ -166,9 +160,6 @@ int AddSurface2D(int width, int height, int x, int y, int graph, int parentImage
       return LogText("メモリの確保に失敗しました in AddSurface2D \n");
     }
   }
-  const int index = st.images.TakeSlot();
-  img->id = NextCheckNumber(HandleKind::Image2D);
-  img->handle = index | kImage2DHandleBase | img->id << 16;
   img->x = static_cast<int16_t>(x);
   img->y = static_cast<int16_t>(y);
   img->graph = graph;
@@ -176,7 +167,7 @@ int AddSurface2D(int width, int height, int x, int y, int graph, int parentImage
   img->surfaceY = static_cast<uint16_t>(surfaceY);
   img->width = static_cast<uint16_t>(width);
   img->height = static_cast<uint16_t>(height);
-  st.images.Place(index, img);
+  img->handle = st.images.Add(img);
   if (GraphRecord* g = GraphFromHandle(graph); g && g->imageCount < kMaxGraphImages) {
     g->images[g->imageCount++] = img->handle;
   }

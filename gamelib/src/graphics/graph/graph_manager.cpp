@@ -17,9 +17,9 @@ int InitGraphManager() {
   DeleteAll2DImages();
   GraphState& st = Graphs();
   const int keptColorBits = st.options.colorBits;
-  std::memset(&st.graphs, 0, sizeof st.graphs);
-  std::memset(&st.images, 0, sizeof st.images);
-  std::memset(&st.surfaces, 0, sizeof st.surfaces);
+  st.graphs.Clear();
+  st.images.Clear();
+  st.surfaces.Clear();
   st.options = GraphOptions{};
   st.options.colorBits = keptColorBits;
   ResetCheckNumber(HandleKind::Graph, 0);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "graphics/graph/graph.h"
-#include "graphics/graph/slot_table.h"
+#include "core/slot_table.h"
 
 namespace gamelib {
 
