@@ -1,7 +1,5 @@
 // The graph manager's start-up and shutdown, the library hooks of the graph
 // layer, and the public graph operations.
-#include <cstring>
-
 #include "core/log.h"
 #include "core/subsystems.h"
 #include "graphics/display_link.h"
