@@ -140,15 +140,22 @@ void Fall(int t) {
   }
 }
 
+// A new run at once on a new road. Only RETRY brings the background's shift
+// back; the brake gauge is refilled here as it is at the title.
 void Retry() {
-  ClearRunValues();
+  ClearCrash();
+  Game.BackShift = 0;
   Game.MenuTimer = 0;
+  Game.BrakeUsed = 0;
+  Game.BrakeGauge = 128;
   DrawNewRoad();
+  Game.ResultTimer = 0;
+  Game.Score = 0;
   Game.Scene = SceneRun;
 }
 
 void End() {
-  ClearRunValues();
+  ClearCrash();
   Game.Cursor = 0;
   Game.Scene = SceneRanking;
 }

@@ -30,8 +30,6 @@ void InstructionStep() {
   } else {
     DrawStrips(320 - 8 * m, 8 * m - 320);
   }
-  if (Game.MenuTimer == 0) {
-    ClearRunValues();
-    Game.Scene = SceneRun;
-  }
+  // The run starts from what the title and the last run left.
+  if (Game.MenuTimer == 0) Game.Scene = SceneRun;
 }

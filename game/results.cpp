@@ -71,20 +71,13 @@ void React(int t) {
   if (reaction == Reaction::Fair) PlayEffect(Game.FairResultSound);
 }
 
-// The run's figures are final: the score becomes the final score, the run's
-// values are cleared and the score is offered to the TOP 5.
+// The run's figures are final: the score becomes the final score, the car
+// goes back to the start and the score is offered to the TOP 5.
 void Finish() {
   StopSoundHandle(Game.MusicSound);
   Game.ResultTimer = 0;
   Game.Score = FinalScore();
-  Game.CarX = 8.0f;
-  Game.CarY = 108.0f;
-  Game.Speed = 0.0f;
-  Game.RoadEnd = 0;
-  Game.Scroll = 0.0f;
-  Game.FallFrames = 0;
-  Game.RunTimer = 0;
-  Game.MaxSpeed10 = 0.0f;
+  ReturnCarToStart();
   EnterRanking();
   FillBlack(0, 0, 320, 240);
   Game.Scene = SceneRanking;

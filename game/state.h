@@ -92,7 +92,13 @@ void ResetGameState();
 // from the game's random numbers in this order.
 void DrawNewRoad();
 
-// Clears everything a run carries, so that no value of an earlier run (taps
-// short of a boost, stride and smoke counters, speed bonus, background shift)
-// leaks into the next one. Called on every way into a run.
-void ClearRunValues();
+// The car back at the start line, standing, with the run's scroll, timer and
+// top speed cleared: what the end of the results, RETRY and END all do.
+// Nothing clears the taps counted toward a boost, the boost window, the
+// stride, footstep and smoke counters, the layers' drift counter or the speed
+// bonus: they go on into the next run, so taps left over from one run count
+// toward the next run's first boost.
+void ReturnCarToStart();
+
+// What RETRY and END clear besides: the crash's own values.
+void ClearCrash();

@@ -190,19 +190,12 @@ TEST_F(CrashTest, TheChoiceAndItsCursor) {
   EXPECT_EQ(lib->FindWith("DrawImageRect", {110, 136, 192, 288, 16, 16}, f + 2).size(), 1u);
 }
 
-TEST_F(CrashTest, RetryStartsANewRoadAtOnceWithNothingLeftOver) {
+TEST_F(CrashTest, RetryStartsANewRoadAtOnceFromTheStartLine) {
   EndRun(30.0f, true, 2);
   RunUntil(205);
-  // Leftovers a run could carry.
-  Game.TapCount = 2;
-  Game.BoostWindow = 13;
-  Game.StrideCounter = 5;
-  Game.StrideFrame = 3;
-  Game.StepSoundState = 4;
-  Game.SmokeX = 77;
-  Game.SmokeY = 12;
-  Game.SmokeFrame = 4;
-  Game.SpeedBonus = 42;
+  Game.BackShift = -77;
+  Game.BrakeGauge = 90;
+  Game.BrakeUsed = 1;
   Game.MaxSpeed10 = 300.0f;
   SeedGameRand(4242);
   int segments = GameRand() % 12 + 8;
@@ -233,11 +226,8 @@ TEST_F(CrashTest, RetryStartsANewRoadAtOnceWithNothingLeftOver) {
       {"RunTimer", double(Game.RunTimer), 0},       {"CrashDy", double(Game.CrashDy), 0},
       {"MaxSpeed10", Game.MaxSpeed10, 0},           {"Zoom", Game.Zoom, 1},
       {"BrakeGauge", double(Game.BrakeGauge), 128}, {"BrakeUsed", double(Game.BrakeUsed), 0},
-      {"Score", double(Game.Score), 0},             {"TapCount", double(Game.TapCount), 0},
-      {"BoostWindow", double(Game.BoostWindow), 0}, {"StrideCounter", double(Game.StrideCounter), 0},
-      {"StrideFrame", double(Game.StrideFrame), 0}, {"StepSoundState", double(Game.StepSoundState), 0},
-      {"SmokeX", double(Game.SmokeX), 0},           {"SmokeY", double(Game.SmokeY), 240},
-      {"SmokeFrame", double(Game.SmokeFrame), 0},   {"SpeedBonus", double(Game.SpeedBonus), 0},
+      {"Score", double(Game.Score), 0},             {"ResultTimer", double(Game.ResultTimer), 0},
+      {"MenuTimer", double(Game.MenuTimer), 0},
   };
   for (const Field& field : fields) EXPECT_EQ(field.value, field.expected) << field.name;
 

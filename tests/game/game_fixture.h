@@ -24,6 +24,7 @@ class GameTest : public ::testing::Test {
     LoadGameAssets();
     LoadGameSounds();
     LibInit();
+    atStart_ = Game;
   }
 
   // Runs whole frames through the frame loop's pass; returns the index of the last.
@@ -32,9 +33,9 @@ class GameTest : public ::testing::Test {
     return lib->frame;
   }
 
-  // The scene of a run just begun on a road of `segments` segments.
+  // The scene of a program's first run, on a road of `segments` segments.
   void BeginRun(int segments = 8) {
-    ClearRunValues();
+    Game = atStart_;
     Game.SegmentCount = segments;
     Game.Scene = SceneRun;
   }
@@ -66,4 +67,7 @@ class GameTest : public ::testing::Test {
   }
 
   GameDouble* lib = nullptr;
+
+ private:
+  GameState atStart_;
 };

@@ -85,28 +85,18 @@ TEST_F(InstructionTest, TheRunStartsAfter600FramesOrFortyAfterASkip) {
   }
 }
 
-TEST_F(InstructionTest, ARunFromTheMenuStartsClean) {
+TEST_F(InstructionTest, TheEndOfThePictureOnlyStartsTheRun) {
   Enter(1);
-  Game.TapCount = 3;
-  Game.BoostWindow = 20;
-  Game.StrideFrame = 2;
-  Game.SmokeX = -30;
-  Game.SmokeFrame = 5;
-  Game.SpeedBonus = -700;
-  Game.BackShift = -99;
   Game.Score = 480;  // a final score left by the results
   Game.SegmentCount = 11;
+  Game.CarX = 8.0f;
+  const GameState before = Game;
   InstructionStep();
   EXPECT_EQ(Game.Scene, SceneRun);
-  EXPECT_EQ(Game.TapCount, 0);
-  EXPECT_EQ(Game.BoostWindow, 0);
-  EXPECT_EQ(Game.StrideFrame, 0);
-  EXPECT_EQ(Game.SmokeX, 0);
-  EXPECT_EQ(Game.SmokeY, 240);
-  EXPECT_EQ(Game.SmokeFrame, 0);
-  EXPECT_EQ(Game.SpeedBonus, 0);
-  EXPECT_EQ(Game.BackShift, 0);
+  EXPECT_EQ(Game.MenuTimer, 0);
+  EXPECT_EQ(Game.Score, before.Score) << "the run's first stage step scores it anew";
   EXPECT_EQ(Game.SegmentCount, 11) << "the road drawn at the title stays";
+  EXPECT_EQ(Game.CarX, before.CarX);
 }
 
 }  // namespace
