@@ -210,6 +210,37 @@ TEST(PlayThrough, MusicIsHeardWhileItPlays) {
   EXPECT_GT(loud, audio.size() / 200) << "the output is (nearly) silent";
 }
 
+TEST(PlayThrough, AudioOutHearsTheWholeRunExactlyAndNeverClips) {
+  // The sound of the full run mixed against the frame clock: 1/60 s of
+  // output a frame, the same bytes every time, no sample at full scale.
+  std::vector<uint8_t> first;
+  for (int run = 0; run < 2; ++run) {
+    GameRun game;
+    game.UseTape("full_run.tape");
+    game.Env("ZUMBAT_AUDIO_OUT=" + game.Dir() + "/run.wav");
+    ASSERT_EQ(game.Run(3000), 0) << game.Output();
+    const std::vector<uint8_t> wav = game.ReadFile("run.wav");
+    ASSERT_GT(wav.size(), 44u) << game.Output();
+    if (run == 1) {
+      EXPECT_TRUE(wav == first) << "two replays gave different sound";
+      break;
+    }
+    first = wav;
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    // 44100 Hz stereo, 16 bits: 735 frames of output for each of the run's frames.
+    EXPECT_EQ((wav.size() - 44) % (735 * 4), 0u) << wav.size();
+    EXPECT_GT(wav.size(), 44u + 2000u * 735 * 4) << "the run lasts more than 2000 frames";
+    size_t clipped = 0, loud = 0;
+    for (size_t i = 44; i + 1 < wav.size(); i += 2) {
+      const int sample = static_cast<int16_t>(wav[i] | (wav[i + 1] << 8));
+      clipped += sample >= 32767 || sample <= -32768;
+      loud += sample > 1000 || sample < -1000;
+    }
+    EXPECT_EQ(clipped, 0u) << "samples at full scale";
+    EXPECT_GT(loud, (wav.size() - 44) / 20) << "the run is (nearly) silent";
+  }
+}
+
 TEST(PlayThrough, LogoSettlesAtY150) {
   GameRun game;
   game.UseTapeText("5 k=2c\n");

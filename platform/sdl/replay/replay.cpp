@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "sdl/replay/replay_audio.h"
 #include "sdl/replay/replay_session.h"
 #include "sdl/replay/replay_wrappers.h"
 #include "sdl/replay/calendar_clock.h"
@@ -36,6 +37,7 @@ ReplayOptions ReplayOptionsFromEnvironment() {
   o.shots = Env("ZUMBAT_SHOTS");
   o.shotDir = Env("ZUMBAT_SHOT_DIR");
   o.maxFrames = std::atoi(Env("ZUMBAT_MAX_FRAMES").c_str());
+  o.audioOut = Env("ZUMBAT_AUDIO_OUT");
   return o;
 }
 
@@ -73,6 +75,10 @@ bool WrapForReplay(const ReplayOptions& o, ServiceSet* set, std::string* error) 
   static ReplayInput input(set->input);
   set->system = &system;
   set->input = &input;
+  if (s.replaying && !o.audioOut.empty()) {
+    static ReplayAudio audio(o.audioOut);
+    set->audio = &audio;
+  }
   if (set->display) {
     static ReplayDisplay display(set->display);
     set->display = &display;

@@ -6,6 +6,8 @@
 //   ZUMBAT_SHOTS=a,b,c     saves the back buffer of those frames as PNG ...
 //   ZUMBAT_SHOT_DIR=dir    ... into dir (default: the working directory)
 //   ZUMBAT_MAX_FRAMES=n    closes the window after n frames
+//   ZUMBAT_AUDIO_OUT=file  (replay only) mixes the sound against the frame
+//                          clock into a WAV file instead of the sound card
 // A frame ends with each picture presented; frame numbers start at 0.
 #pragma once
 
@@ -21,6 +23,7 @@ struct ReplayOptions {
   std::string shots;
   std::string shotDir;
   int maxFrames = 0;
+  std::string audioOut;
 };
 
 ReplayOptions ReplayOptionsFromEnvironment();

@@ -1,0 +1,57 @@
+// The audio service of a replay that is to be heard exactly: no sound card,
+// the mixer rendered against the frame clock instead, 1/60 s of output per
+// frame (the mix a device would have played), into a WAV file. Each
+// operation first renders the frames that have passed since the last one,
+// so that every change lands at the start of the frame it was made in.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/mixing_audio.h"
+
+namespace platform {
+
+class ReplayAudio : public MixingAudio {
+ public:
+  explicit ReplayAudio(std::string path) : path_(std::move(path)) {}
+  ~ReplayAudio() override;
+
+  bool Open() override;
+  bool InitializeDefaultDevice() override { return open_; }
+  void Close() override;
+  bool SetPriorityLevel() override { return open_; }
+  bool CreatePrimary() override { return open_; }
+  bool SetPrimaryFormat(const PcmFormat& format) override;
+  void ReleasePrimary() override {}
+  bool Caps(AudioCaps* caps) override;
+  bool EnumerateDevices(std::vector<AudioDeviceName>* names) override;
+
+  void Release(AudioBufferId buffer) override;
+  bool Unlock(AudioBufferId buffer, void* part1, uint32_t bytes1, void* part2, uint32_t bytes2) override;
+  bool Play(AudioBufferId buffer, bool loop) override;
+  bool Stop(AudioBufferId buffer) override;
+  bool Status(AudioBufferId buffer, uint32_t* status) override;
+  bool PlayCursor(AudioBufferId buffer, uint32_t* bytes) override;
+  bool SetPosition(AudioBufferId buffer, uint32_t bytes) override;
+  bool SetVolume(AudioBufferId buffer, int hundredthsDb) override;
+
+  static constexpr int kFramesPerSecond = 60;
+
+ private:
+  // Renders every frame up to the one being played and brings the file's
+  // header up to date.
+  void CatchUp();
+  void WriteHeader();
+
+  std::string path_;
+  FILE* file_ = nullptr;
+  bool open_ = false;
+  PcmFormat format_;       // of the file, fixed at its first frame
+  int renderedFrames_ = 0;  // frames of the frame clock already in the file
+  uint32_t dataBytes_ = 0;
+  std::vector<uint8_t> block_;
+};
+
+}  // namespace platform
