@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "asset_files.h"
+#include "loudness.h"
 
 namespace assets_test {
 namespace {
@@ -35,15 +36,24 @@ TEST(Sounds, AreSixteenBitPcm) {
   }
 }
 
-TEST(Sounds, AreAudibleAndNeverClip) {
+TEST(Sounds, AreMasteredToOneLoudnessWithRoomForTwoAtOnce) {
+  // Tunes by their programme loudness, effects by their loudest 400 ms: all
+  // at -26 LUFS within 3 dB, and no two peaks together at full scale.
+  constexpr double kTargetLufs = -26.0;
+  int highest = 0, second = 0;
   for (const SoundCase& s : kSounds) {
     Wave w = LoadWave(s.file);
     ASSERT_TRUE(w.ok) << s.file;
+    ASSERT_EQ(w.channels, 1) << s.file;
+    const double lufs = s.loops ? IntegratedLoudness(w.samples, w.rate) : MaxMomentaryLoudness(w.samples, w.rate);
+    EXPECT_NEAR(lufs, kTargetLufs, 3.0) << s.file;
     int peak = 0;
     for (int16_t v : w.samples) peak = std::max(peak, std::abs(int(v)));
-    EXPECT_GE(peak, 8000) << s.file << " is too quiet: peak " << peak;
-    EXPECT_LT(peak, 32000) << s.file << " reaches full scale: peak " << peak;
+    EXPECT_LE(peak, 15500) << s.file << ": the peak leaves no room for a second sound";
+    second = std::max(second, std::min(highest, peak));
+    highest = std::max(highest, peak);
   }
+  EXPECT_LT(highest + second, 31000) << "the two loudest peaks together come near full scale";
 }
 
 TEST(Sounds, EffectsAreShortAndLoopsModest) {

@@ -3,8 +3,15 @@ effects from oscillators, noise and envelopes. 16-bit mono PCM at 22050 Hz."""
 import math
 import struct
 
+import loudness
+
 RATE = 22050
-PEAK = 0.8  # every sound is scaled so its loudest sample sits here, far from clipping
+# The set is mastered to one loudness: the tunes by their programme loudness, the
+# effects by their loudest 400 ms, both in LUFS (ITU-R BS.1770).
+TARGET_LUFS = -26.0
+# No sample peak above this, so that any two sounds playing together stay below full
+# scale with room for the peaks between samples that rate conversion brings out.
+CEILING = 0.47
 
 
 class Noise:
@@ -59,10 +66,15 @@ def note_freq(name):
     return 440.0 * 2 ** ((semi + 12 * (int(rest) - 4)) / 12)
 
 
+def master(samples, tune=False):
+    """Scales a sound to the target loudness, or as near as the ceiling allows."""
+    measured = loudness.integrated(samples, RATE) if tune else loudness.max_momentary(samples, RATE)
+    gain = min(10 ** ((TARGET_LUFS - measured) / 20), CEILING / max(1e-9, loudness.peak(samples)))
+    return [s * gain for s in samples]
+
+
 def wav_bytes(samples):
-    top = max(1e-9, max(abs(s) for s in samples))
-    k = PEAK * 32767 / top
-    pcm = struct.pack("<%dh" % len(samples), *(int(round(s * k)) for s in samples))
+    pcm = struct.pack("<%dh" % len(samples), *(int(round(s * 32767)) for s in samples))
     header = struct.pack("<4sI4s4sIHHIIHH4sI", b"RIFF", 36 + len(pcm), b"WAVE", b"fmt ", 16,
                          1, 1, RATE, RATE * 2, 2, 16, b"data", len(pcm))
     return header + pcm
@@ -338,14 +350,14 @@ def jingle(notes, step, dur, sparkle):
 
 def all_sounds():
     return {
-        "bgm.wav": wav_bytes(run_theme()),
-        "dada.wav": wav_bytes(title_theme()),
-        "asioto.wav": wav_bytes(footstep()),
-        "rakka.wav": wav_bytes(whistle()),
-        "brake.wav": wav_bytes(skid()),
-        "bom35.wav": wav_bytes(explosion()),
-        "mecha11_b.wav": wav_bytes(clang()),
-        "A1_17270.wav": wav_bytes(chime()),
-        "A4_07104.wav": wav_bytes(jingle(["G4", "C5", "E5"], 0.12, 0.7, False)),
-        "A4_07107.wav": wav_bytes(jingle(["C5", "E5", "G5", "C6"], 0.09, 0.95, True)),
+        "bgm.wav": wav_bytes(master(run_theme(), tune=True)),
+        "dada.wav": wav_bytes(master(title_theme(), tune=True)),
+        "asioto.wav": wav_bytes(master(footstep())),
+        "rakka.wav": wav_bytes(master(whistle())),
+        "brake.wav": wav_bytes(master(skid())),
+        "bom35.wav": wav_bytes(master(explosion())),
+        "mecha11_b.wav": wav_bytes(master(clang())),
+        "A1_17270.wav": wav_bytes(master(chime())),
+        "A4_07104.wav": wav_bytes(master(jingle(["G4", "C5", "E5"], 0.12, 0.7, False))),
+        "A4_07107.wav": wav_bytes(master(jingle(["C5", "E5", "G5", "C6"], 0.09, 0.95, True))),
     }
