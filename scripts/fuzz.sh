@@ -2,8 +2,13 @@
 # Builds the libFuzzer targets of tests/fuzz with clang into build-fuzz and runs
 # each for SECONDS seconds (default 60) on its corpus in build-fuzz/corpus/<name>.
 # Crashes are kept as build-fuzz/artifacts/<name>/crash-*; the script then fails.
+# A single allocation or a resident size beyond the library's memory budget for
+# one image or sound (256 MiB) plus a margin counts as a failure as well.
 set -euo pipefail
 seconds=${1:-60}
+budget_mb=256
+malloc_limit_mb=$((budget_mb + 64))
+rss_limit_mb=$((budget_mb + 768))
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -33,7 +38,8 @@ for target in "$build"/tests/fuzz/*_fuzz; do
   mkdir -p "$corpus" "$artifacts"
   if [ "$name" = archive_reader_fuzz ] && [ -z "$(ls -A "$corpus")" ]; then seed_archives "$corpus"; fi
   echo "fuzz: $name for ${seconds}s"
-  if ! "$target" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 \
+  if ! "$target" -max_total_time="$seconds" -print_final_stats=1 -malloc_limit_mb=$malloc_limit_mb \
+      -rss_limit_mb=$rss_limit_mb \
       -artifact_prefix="$artifacts/" "$corpus" 2>"$build/$name.log"; then
     echo "fuzz: $name FAILED (see $build/$name.log and $artifacts)"
     tail -40 "$build/$name.log"

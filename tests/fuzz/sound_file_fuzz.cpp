@@ -11,9 +11,6 @@
 
 namespace {
 
-// Decodes stop here: a header may promise far more than the fuzzer's memory.
-constexpr int kMaxPcm = 64 << 20;
-
 void Setup() {
   static bool done = false;
   if (done) return;
@@ -36,21 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gamelib::ReadDecodedPcm(&decoder, small, sizeof small);
   gamelib::CloseSoundDecoder(&decoder);
 
+  // The decoder keeps to its own budget, whatever the file claims.
   gamelib::SoundDecoder whole;
   if (gamelib::OpenSoundDecoder(stream, &whole) != 0) return 0;
-  bool fits = true;
-  if (whole.kind == gamelib::DecoderKind::Pcm) fits = whole.dataSize <= static_cast<uint32_t>(kMaxPcm);
-  if (whole.kind == gamelib::DecoderKind::Acm && whole.knownSampleCount >= 0) {
-    fits = whole.knownSampleCount * whole.outputFormat.blockAlign <= kMaxPcm;
-  }
-  if (whole.kind == gamelib::DecoderKind::Ogg) {
-    const ogg_int64_t total = ov_pcm_total(&whole.ogg, -1);
-    fits = total >= 0 && total * whole.outputFormat.channels * 2 <= kMaxPcm;
-  }
   gamelib::WaveFormatEx format;
   uint8_t* pcm = nullptr;
   int length = 0;
-  if (fits && gamelib::DecodeWholeSound(&whole, &format, &pcm, &length) == 0) GL_FREE(pcm);
+  if (gamelib::DecodeWholeSound(&whole, &format, &pcm, &length) == 0) GL_FREE(pcm);
   gamelib::CloseSoundDecoder(&whole);
   return 0;
 }

@@ -1,7 +1,11 @@
 // Graph handles: ids, stale and foreign handles, derived graphs and shared stores.
+#include <png.h>
+
 #include <climits>
 
 #include "graph_fixture.h"
+#include "lib/log_capture.h"
+#include "lib/png_file.h"
 
 namespace graphtest {
 namespace {
@@ -170,6 +174,37 @@ TEST_F(GraphTest, FilesThatAreMissingOrNotImagesFail) {
   std::fclose(f);
   EXPECT_EQ(DoLoadImageFile("notes.txt"), -1);
   EXPECT_EQ(LiveGraphCount(), baseGraphs);
+}
+
+// Sizes are limited by memory, not by a side: a long strip loads (its sizes
+// kept whole in the graph's records), while a small file whose pixels and
+// store would pass the budget fails with the load line.
+TEST_F(GraphTest, WideStripsLoadAndImagesBeyondTheBudgetFailWithTheLoadLine) {
+  testsupport::PrepareTestLog(dir);
+  const std::vector<uint8_t> strip = testsupport::PngBytes(17000, 4, 8, PNG_COLOR_TYPE_RGB, [](int, uint8_t* row) {
+    for (int x = 0; x < 17000; ++x) row[x * 3] = x == 16999 ? 200 : 10, row[x * 3 + 1] = row[x * 3 + 2] = 10;
+  });
+  const std::vector<uint8_t> huge = testsupport::PngBytes(16384, 16384, 1, PNG_COLOR_TYPE_GRAY, [](int, uint8_t*) {});
+  for (const auto& [name, bytes] : {std::pair{"strip.png", &strip}, std::pair{"huge.png", &huge}}) {
+    FILE* f = std::fopen(name, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes->data(), 1, bytes->size(), f);
+    std::fclose(f);
+  }
+  const int g = DoLoadImageFile("strip.png");
+  ASSERT_NE(g, -1);
+  Image2DRecord* image = nullptr;
+  ImageSurface* store = nullptr;
+  ASSERT_TRUE(GraphStore(g, &image, &store));
+  EXPECT_EQ(GraphFromHandle(g)->width, 17000);
+  EXPECT_EQ(image->width, 17000);
+  EXPECT_EQ(store->width, 17000);
+  EXPECT_EQ(DoDrawImage(-16990, 0, g, 0), 0);
+  EXPECT_EQ(screen.At(9, 0), Rgb565(200, 10, 10)) << "the strip's last column";
+
+  EXPECT_EQ(DoLoadImageFile("huge.png"), -1);
+  const std::string log = testsupport::WithoutStamps(testsupport::ReadFileBytes(dir + "/AppLog.txt"));
+  EXPECT_NE(log.find("右記のグラフィックファイルのロードに失敗しました：huge.png "), std::string::npos) << log;
 }
 
 }  // namespace

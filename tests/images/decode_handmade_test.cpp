@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <png.h>
+
 #include "image_fixtures.h"
+#include "lib/png_file.h"
 
 namespace imagetest {
 namespace {
@@ -223,14 +226,15 @@ TEST(Bmp, NegativeHeightIsReadTopDown) {
   EXPECT_EQ(PixelOf(d.image, 0, 1).b, 100);
 }
 
-TEST(Bmp, ThirtyTwoBitsWithoutMasksAndACutFile) {
+TEST(Bmp, ThirtyTwoBitsWithoutMasks) {
   Bytes data;
-  Put32(data, 0xFF102030);  // first row (bottom); the second row is missing
+  Put32(data, 0xFF102030);  // bottom row
+  Put32(data, 0x00405060);  // top row
   ScopedImage d;
   ASSERT_EQ(Decode(BmpFile(1, 2, 32, 0, {}, data), &d.image), 0);
   EXPECT_EQ(d.image.format.ColorBitDepth, 24);
   EXPECT_EQ(Describe(PixelOf(d.image, 0, 1)), "16,32,48,255");
-  EXPECT_EQ(Describe(PixelOf(d.image, 0, 0)), "0,0,0,255");
+  EXPECT_EQ(Describe(PixelOf(d.image, 0, 0)), "64,80,96,255");
 }
 
 // ---- BGRA ----
@@ -280,6 +284,12 @@ TEST(Dds, FourCharacterCodesAndMasks) {
       {"masks_abgr", Dds(0x41, 0, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, {0, 0, 0, 0, 1, 2, 3, 4}), "1,2,3,4"},
       {"rgb_alpha_flags_win_over_code", Dds(0x45, 113, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, {0, 0, 0, 0, 9, 8, 7, 6}),
        "9,8,7,6"},
+      // Luminance: the grey level sits under the red mask and shows on all three.
+      {"luminance_l8", Dds(0x20000, 0, 8, 0xFF, 0, 0, 0, {0x10, 0x80}), "128,128,128,255"},
+      {"luminance_a8l8", Dds(0x20001, 0, 16, 0xFF, 0, 0, 0xFF00, {0, 0, 0x40, 0x99}), "64,64,64,153"},
+      {"code_50_l8", Dds(0x4, 50, 0, 0, 0, 0, 0, {0, 0x20}), "32,32,32,255"},
+      {"code_51_a8l8", Dds(0x4, 51, 0, 0, 0, 0, 0, {0, 0, 0x30, 0x77}), "48,48,48,119"},
+      {"code_27_r3g3b2", Dds(0x4, 27, 0, 0, 0, 0, 0, {0, 0xE3}), "255,0,255,255"},
   };
   for (const Case& c : cases) {
     ScopedImage d;
@@ -288,6 +298,56 @@ TEST(Dds, FourCharacterCodesAndMasks) {
   }
   ScopedImage d;
   EXPECT_EQ(Decode(Dds(0x4, 0x31545844 /* DXT1 */, 0, 0, 0, 0, 0, Bytes(8, 0)), &d.image), -1);
+}
+
+// ---- headers that claim more than the file holds or the budget allows ----
+
+// A DDS file of w x h 32-bit pixels with `rows` rows of data.
+Bytes DdsSized(uint32_t w, uint32_t h, size_t rows) {
+  Bytes f = Dds(0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, Bytes(rows * w * 4, 0x55), w);
+  for (int i = 0; i < 4; ++i) f[12 + i] = static_cast<uint8_t>(h >> (8 * i));
+  return f;
+}
+
+// RLE8 that ends at once: a compressed file may be small whatever its size.
+const Bytes kRleEnd = {0, 1};
+
+INSTANTIATE_TEST_SUITE_P(
+    HeaderClaims, Rejected,
+    ::testing::Values(RejectCase{"bmp_rows_past_end", BmpFile(64, 64, 8, 0, GreyPalette(256), Bytes(64 * 10, 1))},
+                      RejectCase{"bmp_header_of_16000_square", BmpFile(16000, 16000, 8, 0, GreyPalette(256), {})},
+                      RejectCase{"bmp_24_bit_last_row_missing", BmpFile(3, 2, 24, 0, {}, Bytes(12, 7))},
+                      RejectCase{"bmp_rle8_16000_square_over_budget",
+                                 BmpFile(16000, 16000, 8, 1, GreyPalette(256), kRleEnd)},
+                      RejectCase{"bmp_wider_than_a_graph", BmpFile(40000, 1, 8, 1, GreyPalette(256), kRleEnd)},
+                      RejectCase{"tga_rows_past_end", Padded(TgaHeader(2, 100, 100, 24, 0), 300 * 10)},
+                      RejectCase{"dds_header_of_8192_square", DdsSized(8192, 8192, 0)},
+                      RejectCase{"dds_rows_past_end", DdsSized(2, 3, 2)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A 24-bit file whose last row lacks only its padding is whole.
+TEST(Bmp, LastRowWithoutItsPaddingDecodes) {
+  ScopedImage d;
+  ASSERT_EQ(Decode(BmpFile(1, 2, 24, 0, {}, {1, 2, 3, 0, 4, 5, 6}), &d.image), 0);
+  EXPECT_EQ(Describe(PixelOf(d.image, 0, 0)), "6,5,4,255");
+}
+
+TEST(PngSize, AWideStripLoadsAndAHugeSmallFileIsRefusedBeforeItsRows) {
+  const Bytes strip = testsupport::PngBytes(17000, 4, 8, PNG_COLOR_TYPE_RGB, [](int y, uint8_t* row) {
+    for (int x = 0; x < 17000; ++x) row[x * 3] = uint8_t(x), row[x * 3 + 1] = uint8_t(y), row[x * 3 + 2] = 9;
+  });
+  ScopedImage wide;
+  ASSERT_EQ(Decode(strip, &wide.image), 0);
+  EXPECT_EQ(wide.image.width, 17000);
+  EXPECT_EQ(Describe(PixelOf(wide.image, 16999, 3)), std::to_string(16999 % 256) + ",3,9,255");
+
+  // 1-bit grey, 16384 x 16384: a few tens of kilobytes that would need
+  // gigabytes once decoded and stored.
+  const Bytes huge = testsupport::PngBytes(16384, 16384, 1, PNG_COLOR_TYPE_GRAY, [](int, uint8_t*) {});
+  ASSERT_LT(huge.size(), 100000u);
+  ScopedImage refused;
+  EXPECT_EQ(Decode(huge, &refused.image), -1);
+  EXPECT_EQ(refused.image.pixels, nullptr);
 }
 
 // ---- naming and mirroring ----

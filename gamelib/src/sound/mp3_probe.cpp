@@ -1,6 +1,7 @@
 // MPEG audio: skip the ID3 tags, walk the frames to count samples and find
 // where the audio ends, and describe the stream for the codec service.
 #include <algorithm>
+#include <cstring>
 
 #include "sound/sound_decoder.h"
 #include "sound/stream_helpers.h"
@@ -41,12 +42,26 @@ int64_t TagTail(const Stream& s, int64_t length) {
   return ReadExactly(s, id, 3) && id[0] == 'T' && id[1] == 'A' && id[2] == 'G' ? kId3v1Bytes : 0;
 }
 
+constexpr int kApeFooterBytes = 32;
+constexpr uint32_t kApeHasHeader = 0x80000000u;
+
+// Bytes taken by an APE tag (items, footer and optional header) that ends at
+// `end`; 0 when there is none or its size does not fit.
+int64_t ApeTagBefore(const Stream& s, int64_t start, int64_t end) {
+  if (end - start < kApeFooterBytes) return 0;
+  s.Seek(end - kApeFooterBytes, 0);
+  uint8_t f[kApeFooterBytes];
+  if (!ReadExactly(s, f, sizeof f) || std::memcmp(f, "APETAGEX", 8) != 0) return 0;
+  const int64_t size = int64_t{LoadU32(f + 12)} + ((LoadU32(f + 20) & kApeHasHeader) ? kApeFooterBytes : 0);
+  return size >= kApeFooterBytes && size <= end - start ? size : 0;
+}
+
 // Reads on to the next frame sync (0xFF, then a byte with its top four bits
-// set) and returns the position of the 0xFF byte, or -1 at the end.
-int64_t NextSync(const Stream& s) {
+// set) before `end` and returns the position of the 0xFF byte, or -1.
+int64_t NextSync(const Stream& s, int64_t end) {
   uint8_t previous = 0, byte = 0;
   bool have = false;
-  while (ReadExactly(s, &byte, 1)) {
+  while (s.Tell() < end && ReadExactly(s, &byte, 1)) {
     if (have && previous == 0xFF && (byte & 0xF0) == 0xF0) return s.Tell() - 2;
     previous = byte;
     have = true;
@@ -54,32 +69,50 @@ int64_t NextSync(const Stream& s) {
   return -1;
 }
 
-struct FrameWalk {
-  int64_t first = -1;
-  int64_t end = 0;
-  int64_t samples = 0;
-};
+bool HeaderAt(const Stream& s, int64_t at, Mp3FrameHeader* header) {
+  uint8_t bytes[4];
+  s.Seek(at, 0);
+  return ReadExactly(s, bytes, 4) && ParseMp3FrameHeader(bytes, header);
+}
 
-// False when a sync leads to a header that does not parse.
-bool WalkFrames(const Stream& s, int64_t start, int64_t audioEnd, FrameWalk* walk) {
-  s.Seek(start, 0);
-  for (;;) {
-    const int64_t at = NextSync(s);
-    if (at < 0) return true;
-    uint8_t bytes[4] = {0xFF, 0, 0, 0};
-    s.Seek(at + 1, 0);
-    if (!ReadExactly(s, bytes + 1, 3)) return true;
-    Mp3FrameHeader header;
-    if (!ParseMp3FrameHeader(bytes, &header)) return false;
-    if (walk->first < 0) walk->first = at;
-    walk->samples += header.samplesPerFrame;
-    walk->end = at + header.frameLength;
-    if (walk->end >= audioEnd) return true;
-    s.Seek(walk->end, 0);
-  }
+bool SameStream(const Mp3FrameHeader& a, const Mp3FrameHeader& b) {
+  return a.mpeg1 == b.mpeg1 && a.layer == b.layer && a.sampleRate == b.sampleRate;
+}
+
+// A frame found by searching (the first, or the next after junk) counts only
+// when another like it follows, or when it reaches the end: bytes inside a
+// tag or a damaged frame may look like one header, rarely like two in a row.
+bool FollowedByFrame(const Stream& s, const Mp3FrameHeader& header, int64_t at, int64_t end) {
+  const int64_t next = at + header.frameLength;
+  Mp3FrameHeader following;
+  return next >= end || (HeaderAt(s, next, &following) && SameStream(header, following));
 }
 
 }  // namespace
+
+Mp3FrameWalk WalkMp3Frames(const Stream& s, int64_t start, int64_t end) {
+  Mp3FrameWalk walk;
+  Mp3FrameHeader first;
+  int64_t from = start;
+  while (from < end) {
+    s.Seek(from, 0);
+    const int64_t at = NextSync(s, end);
+    if (at < 0) break;
+    const bool inStep = walk.first >= 0 && at == walk.end;
+    Mp3FrameHeader header;
+    const bool frame = HeaderAt(s, at, &header) && (walk.first < 0 || SameStream(first, header)) &&
+                       (inStep || FollowedByFrame(s, header, at, end));
+    if (!frame) {
+      from = at + 1;  // junk: step over the 0xFF and search on
+      continue;
+    }
+    if (walk.first < 0) walk.first = at, first = header;
+    walk.samples += header.samplesPerFrame;
+    walk.end = at + header.frameLength;
+    from = walk.end;
+  }
+  return walk;
+}
 
 bool ParseMp3FrameHeader(const uint8_t b[4], Mp3FrameHeader* h) {
   if (b[0] != 0xFF || (b[1] & 0xF0) != 0xF0) return false;
@@ -116,8 +149,9 @@ bool ProbeMp3(SoundDecoder* d) {
   s.Seek(0, 0);
   const int64_t start = AudioStart(s);
   const int64_t tail = TagTail(s, length);
-  FrameWalk walk;
-  if (!WalkFrames(s, start, length - tail, &walk) || walk.first < 0) return false;
+  const int64_t audioEnd = length - tail - ApeTagBefore(s, start, length - tail);
+  const Mp3FrameWalk walk = WalkMp3Frames(s, start, audioEnd);
+  if (walk.first < 0) return false;
   s.Seek(walk.first, 0);
   uint8_t bytes[4];
   Mp3FrameHeader first;

@@ -2,7 +2,6 @@
 #include "sound/sound_decoder.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "core/alloc.h"
 #include "platform/services.h"
@@ -13,6 +12,9 @@ namespace {
 // The codec is handed slices of this size; a block longer than that is
 // handed whole, since converters take whole blocks only.
 constexpr uint32_t kSourceSlice = 2048;
+// A second of output at the highest rate a buffer plays fits in this; a
+// format claiming more does not get a larger chunk.
+constexpr uint32_t kMaxChunkBytes = 1u << 20;
 
 bool RefillPcm(SoundDecoder* d) {
   const int64_t remaining = d->dataPosition + d->dataSize - d->stream.Tell();
@@ -68,19 +70,55 @@ void ReleaseProbe(SoundDecoder* d) {
   d->oggOpen = 0;
 }
 
-// The PCM length the block must hold, or -1 when it cannot be known or held.
+// The PCM length the block must hold, or -1 when it cannot be known. A length
+// over the budget comes out as one byte past it; the product is formed only
+// when it stays inside.
 int64_t WholeLength(SoundDecoder* d) {
+  int64_t count = -1, unit = 1;
   switch (d->kind) {
-    case DecoderKind::Pcm: return d->dataSize;
+    case DecoderKind::Pcm: count = d->dataSize; break;
     case DecoderKind::Acm:
-      if (d->knownSampleCount >= 0) return d->knownSampleCount * d->outputFormat.blockAlign;
-      return static_cast<int64_t>(d->converter->EstimateOutput(d->sourceSize));
-    case DecoderKind::Ogg: {
-      const ogg_int64_t samples = ov_pcm_total(&d->ogg, -1);
-      return samples < 0 ? -1 : samples * d->outputFormat.channels * 2;
-    }
+      if (d->knownSampleCount >= 0) {
+        count = d->knownSampleCount, unit = d->outputFormat.blockAlign;
+      } else {
+        const size_t estimate = d->converter->EstimateOutput(d->sourceSize);
+        count = static_cast<int64_t>(std::min<size_t>(estimate, kSoundPcmBudget + 1));
+      }
+      break;
+    case DecoderKind::Ogg: count = ov_pcm_total(&d->ogg, -1), unit = int64_t{d->outputFormat.channels} * 2; break;
   }
-  return -1;
+  if (count < 0 || unit < 1) return -1;
+  return count > kSoundPcmBudget / unit ? kSoundPcmBudget + 1 : count * unit;
+}
+
+// Whether the length is a claim rather than a count of what the file holds:
+// an Ogg stream's (its last page's word) or a converter's estimate (from the
+// format's block sizes).
+bool LengthIsClaimed(const SoundDecoder* d) {
+  return d->kind == DecoderKind::Ogg || (d->kind == DecoderKind::Acm && d->knownSampleCount < 0);
+}
+
+// Decodes into a block that grows with what actually arrives, up to the claim,
+// so that a claim the file cannot back costs no memory. Returns the block
+// (null when memory is short).
+uint8_t* DecodeGrowing(SoundDecoder* d, int64_t claim, int64_t* length) {
+  constexpr int64_t kFirstBlock = int64_t{1} << 20;
+  int64_t capacity = std::max<int64_t>(std::min(claim, kFirstBlock), 1);
+  auto* block = static_cast<uint8_t*>(GL_ALLOC(static_cast<size_t>(capacity)));
+  int64_t have = 0;
+  while (block && have < claim && !d->endFlag) {
+    if (have == capacity) {
+      capacity = std::min(claim, capacity * 2);
+      auto* larger = static_cast<uint8_t*>(GL_ALLOC(static_cast<size_t>(capacity)));
+      if (larger) std::copy_n(block, have, larger);
+      GL_FREE(block);
+      block = larger;
+      if (!block) break;
+    }
+    have += ReadDecodedPcm(d, block + have, static_cast<int>(capacity - have));
+  }
+  *length = have;
+  return block;
 }
 
 }  // namespace
@@ -98,6 +136,7 @@ int OpenSoundDecoder(const Stream& stream, SoundDecoder* d) {
     }
   }
   if (!found) return -1;
+  d->chunkSize = std::min(d->chunkSize, kMaxChunkBytes);
   d->chunk = static_cast<uint8_t*>(GL_ALLOC(std::max<uint32_t>(d->chunkSize, 1)));
   if (!d->chunk) {
     ReleaseProbe(d);
@@ -129,16 +168,20 @@ int ReadDecodedPcm(SoundDecoder* d, void* buffer, int bytes) {
 
 int DecodeWholeSound(SoundDecoder* d, WaveFormatEx* format, uint8_t** pcm, int* pcmLength) {
   if (!d->open) return -1;
-  const int64_t length = WholeLength(d);
-  if (length < 0 || length > INT_MAX) return -1;
-  // Zero-filled: whatever a converter delivers short of its estimate stays silent.
-  auto* block = static_cast<uint8_t*>(GL_ALLOC_ZEROED(std::max<int64_t>(length, 1)));
-  if (!block) return -1;
-  if (d->kind == DecoderKind::Pcm) {
-    d->stream.Read(block, 1, static_cast<size_t>(length));
+  int64_t length = WholeLength(d);
+  const bool claimed = LengthIsClaimed(d);
+  if (length < 0 || (!claimed && length > kSoundPcmBudget)) return -1;
+  uint8_t* block = nullptr;
+  if (claimed) {
+    block = DecodeGrowing(d, length, &length);
   } else {
-    ReadDecodedPcm(d, block, static_cast<int>(length));
+    // Zero-filled: frames the converter does not deliver stay silent.
+    block = static_cast<uint8_t*>(GL_ALLOC_ZEROED(static_cast<size_t>(std::max<int64_t>(length, 1))));
+    if (block && d->kind == DecoderKind::Pcm) d->stream.Read(block, 1, static_cast<size_t>(length));
+    if (block && d->kind != DecoderKind::Pcm) ReadDecodedPcm(d, block, static_cast<int>(length));
   }
+  if (block && length > kSoundPcmBudget) GL_FREE(block), block = nullptr;
+  if (!block) return -1;
   *format = d->outputFormat;
   *pcm = block;
   *pcmLength = static_cast<int>(length);

@@ -12,6 +12,11 @@
 
 namespace gamelib {
 
+// The largest PCM block one sound decodes to (the size limit of a play
+// buffer). A length a file claims beyond it is refused before anything is
+// allocated.
+constexpr int64_t kSoundPcmBudget = int64_t{256} << 20;
+
 enum class DecoderKind : int { Pcm = 0, Acm = 1, Ogg = 2 };
 
 struct SoundDecoder {
@@ -68,6 +73,16 @@ bool ProbeOggVorbis(SoundDecoder* decoder);
 bool ProbeMp3(SoundDecoder* decoder);
 
 bool ParseMp3FrameHeader(const uint8_t bytes[4], Mp3FrameHeader* header);
+
+// The MPEG audio frames found in [start, end) of a stream: the first one's
+// position (-1 when there is none), where the last one ends and how many
+// samples they hold. Bytes that only look like a frame header are skipped.
+struct Mp3FrameWalk {
+  int64_t first = -1;
+  int64_t end = 0;
+  int64_t samples = 0;
+};
+Mp3FrameWalk WalkMp3Frames(const Stream& stream, int64_t start, int64_t end);
 
 // Shared by the compressed probes: the codec's PCM format for the source,
 // the data chunk copied into memory, the converter opened.

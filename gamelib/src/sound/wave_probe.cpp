@@ -118,9 +118,17 @@ bool ProbeAcmWave(SoundDecoder* d) {
   d->sourceFormat = source;
   d->dataPosition = s.Tell();
   d->dataSize = dataSize;
+  // MPEG audio is measured by its frames: encoders at a variable bit rate
+  // leave the average byte rate 0, and at a constant one it is rounded.
+  int64_t samples = -1;
+  if (source.formatTag == platform::kWaveMpegLayer3) {
+    const Mp3FrameWalk walk = WalkMp3Frames(s, d->dataPosition, d->dataPosition + dataSize);
+    if (walk.first >= 0) samples = walk.samples;
+    s.Seek(d->dataPosition, 0);
+  }
   if (!OpenConversion(d)) return false;
   d->chunkSize = d->outputFormat.avgBytesPerSec;
-  d->knownSampleCount = -1;
+  d->knownSampleCount = samples;
   d->kind = DecoderKind::Acm;
   return true;
 }

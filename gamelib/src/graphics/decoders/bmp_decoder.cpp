@@ -87,19 +87,6 @@ int OutRow(const BmpInfo& info, long long fileRow) {
   return static_cast<int>(info.bottomUp ? info.height - 1 - fileRow : fileRow);
 }
 
-// A channel under an arbitrary mask, scaled to 8 bits.
-uint8_t MaskChannel(uint32_t value, uint32_t mask) {
-  if (mask == 0) return 0;
-  int shift = 0;
-  while (!(mask & (1u << shift))) ++shift;
-  const uint32_t top = mask >> shift;
-  int width = 0;
-  while (width < 32 && (top >> width)) ++width;
-  const uint32_t v = (value & mask) >> shift;
-  if (width >= 8) return static_cast<uint8_t>(v >> (width - 8));
-  return static_cast<uint8_t>(v * 255u / ((1u << width) - 1u));
-}
-
 void PutIndex(DecodedImage* img, const BmpInfo& info, long long x, long long fileRow, uint8_t value) {
   if (x < 0 || x >= info.width || fileRow < 0 || fileRow >= info.height) return;
   img->pixels[static_cast<size_t>(OutRow(info, fileRow)) * img->pitch + x] = value;
@@ -149,15 +136,14 @@ void DecodeRow(const uint8_t* src, const BmpInfo& info, uint8_t* out) {
       case 24: std::memcpy(out + x * 3, src + x * 3, 3); break;
       default: {
         const uint32_t v = info.depth == 16 ? Le16(src + x * 2) : Le32(src + x * 4);
-        out[x * 3 + 0] = MaskChannel(v, info.masks[2]);
-        out[x * 3 + 1] = MaskChannel(v, info.masks[1]);
-        out[x * 3 + 2] = MaskChannel(v, info.masks[0]);
+        out[x * 3 + 0] = MaskedChannel8(v, info.masks[2]);
+        out[x * 3 + 1] = MaskedChannel8(v, info.masks[1]);
+        out[x * 3 + 2] = MaskedChannel8(v, info.masks[0]);
       }
     }
   }
 }
 
-// A file cut short leaves its missing rows black.
 bool DecodeUncompressed(const ByteSpan& d, const BmpInfo& info, DecodedImage* img) {
   const size_t rowSize = static_cast<size_t>(RowBytesAligned4(info.width, info.depth));
   auto* row = static_cast<uint8_t*>(GL_ALLOC(rowSize));
@@ -172,6 +158,17 @@ bool DecodeUncompressed(const ByteSpan& d, const BmpInfo& info, DecodedImage* im
   }
   GL_FREE(row);
   return true;
+}
+
+// Uncompressed rows must all lie in the file (the last may lack its padding):
+// a header cannot claim more pixels than the file holds.
+bool HoldsEveryRow(ImageStream& s, uint32_t offset, const BmpInfo& info) {
+  if (info.compression != kRgb && info.compression != kBitFields) return true;
+  const long size = StreamSize(s);
+  const long long row = RowBytesAligned4(info.width, info.depth);
+  const long long last = (static_cast<long long>(info.width) * info.depth + 7) / 8;
+  return size >= 0 && offset <= static_cast<unsigned long>(size) &&
+         size - static_cast<long long>(offset) >= (info.height - 1) * row + last;
 }
 
 bool ReadPixelData(ImageStream& s, uint32_t offset, const BmpInfo& info, ByteSpan* d) {
@@ -195,7 +192,7 @@ int DecodeBmp(ImageStream& s, DecodedImage* img) {
   uint8_t fh[14];
   if (!ReadBytes(s, fh, 14) || fh[0] != 'B' || fh[1] != 'M') return -1;
   BmpInfo info;
-  if (!ReadInfo(s, &info)) return -1;
+  if (!ReadInfo(s, &info) || !HoldsEveryRow(s, Le32(fh + 10), info)) return -1;
   const bool indexed = info.compression == kRle8 || info.compression == kRle4 ||
                        (info.compression == kRgb && (info.depth == 4 || info.depth == 8));
   ColorFormat format = indexed ? Palette8Format() : Rgb24Format();

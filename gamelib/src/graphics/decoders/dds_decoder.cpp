@@ -12,6 +12,8 @@ constexpr uint32_t kHeaderPitch = 0x8;
 constexpr uint32_t kPfAlphaPixels = 0x1;
 constexpr uint32_t kPfFourCc = 0x4;
 constexpr uint32_t kPfRgb = 0x40;
+constexpr uint32_t kPfLuminance = 0x20000;
+constexpr long kFileHeaderBytes = 128;
 
 struct UncompressedCode {
   uint32_t code;
@@ -36,6 +38,9 @@ constexpr UncompressedCode kCodes[] = {
     {32, 32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000},    // A8B8G8R8
     {33, 32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0},             // X8B8G8R8
     {35, 32, 0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000},    // A2R10G10B10
+    {50, 8, 0xFF, 0xFF, 0xFF, 0},                                // L8
+    {51, 16, 0x00FF, 0x00FF, 0x00FF, 0xFF00},                    // A8L8
+    {52, 8, 0x0F, 0x0F, 0x0F, 0xF0},                             // A4L4
 };
 
 bool MasksFit(int bits, const uint32_t* m) {
@@ -46,6 +51,27 @@ bool MasksFit(int bits, const uint32_t* m) {
     if (m[i] & ~all) return false;
   }
   return true;
+}
+
+// Graphs keep 8-bit pixels without alpha as palette indices: such a format
+// becomes a palette whose entry i is the colour the masks give i.
+ColorFormat FormatOf(int bits, const uint32_t* m) {
+  if (bits != 8 || m[3] != 0) return BuildColorFormat(bits, m[0], m[1], m[2], m[3]);
+  ColorFormat f = Palette8Format();
+  for (uint32_t i = 0; i < 256; ++i) {
+    f.Palette[i][0] = MaskedChannel8(i, m[2]);
+    f.Palette[i][1] = MaskedChannel8(i, m[1]);
+    f.Palette[i][2] = MaskedChannel8(i, m[0]);
+  }
+  return f;
+}
+
+// Every row must lie in the file (the last one may stop at its last pixel).
+bool HoldsEveryRow(ImageStream& s, uint32_t width, uint32_t height, uint32_t pitch, int bits) {
+  const long size = StreamSize(s);
+  const long long need = kFileHeaderBytes + static_cast<long long>(height - 1) * pitch +
+                         static_cast<long long>(bits / 8) * width;
+  return size >= need;
 }
 
 }  // namespace
@@ -70,18 +96,20 @@ int DecodeDds(ImageStream& s, DecodedImage* img) {
     if (!found) return -1;
     bits = found->bits;
     m[0] = found->red, m[1] = found->green, m[2] = found->blue, m[3] = found->alpha;
-  } else if (!(pfFlags & kPfAlphaPixels)) {
-    m[3] = 0;
+  } else {
+    if (!(pfFlags & kPfAlphaPixels)) m[3] = 0;
+    if (pfFlags & kPfLuminance) m[1] = m[2] = m[0];  // the grey level, under the red mask
   }
   if (!MasksFit(bits, m)) return -1;
   if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) return -1;
   const uint32_t pitch = (flags & kHeaderPitch) ? Le32(h + 16) : static_cast<uint32_t>(bits / 8) * width;
   if (pitch < static_cast<uint32_t>(bits / 8) * width || pitch > 0x7FFFFFFFu) return -1;
-  if (!AllocateDecodedImage(img, BuildColorFormat(bits, m[0], m[1], m[2], m[3]), static_cast<int>(width),
-                            static_cast<int>(height), static_cast<int>(pitch))) {
+  if (!HoldsEveryRow(s, width, height, pitch, bits)) return -1;
+  if (!AllocateDecodedImage(img, FormatOf(bits, m), static_cast<int>(width), static_cast<int>(height),
+                            static_cast<int>(pitch))) {
     return -1;
   }
-  ReadUpTo(s, img->pixels, static_cast<size_t>(pitch) * height);  // a short file leaves black rows
+  ReadUpTo(s, img->pixels, static_cast<size_t>(pitch) * height);  // the last row may lack its padding
   return 0;
 }
 

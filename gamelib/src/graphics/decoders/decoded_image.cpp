@@ -13,14 +13,20 @@ void ReleaseDecodedImage(DecodedImage* image) {
   std::memset(image, 0, sizeof *image);
 }
 
+bool ImageFitsBudget(long long width, long long height, long long pitch) {
+  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) return false;
+  if (pitch < width || pitch > static_cast<long long>(kImageMemoryBudget)) return false;
+  const unsigned long long pixels = static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
+  const unsigned long long bytes = static_cast<unsigned long long>(pitch) * static_cast<unsigned long long>(height);
+  return bytes + pixels * kStoreBytesPerPixel <= kImageMemoryBudget;
+}
+
 bool AllocateDecodedImage(DecodedImage* image, const ColorFormat& format, int width, int height,
                           int pitch) {
   std::memset(image, 0, sizeof *image);
-  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) return false;
-  const size_t minPitch = static_cast<size_t>(width) * (format.PixelByte ? format.PixelByte : 1);
-  if (pitch <= 0 || static_cast<size_t>(pitch) < minPitch) return false;
+  const long long minPitch = static_cast<long long>(width) * (format.PixelByte ? format.PixelByte : 1);
+  if (pitch < minPitch || !ImageFitsBudget(width, height, pitch)) return false;
   const size_t bytes = static_cast<size_t>(pitch) * static_cast<size_t>(height);
-  if (bytes > kMaxImageBytes) return false;
   auto* pixels = static_cast<uint8_t*>(GL_ALLOC_ZEROED(bytes));
   if (!pixels) return false;
   image->format = format;
@@ -64,6 +70,18 @@ ColorFormat GreyAlpha16Format() {
   ColorFormat f = BuildColorFormat(16, 0xFF, 0xFF, 0xFF, 0);
   f.SpareMask = 0xFF00;
   return f;
+}
+
+uint8_t MaskedChannel8(uint32_t value, uint32_t mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (!(mask & (1u << shift))) ++shift;
+  const uint32_t top = mask >> shift;
+  int width = 0;
+  while (width < 32 && (top >> width)) ++width;
+  const uint32_t v = (value & mask) >> shift;
+  if (width >= 8) return static_cast<uint8_t>(v >> (width - 8));
+  return static_cast<uint8_t>(v * 255u / ((1u << width) - 1u));
 }
 
 void MirrorDecodedImage(DecodedImage* image) {

@@ -129,6 +129,8 @@ int DecodeJpeg(ImageStream& stream, DecodedImage* image) {
   volatile bool ok = false;
   if (setjmp(job->error.escape) == 0) {
     jpeg_create_decompress(&job->cinfo);
+    // The whole-image buffers of a progressive file count against the budget too.
+    job->cinfo.mem->max_memory_to_use = static_cast<long>(kImageMemoryBudget);
     SetUpSource(job, stream);
     ok = DecodeInside(job);
   }

@@ -120,11 +120,15 @@ int DecodeTga(ImageStream& s, DecodedImage* img) {
   const long mapStart = 18 + h[0];
   const long mapEnd = mapStart + static_cast<long>(t.mapLength) * ((h[7] + 7) / 8);
   const long dataEnd = size - (footer ? kFooterSize : 0);
+  long dataStop = dataEnd;
+  if (t.type < 9) {
+    // Unpacked pixels must all lie in the file: the header cannot claim more.
+    dataStop = mapEnd + static_cast<long>(t.width) * t.height * t.inBytes;
+    if (dataStop > dataEnd) return -1;
+  }
   if (!AllocateDecodedImage(img, format, t.width, t.height, RowBytesAligned4(t.width, t.outBytes * 8))) return -1;
   size_t mapGot = 0, dataGot = 0;
-  uint8_t* map = t.mapped ? ReadRange(s, mapStart, mapEnd, &mapGot) : nullptr;
-  long dataStop = dataEnd;
-  if (t.type < 9) dataStop = std::min<long>(dataEnd, mapEnd + static_cast<long>(t.width) * t.height * t.inBytes);
+  uint8_t* map = t.mapped ? ReadRange(s, mapStart, std::min(mapEnd, dataEnd), &mapGot) : nullptr;
   uint8_t* data = (!t.mapped || map) ? ReadRange(s, mapEnd, dataStop, &dataGot) : nullptr;
   if (data) {
     t.map = map;
