@@ -15,22 +15,23 @@ namespace {
 struct Alias {
   const char* windowsFace;
   const char* families[3];
+  int bitmapStyle;  // 0 gothic, 1 mincho: the hand-drawn faces of small sizes
 };
 
 // Monospaced and proportional gothic and mincho faces, each with stand-ins in
 // order of preference.
 const Alias kAliases[] = {
-    {"ＭＳゴシック", {"IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP"}},
-    {"ＭＳ ゴシック", {"IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP"}},
-    {"MS Gothic", {"IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP"}},
-    {"ＭＳＰゴシック", {"IPAPGothic", "IPAexGothic", "Noto Sans CJK JP"}},
-    {"ＭＳ Ｐゴシック", {"IPAPGothic", "IPAexGothic", "Noto Sans CJK JP"}},
-    {"MS PGothic", {"IPAPGothic", "IPAexGothic", "Noto Sans CJK JP"}},
-    {"ＭＳ明朝", {"IPAMincho", "IPAexMincho", "Noto Serif CJK JP"}},
-    {"ＭＳ 明朝", {"IPAMincho", "IPAexMincho", "Noto Serif CJK JP"}},
-    {"MS Mincho", {"IPAMincho", "IPAexMincho", "Noto Serif CJK JP"}},
-    {"ＭＳＰ明朝", {"IPAPMincho", "IPAexMincho", "Noto Serif CJK JP"}},
-    {"ＭＳ Ｐ明朝", {"IPAPMincho", "IPAexMincho", "Noto Serif CJK JP"}},
+    {"ＭＳゴシック", {"IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP"}, 0},
+    {"ＭＳ ゴシック", {"IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP"}, 0},
+    {"MS Gothic", {"IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP"}, 0},
+    {"ＭＳＰゴシック", {"IPAPGothic", "IPAexGothic", "Noto Sans CJK JP"}, 0},
+    {"ＭＳ Ｐゴシック", {"IPAPGothic", "IPAexGothic", "Noto Sans CJK JP"}, 0},
+    {"MS PGothic", {"IPAPGothic", "IPAexGothic", "Noto Sans CJK JP"}, 0},
+    {"ＭＳ明朝", {"IPAMincho", "IPAexMincho", "Noto Serif CJK JP"}, 1},
+    {"ＭＳ 明朝", {"IPAMincho", "IPAexMincho", "Noto Serif CJK JP"}, 1},
+    {"MS Mincho", {"IPAMincho", "IPAexMincho", "Noto Serif CJK JP"}, 1},
+    {"ＭＳＰ明朝", {"IPAPMincho", "IPAexMincho", "Noto Serif CJK JP"}, 1},
+    {"ＭＳ Ｐ明朝", {"IPAPMincho", "IPAexMincho", "Noto Serif CJK JP"}, 1},
 };
 
 // Face names are compared as the library gets them (Shift-JIS, like the
@@ -41,6 +42,15 @@ const Alias* FindAlias(const std::string& face) {
   }
   return nullptr;
 }
+
+}  // namespace
+
+int BitmapStyleOf(const std::string& faceShiftJis) {
+  const Alias* alias = FindAlias(faceShiftJis);
+  return alias ? alias->bitmapStyle : -1;
+}
+
+namespace {
 
 int FontconfigWeight(int weight) {
   if (weight >= 700) return FC_WEIGHT_BOLD;

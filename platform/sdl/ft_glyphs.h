@@ -5,12 +5,24 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/glyphs.h"
 
 namespace platform {
 
-// Fonts found through fontconfig and rendered by FreeType.
+// How the characters of a bitmap face are numbered.
+enum class BitmapCodes { Unicode, Jis0208, Jis0201 };
+
+struct BitmapFile {
+  std::string path;
+  BitmapCodes codes;
+  int pixelSize;
+  bool bold;  // drawn bold (no emboldening needed)
+};
+
+// Fonts found through fontconfig and rendered by FreeType; at small sizes the
+// hand-drawn bitmap faces of the face asked for draw what they have.
 class FtGlyphs : public Glyphs {
  public:
   ~FtGlyphs() override;
@@ -20,19 +32,39 @@ class FtGlyphs : public Glyphs {
   bool Glyph(FontId font, unsigned int code, GlyphFormat format, GlyphBitmap* out) override;
 
  private:
-  struct Font {
+  // A bitmap face at its one size, and how character codes are found in it.
+  struct Strike {
     FT_Face face = nullptr;
+    BitmapCodes codes = BitmapCodes::Unicode;
+    bool embolden = false;
+    int raise = 0;  // pixels the glyphs move up to stay inside a shorter cell
+  };
+  struct Font {
+    FT_Face face = nullptr;  // outlines, for all sizes and whatever the strikes lack
+    std::vector<Strike> strikes;
     FontMetrics metrics;
     int charSet = kCharSetDefault;
     bool synthesizeBold = false;
     bool synthesizeItalic = false;
   };
   bool EnsureLibrary();
+  static void CloseFaces(Font& font);
+  static const Strike* StrikeFor(const Font& font, unsigned int code, FT_UInt* glyph);
 
   FT_Library library_ = nullptr;
   std::map<FontId, Font> fonts_;
   FontId next_ = 1;
 };
+
+// The hand-drawn bitmap faces that stand in for a face at a cell height, in
+// the order to search them for a character; empty when outlines serve.
+std::vector<BitmapFile> FindBitmapFiles(const std::string& faceShiftJis, int height, int weight, bool italic);
+
+// Which hand-drawn style a face name stands for: 0 gothic, 1 mincho, -1 none.
+int BitmapStyleOf(const std::string& faceShiftJis);
+
+// A character code in a bitmap face's numbering; 0 when it has none there.
+unsigned int BitmapCodeOf(unsigned int code, int charSet, BitmapCodes codes);
 
 // The font file fontconfig chooses for a face name (Shift-JIS) and weight;
 // empty when there is none. Windows face names are mapped to their usual

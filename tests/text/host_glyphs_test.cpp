@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "fake_platform.h"
@@ -71,12 +73,80 @@ TEST_F(HostGlyphs, TheGamesFaceFindsAJapaneseGothicFont) {
   EXPECT_EQ(maxLevel, 16);
 }
 
+// A glyph's shape: its black box, where it stands and its levels.
+std::string Shape(const platform::GlyphBitmap& g) {
+  std::ostringstream s;
+  s << g.originX << "," << g.originY << " " << g.blackBoxX << "x" << g.blackBoxY << "\n";
+  for (int y = 0; y < g.blackBoxY; ++y) {
+    for (int x = 0; x < g.blackBoxX; ++x) s << (g.bits[static_cast<size_t>(y) * g.pitch + x] ? '#' : '.');
+    s << '\n';
+  }
+  return s.str();
+}
+
+TEST_F(HostGlyphs, SmallSizesOfTheGamesFaceAreCrispBitmapsWithADistinctShapeEach) {
+  for (int size : {8, 10}) {
+    platform::FontRequest request;
+    request.face = "ＭＳゴシック";
+    request.height = size;
+    const platform::FontId id = glyphs.CreateFont(request);
+    ASSERT_GE(id, 0);
+    const platform::FontMetrics m = glyphs.Metrics(id);
+    EXPECT_EQ(m.height, size);
+    EXPECT_EQ(m.maxCharWidth, size) << "full width";
+    std::map<std::string, char> shapes;
+    for (char c : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+      std::ostringstream named;
+      named << "'" << c << "' at size " << size;
+      const std::string what = named.str();
+      platform::GlyphBitmap g, mono;
+      ASSERT_TRUE(glyphs.Glyph(id, static_cast<unsigned char>(c), platform::GlyphFormat::Gray16, &g)) << what;
+      ASSERT_TRUE(glyphs.Glyph(id, static_cast<unsigned char>(c), platform::GlyphFormat::Mono, &mono)) << what;
+      EXPECT_EQ(g.cellIncX, size / 2) << what << ": half width";
+      // Whole pixels only, inside the half-width cell.
+      int inked = 0;
+      for (int y = 0; y < g.blackBoxY; ++y) {
+        for (int x = 0; x < g.blackBoxX; ++x) {
+          const uint8_t level = g.bits[static_cast<size_t>(y) * g.pitch + x];
+          EXPECT_TRUE(level == 0 || level == 16) << what << ": level " << int(level) << "\n" << Shape(g);
+          const bool bit = (mono.bits[static_cast<size_t>(y) * mono.pitch + x / 8] >> (7 - x % 8)) & 1;
+          EXPECT_EQ(level == 16, bit) << what << ": the one-bit glyph differs at " << x << "," << y;
+          inked += level == 16;
+        }
+      }
+      EXPECT_GT(inked, 3) << what;
+      EXPECT_GE(g.originX, 0) << what;
+      EXPECT_LE(g.originX + g.blackBoxX, g.cellIncX) << what;
+      EXPECT_LE(g.originY, m.ascent) << what;
+      EXPECT_GE(g.originY - g.blackBoxY, m.ascent - m.height) << what;
+      const auto [at, fresh] = shapes.emplace(Shape(g), c);
+      EXPECT_TRUE(fresh) << what << " looks like '" << at->second << "':\n" << Shape(g);
+    }
+    platform::GlyphBitmap a;
+    ASSERT_TRUE(glyphs.Glyph(id, 0x82A0, platform::GlyphFormat::Gray16, &a));  // "あ"
+    EXPECT_EQ(a.cellIncX, size);
+    for (uint8_t level : a.bits) EXPECT_TRUE(level == 0 || level == 16) << "あ at size " << size;
+  }
+}
+
 TEST_F(HostGlyphs, CodesConvertFromTheirCodePages) {
   EXPECT_EQ(platform::CodeToUnicode('A', platform::kCharSetShiftJis), 0x41u);
   EXPECT_EQ(platform::CodeToUnicode(0x82A0, platform::kCharSetShiftJis), 0x3042u);
   EXPECT_EQ(platform::CodeToUnicode(0x8140, platform::kCharSetShiftJis), 0x3000u);
   EXPECT_EQ(platform::CodeToUnicode(0xB1, platform::kCharSetShiftJis), 0xFF71u);  // half-width katakana
   EXPECT_EQ(platform::CodeToUnicode(0xB0A1, platform::kCharSetHangul), 0xAC00u);
+  // Shift-JIS to the JIS rows and columns of the hand-drawn faces.
+  const struct {
+    unsigned int code, jis0208, jis0201;
+  } jis[] = {{0x8140, 0x2121, 0}, {0x82A0, 0x2422, 0}, {0x889F, 0x3021, 0}, {0x9FFC, 0x5E7E, 0},
+             {0xE040, 0x5F21, 0}, {0xEAA4, 0x7426, 0}, {0xB1, 0, 0xB1},      {'A', 0, 0},
+             {0x817F, 0, 0}};
+  for (const auto& j : jis) {
+    EXPECT_EQ(platform::BitmapCodeOf(j.code, platform::kCharSetShiftJis, platform::BitmapCodes::Jis0208), j.jis0208)
+        << std::hex << j.code;
+    EXPECT_EQ(platform::BitmapCodeOf(j.code, platform::kCharSetShiftJis, platform::BitmapCodes::Jis0201), j.jis0201)
+        << std::hex << j.code;
+  }
   EXPECT_EQ(platform::ShiftJisToUtf8("ＭＳゴシック"), "\xef\xbc\xad\xef\xbc\xb3\xe3\x82\xb4\xe3\x82\xb7\xe3\x83\x83\xe3\x82\xaf");
 }
 
