@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "platform/vblank_clock.h"
 
 namespace platform {
 namespace {
@@ -79,16 +78,23 @@ uint64_t FakeDisplay::Poll() {
   return system_->nowUs;
 }
 
+// The blank keeps to the rate asked for, else to the desktop's.
+VBlankClock FakeDisplay::Clock() const {
+  const int rate = blankRate > 0 ? blankRate : desktop.refreshRate;
+  return VBlankClock{rate > 0 ? rate : 60, desktop.height};
+}
+
 bool FakeDisplay::InVerticalBlank() {
   ++blankPolls;
   if (onBlankPoll) onBlankPoll(blankPolls);
-  VBlankClock c{desktop.refreshRate > 0 ? desktop.refreshRate : 60, desktop.height};
-  return c.BlankAt(Poll());
+  return Clock().BlankAt(Poll());
 }
 
-int FakeDisplay::ScanLine() {
-  VBlankClock c{desktop.refreshRate > 0 ? desktop.refreshRate : 60, desktop.height};
-  return c.LineAt(Poll());
+int FakeDisplay::ScanLine() { return Clock().LineAt(Poll()); }
+
+uint64_t FakeDisplay::UsUntilBlankAfter(uint64_t delayUs) {
+  const uint64_t now = system_ ? system_->nowUs.load() : 0;
+  return Clock().NextBlankAfter(now + delayUs) - now;
 }
 
 bool FakeDisplay::TakeDeviceLost() {

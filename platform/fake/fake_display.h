@@ -9,6 +9,7 @@
 
 #include "fake_system.h"
 #include "platform/display.h"
+#include "platform/vblank_clock.h"
 
 namespace platform {
 
@@ -26,6 +27,8 @@ class FakeDisplay : public Display {
   bool Present(const Picture& picture, int destX, int destY, int destWidth, int destHeight) override;
   bool InVerticalBlank() override;
   int ScanLine() override;
+  void SetBlankRate(int refresh) override { blankRate = refresh; }
+  uint64_t UsUntilBlankAfter(uint64_t delayUs) override;
   bool TakeDeviceLost() override;
 
   // What a test scripts.
@@ -48,12 +51,14 @@ class FakeDisplay : public Display {
   int presents = 0;
   int restores = 0;
   int blankPolls = 0;
+  int blankRate = 0;  // what the library asked the blank to keep to
   Picture lastPicture;
   int lastDest[4] = {};
   std::vector<uint8_t> lastPixels;
 
  private:
   uint64_t Poll();
+  VBlankClock Clock() const;
   FakeSystem* system_;
 };
 

@@ -22,6 +22,11 @@ class FakeSystem : public System {
     nowUs += static_cast<uint64_t>(ms) * 1000;
     std::this_thread::yield();  // a waiting loop on another thread gets its turn
   }
+  void SleepUntil(uint64_t counter) override {
+    sleeps++;
+    if (counter > nowUs) nowUs = counter;
+    std::this_thread::yield();
+  }
   MemoryStatus Memory() override { return memory; }
   std::string OsDescription() override { return os; }
   OsVersion Version() override { return version; }

@@ -11,6 +11,7 @@ class HostSystem : public System {
   uint64_t Counter() override;
   uint64_t CounterFrequency() override;
   void SleepMs(uint32_t ms) override;
+  void SleepUntil(uint64_t counter) override;
   MemoryStatus Memory() override;
   std::string OsDescription() override;
   OsVersion Version() override;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/picture_fit.h"
 #include "sdl/present_renderer.h"
 #include "sdl/sdl_window.h"
 
@@ -22,6 +23,14 @@ DisplayMode WithMasks(DisplayMode m) {
     m.redMask = 0xFF0000, m.greenMask = 0xFF00, m.blueMask = 0xFF;
   }
   return m;
+}
+
+// The monitor's rate. ZUMBAT_MONITOR_HZ stands in for a monitor of another
+// rate where the host cannot have one (a virtual X server reports none).
+int MonitorRate(int reported) {
+  const char* forced = std::getenv("ZUMBAT_MONITOR_HZ");
+  const int rate = forced ? std::atoi(forced) : 0;
+  return rate > 0 ? rate : reported;
 }
 
 }  // namespace
@@ -67,15 +76,15 @@ DisplayMode SdlDisplay::DesktopMode() {
   m.width = d.w;
   m.height = d.h;
   m.bitsPerPixel = SDL_BYTESPERPIXEL(d.format) * 8;
-  m.refreshRate = d.refresh_rate;
+  m.refreshRate = MonitorRate(d.refresh_rate);
   return WithMasks(m);
 }
 
 bool SdlDisplay::SetFullScreenMode(int width, int height, int bits, int refresh) {
   if (!open_ || (bits != 8 && bits != 16 && bits != 32) || width <= 0 || height <= 0) return false;
+  // The monitor keeps its own mode and rate; the blank keeps to the rate
+  // asked for (SetBlankRate), so any rate is accepted.
   const DisplayMode desktop = DesktopMode();
-  // The desktop keeps its own rate: another one is refused, as a monitor would.
-  if (refresh != 0 && desktop.refreshRate != 0 && refresh != desktop.refreshRate) return false;
   if (width > desktop.width || height > desktop.height) return false;
   mode_.width = width;
   mode_.height = height;
@@ -162,11 +171,12 @@ bool SdlDisplay::Present(const Picture& p, int destX, int destY, int destWidth, 
   }
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  // A window of the size asked for shows the picture at that size; a full
+  // screen, or a window the player resized, shows it crisp and centred.
   SDL_Rect dst{destX, destY, destWidth, destHeight};
-  if (fullScreen_) {
-    int scale = 1;
-    while ((scale + 1) * p.width <= outW && (scale + 1) * p.height <= outH) ++scale;
-    dst = SDL_Rect{(outW - scale * p.width) / 2, (outH - scale * p.height) / 2, scale * p.width, scale * p.height};
+  if (fullScreen_ || outW != destX + destWidth || outH != destY + destHeight) {
+    const PlacedPicture fit = FitPicture(p.width, p.height, outW, outH);
+    dst = SDL_Rect{fit.x, fit.y, fit.width, fit.height};
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -188,10 +198,21 @@ uint64_t SdlDisplay::NowUs() {
 VBlankClock SdlDisplay::Clock() {
   if (clock_.visibleLines == 0) {
     const DisplayMode d = DesktopMode();
-    clock_.refresh = d.refreshRate > 0 ? d.refreshRate : 60;
+    const int rate = blankRate_ > 0 ? blankRate_ : d.refreshRate;
+    clock_.refresh = rate > 0 ? rate : 60;
     clock_.visibleLines = d.height > 0 ? d.height : 480;
   }
   return clock_;
+}
+
+void SdlDisplay::SetBlankRate(int refresh) {
+  blankRate_ = refresh;
+  clock_.visibleLines = 0;
+}
+
+uint64_t SdlDisplay::UsUntilBlankAfter(uint64_t delayUs) {
+  const uint64_t now = NowUs();
+  return Clock().NextBlankAfter(now + delayUs) - now;
 }
 
 bool SdlDisplay::InVerticalBlank() { return Clock().BlankAt(NowUs()); }

@@ -27,6 +27,8 @@ class SdlDisplay : public Display {
   bool Present(const Picture& picture, int destX, int destY, int destWidth, int destHeight) override;
   bool InVerticalBlank() override;
   int ScanLine() override;
+  void SetBlankRate(int refresh) override;
+  uint64_t UsUntilBlankAfter(uint64_t delayUs) override;
   bool TakeDeviceLost() override;
   // What the window shows now, read back from its renderer as 0x00RRGGBB
   // pixels, row by row (a screenshot); false before the first present.
@@ -41,6 +43,7 @@ class SdlDisplay : public Display {
   VBlankClock Clock();
 
   VBlankClock clock_{60, 0};  // read from the desktop on first use
+  int blankRate_ = 0;         // the rate asked for; 0 the monitor's
   bool open_ = false;
   bool fullScreen_ = false;
   bool hadFocus_ = false;

@@ -82,11 +82,15 @@ WindowRect SdlWindow::AdjustRect(const WindowRect& c, WindowStyle style) {
 
 bool SdlWindow::Create(const std::string& title, const WindowRect& r, WindowStyle style) {
   if (!VideoUp() || window_) return false;
-  Uint32 flags = SDL_WINDOW_HIDDEN;
-  if (style == WindowStyle::FullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  const int width = r.Width() > 0 ? r.Width() : 1;
-  const int height = r.Height() > 0 ? r.Height() : 1;
-  window_ = SDL_CreateWindow(SjisToUtf8(title).c_str(), r.left, r.top, width, height, flags);
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+  WindowRect placed = r;
+  if (style == WindowStyle::FullScreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    placed = DisplayBounds();
+  }
+  const int width = placed.Width() > 0 ? placed.Width() : 1;
+  const int height = placed.Height() > 0 ? placed.Height() : 1;
+  window_ = SDL_CreateWindow(SjisToUtf8(title).c_str(), placed.left, placed.top, width, height, flags);
   if (!window_) return false;
   style_ = style;
   creator_ = std::this_thread::get_id();
@@ -124,13 +128,37 @@ void SdlWindow::SetTitle(const std::string& title) {
   if (window_) SDL_SetWindowTitle(window_, SjisToUtf8(title).c_str());
 }
 
-// Leaving or entering full screen changes what the player's display shows:
-// the library hears of it as a desktop change, as it would after a mode switch.
+// The display the window is on, in desktop coordinates.
+WindowRect SdlWindow::DisplayBounds() {
+  SDL_Rect b{0, 0, 0, 0};
+  const int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &b) != 0) {
+    const DesktopInfo d = Desktop();
+    b = SDL_Rect{0, 0, d.width, d.height};
+  }
+  return {b.x, b.y, b.x + b.w, b.y + b.h};
+}
+
+// Full screen covers the whole display with a borderless window first, and
+// then asks the window manager for its full-screen state: without a window
+// manager nobody answers that request, and the window already covers the
+// display. Leaving it, the window gets its borders back; the caller places it.
+// Either way the player's display changes: the library hears of it as a
+// desktop change, as it would after a mode switch.
 void SdlWindow::SetStyle(WindowStyle style) {
   if (!window_ || style == style_) return;
+  if (style == WindowStyle::FullScreen) {
+    const WindowRect b = DisplayBounds();
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, b.left, b.top);
+    SDL_SetWindowSize(window_, b.Width(), b.Height());
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);  // the window style is not topmost
+  }
   style_ = style;
-  SDL_SetWindowFullscreen(window_, style == WindowStyle::FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  if (style == WindowStyle::Windowed) SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);  // the window style is not topmost
   const DesktopInfo d = Desktop();
   WindowEvent e = Event(WindowEventKind::DisplayChange, d.bitsPerPixel);
   e.width = d.width;
@@ -138,8 +166,10 @@ void SdlWindow::SetStyle(WindowStyle style) {
   Queue(e);
 }
 
+// A full-screen window keeps covering the display: the library's screen-sized
+// placement is the picture's, which the display scales up.
 void SdlWindow::SetWindowRect(const WindowRect& r, bool) {
-  if (!window_) return;
+  if (!window_ || style_ == WindowStyle::FullScreen) return;
   const WindowRect b = Borders();
   const int width = r.Width() - b.left - b.right;
   const int height = r.Height() - b.top - b.bottom;

@@ -43,6 +43,7 @@ class SdlWindow : public Window {
  private:
   bool VideoUp();
   WindowRect Borders();
+  WindowRect DisplayBounds();
   void ApplyIcon();
   void Pump();  // creating thread only
   void Translate(const SDL_Event& e);

@@ -188,18 +188,45 @@ TEST_F(ScreenTest, PresentWhileDrawingToTheFrontBuffer) {
   }
 }
 
-TEST_F(ScreenTest, TheVSyncWaitSleepsInsteadOfSpinning) {
+// The wait sleeps once, to the start of the next blank, rather than polling.
+TEST_F(ScreenTest, TheVSyncWaitSleepsOnceToTheNextBlank) {
   Start(320, 240, 16, 60);
   DoSetDrawTarget(DRAW_TARGET_BACK);
   DoSetVSyncWait(1);
   DoPresentScreen();
-  const int sleeps = system->sleeps;
+  const int sleeps = system->sleeps, polls = display->blankPolls;
   const uint32_t t0 = system->Milliseconds();
   DoPresentScreen();
   const uint32_t waited = system->Milliseconds() - t0;
+  EXPECT_EQ(1, system->sleeps - sleeps);
+  EXPECT_EQ(polls, display->blankPolls) << "a wait right after the last one needs no look at the blank";
   EXPECT_GE(waited, static_cast<uint32_t>(Device().vsyncLeadMs));
-  EXPECT_LE(waited, 20u);
-  EXPECT_GE(system->sleeps - sleeps, Device().vsyncLeadMs);
+  EXPECT_LE(waited, 18u);
+  EXPECT_TRUE(display->InVerticalBlank()) << "the wait ends in a blank";
+}
+
+// The frames keep to the rate the screen mode asked for, in a window and in
+// full screen, whatever rate the monitor runs at.
+TEST_F(ScreenTest, PresentsKeepToTheRequestedRateOnAnyMonitor) {
+  for (int windowMode : {0, 1}) {
+    for (int monitor : {60, 75, 120, 144, 50}) {
+      SetUp();
+      display->desktop.refreshRate = monitor;
+      Runtime().windowMode = windowMode;
+      Start(320, 240, 16, 60);
+      DoSetDrawTarget(DRAW_TARGET_BACK);
+      DoSetVSyncWait(1);
+      DoPresentScreen();
+      const uint64_t t0 = system->nowUs;
+      for (int frame = 0; frame < 600; ++frame) {
+        system->Advance(3);  // the game's own work
+        DoPresentScreen();
+      }
+      const double seconds = static_cast<double>(system->nowUs - t0) / 1e6;
+      EXPECT_NEAR(10.0, seconds, 0.02) << "window " << windowMode << ", monitor at " << monitor << " Hz";
+      TearDown();
+    }
+  }
 }
 
 TEST_F(ScreenTest, LosingTheFullScreenDisplayIsNoticedAtPresent) {

@@ -87,6 +87,12 @@ void OnDisplayChange(const WindowEvent& e) {
   Window().displayChangeSeen = 1;
 }
 
+// The player may resize or maximise the window: the client area keeps the
+// size it was given and the display fits the picture into it.
+void OnSize() {
+  if (Runtime().windowMode && !Window().modeChanging && !Window().creating) RecordClientRect();
+}
+
 void OnSetCursor() {
   if (!Runtime().windowMode || !Window().cursorShown) platform::Win().ShowCursor(false);
 }
@@ -115,7 +121,7 @@ void WindowProcedure(const WindowEvent& e) {
       OnPaint();
       break;
     case WindowEventKind::Size:
-      if (e.value != 1) FitClientArea();
+      OnSize();
       break;
     case WindowEventKind::Move:
       OnMove(e);

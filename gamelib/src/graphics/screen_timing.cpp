@@ -98,17 +98,30 @@ void ChoosePresentMethod() {
   LogFormat("BitBlt:%.0lfμs   BltFast:%.0lfμs", generalUs, fastUs);
 }
 
+namespace {
+
+// One sleep to the first blank that begins later than delayMs from now: the
+// time is known from the display's blank clock, so nothing polls.
+void SleepToBlankAfter(int delayMs) {
+  platform::System& sys = platform::Sys();
+  const uint64_t us = Dsp().UsUntilBlankAfter(static_cast<uint64_t>(delayMs) * 1000);
+  sys.SleepUntil(sys.Counter() + us * sys.CounterFrequency() / 1000000);
+}
+
+}  // namespace
+
+// Shortly after the last wait the next blank is at least the lead away: wait
+// for the beginning of the one after the lead. Later, a blank already under
+// way is good enough.
 void WaitForVSync() {
   ScreenDevice& d = Device();
   if (!d.waitVSync) return;
   platform::System& sys = platform::Sys();
-  if (d.vsyncLeadMs >= 0 && static_cast<int>(sys.Milliseconds() - d.lastVSyncWait) < d.vsyncLeadMs) {
-    while (static_cast<int>(sys.Milliseconds() - d.lastVSyncWait) < d.vsyncLeadMs) sys.SleepMs(1);
-    WaitBlankEnds();
-    PollUntil([] { return Dsp().InVerticalBlank(); }, 40);
-  } else {
-    sys.SleepMs(0);
-    if (!Dsp().InVerticalBlank()) PollUntil([] { return Dsp().InVerticalBlank(); }, 40);
+  const int sinceLast = static_cast<int>(sys.Milliseconds() - d.lastVSyncWait);
+  if (d.vsyncLeadMs >= 0 && sinceLast < d.vsyncLeadMs) {
+    SleepToBlankAfter(d.vsyncLeadMs - sinceLast);
+  } else if (!Dsp().InVerticalBlank()) {
+    SleepToBlankAfter(0);
   }
   d.lastVSyncWait = sys.Milliseconds();
 }

@@ -60,6 +60,12 @@ class Display {
   // host does not expose them).
   virtual bool InVerticalBlank() = 0;
   virtual int ScanLine() = 0;
+  // The rate the blank keeps to: the one the screen mode asked for, whatever
+  // the monitor runs at (0: the monitor's own), in window and full screen.
+  virtual void SetBlankRate(int refresh) = 0;
+  // Microseconds from now to the first blank that begins later than
+  // now + delayUs: a waiter sleeps once to it instead of polling.
+  virtual uint64_t UsUntilBlankAfter(uint64_t delayUs) = 0;
   // True once after the full-screen display was lost (the window lost focus).
   virtual bool TakeDeviceLost() = 0;
 };

@@ -40,6 +40,8 @@ class System {
   virtual uint64_t CounterFrequency() = 0;
   // Sleeps at least ms milliseconds; 0 yields the processor.
   virtual void SleepMs(uint32_t ms) = 0;
+  // Sleeps until Counter() reaches counter (at once when it has).
+  virtual void SleepUntil(uint64_t counter) = 0;
   virtual MemoryStatus Memory() = 0;
   // Name and build of the operating system, for the start-up log.
   virtual std::string OsDescription() = 0;

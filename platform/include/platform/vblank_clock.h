@@ -17,6 +17,15 @@ struct VBlankClock {
     return static_cast<int>((nowUs % period) * static_cast<uint64_t>(TotalLines()) / period);
   }
   bool BlankAt(uint64_t nowUs) const { return LineAt(nowUs) >= visibleLines; }
+  // The first blank that begins later than t.
+  uint64_t NextBlankAfter(uint64_t tUs) const {
+    const uint64_t period = PeriodUs();
+    const uint64_t lines = static_cast<uint64_t>(TotalLines());
+    // The first instant whose line is visibleLines: rounded up.
+    const uint64_t offset = (static_cast<uint64_t>(visibleLines) * period + lines - 1) / lines;
+    const uint64_t start = tUs / period * period + offset;
+    return start > tUs ? start : start + period;
+  }
 };
 
 }  // namespace platform

@@ -45,6 +45,15 @@ void ReplaySystem::SleepMs(uint32_t ms) {
   inner_->SleepMs(0);
 }
 
+void ReplaySystem::SleepUntil(uint64_t counter) {
+  if (!Session().replaying) {
+    inner_->SleepUntil(counter);
+    return;
+  }
+  if (counter > Session().virtualUs) Session().virtualUs = counter;
+  inner_->SleepMs(0);
+}
+
 bool ReplayInput::Setup(Device device, DeviceStep step, int pad) {
   // Replayed pads need no device.
   if (Session().replaying && device == Device::Pad) return true;

@@ -14,6 +14,7 @@ class ReplaySystem : public System {
   uint64_t Counter() override;
   uint64_t CounterFrequency() override;
   void SleepMs(uint32_t ms) override;
+  void SleepUntil(uint64_t counter) override;
   MemoryStatus Memory() override { return inner_->Memory(); }
   std::string OsDescription() override { return inner_->OsDescription(); }
   OsVersion Version() override { return inner_->Version(); }
@@ -71,6 +72,8 @@ class ReplayDisplay : public Display {
   bool Present(const Picture& picture, int destX, int destY, int destWidth, int destHeight) override;
   bool InVerticalBlank() override { return inner_->InVerticalBlank(); }
   int ScanLine() override { return inner_->ScanLine(); }
+  void SetBlankRate(int refresh) override { inner_->SetBlankRate(refresh); }
+  uint64_t UsUntilBlankAfter(uint64_t delayUs) override { return inner_->UsUntilBlankAfter(delayUs); }
   bool TakeDeviceLost() override { return inner_->TakeDeviceLost(); }
 
  private:
