@@ -1,6 +1,8 @@
 #include "config.h"
 
+#include "assets.h"
 #include "gamelib/gamelib.h"
+#include "settings.h"
 #include "state.h"
 
 void ApplyDisplaySetting() {
@@ -21,4 +23,17 @@ void ApplyDisplaySetting() {
     default:
       break;
   }
+}
+
+void ChangeDisplaySetting(int setting) {
+  if (setting == 0) {
+    ChangeWindowMode(0);
+  } else {
+    SetWindowScale(setting == 2 ? 2.0 : 1.0);
+    ChangeWindowMode(1);
+  }
+  Game.DisplaySetting = setting;
+  LoadGameAssets();
+  SetDrawTarget(DRAW_TARGET_BACK);
+  SaveDisplaySetting();
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "display_keys.h"
 #include "gamelib/gamelib.h"
 #include "scenes.h"
 #include "state.h"
@@ -37,6 +38,7 @@ bool LoopContinues() { return ProcessMessage() == 0 && IsKeyPressed(EscapeKey) =
 
 void RunFrame() {
   ReadPad();
+  FullScreenKeyStep();
   ClearDrawTarget();
   unsigned int frameStart = GetTickCountMs(0);
   RunScene();

@@ -1,12 +1,11 @@
 // The option screen: display mode, ranking reset, back to the title.
-#include "assets.h"
+#include "config.h"
 #include "draw.h"
 #include "gamelib/gamelib.h"
 #include "input.h"
 #include "menu_cursor.h"
 #include "ranking.h"
 #include "scenes.h"
-#include "settings.h"
 #include "state.h"
 
 namespace {
@@ -56,22 +55,10 @@ void DrawScreen() {
   }
 }
 
-// Switches the display. A switch between full screen and window deletes every
-// graph and font, so the game's assets are loaded anew and the back buffer is
-// selected again.
 void SwitchDisplay(int setting) {
   if (Game.DisplaySetting == setting) return;
   PlayEffect(Game.DecideSound);
-  if (setting == 0) {
-    ChangeWindowMode(0);
-  } else {
-    SetWindowScale(setting == 2 ? 2.0 : 1.0);
-    ChangeWindowMode(1);
-  }
-  Game.DisplaySetting = setting;
-  LoadGameAssets();
-  SetDrawTarget(DRAW_TARGET_BACK);
-  SaveDisplaySetting();
+  ChangeDisplaySetting(setting);
 }
 
 void Choose() {

@@ -19,6 +19,8 @@ constexpr int RankNameLength = 3;
 struct GameState {
   int Scene = SceneTitle;
   int DisplaySetting = 0;  // 0 full screen, 1 window 320x240, 2 window 640x480
+  int LastWindowSetting = 1;  // the window the full-screen key returns to
+  int ToggleKeyHeld = 0;      // the full-screen key was down last frame
 
   // Input: this frame's pad mask, last frame's, and how many frames in a row
   // before this one had any input.

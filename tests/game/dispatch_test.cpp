@@ -98,8 +98,9 @@ TEST_F(DispatchTest, UnusedSceneNumbersShowAnEmptyFrame) {
     int f = RunFrames(1);
     std::vector<std::string> names;
     for (const Call* c : lib->InFrame(f)) names.push_back(c->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"GetPadState", "ClearDrawTarget", "GetTickCountMs",
-                                               "PresentScreen", "GetTickCountMs"}))
+    EXPECT_EQ(names, (std::vector<std::string>{"GetPadState", "IsKeyPressed", "IsKeyPressed", "IsKeyPressed",
+                                               "ClearDrawTarget", "GetTickCountMs", "PresentScreen",
+                                               "GetTickCountMs"}))
         << lib->Dump(f);
     EXPECT_EQ(Game.Scene, scene);
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "display_keys.h"
 #include "ranking.h"
 #include "scenes.h"
 #include "screen_fixture.h"
@@ -166,6 +167,61 @@ TEST_F(OptionsTest, TheScreenByCursorAndSetting) {
       const Sequence order = CallSequence(*lib, frame, {"DrawTextWithFont"});
       EXPECT_NE(order.back().find(c.grey), std::string::npos) << "grey item drawn last\n" << Join(order);
     }
+  }
+}
+
+// F11 and Alt+Enter switch as the option items do (without their sound),
+// once per press, between full screen and the window last used.
+TEST_F(OptionsTest, FullScreenKeysToggleWithTheWindowLastUsed) {
+  Fresh(2);
+  lib->PressKey(KeyF11, 1, 3);         // held: one switch
+  lib->PressKey(KeyLeftAlt, 5, 6);
+  lib->PressKey(KeyEnter, 5, 6);       // Alt+Enter
+  lib->PressKey(KeyRightAlt, 8, 8);    // Alt alone, then Enter alone: nothing
+  lib->PressKey(KeyEnter, 9, 9);
+  lib->PressKey(KeyRightAlt, 11, 11);
+  lib->PressKey(KeyPadEnter, 11, 11);  // the keypad's Enter too
+  const Sequence full = {"ChangeWindowMode(0)", "SetTransparentColor(0, 255, 0)", "SetDrawTarget(-2)"};
+  const Sequence window = {"SetWindowScale(2)", "ChangeWindowMode(1)", "SetTransparentColor(0, 255, 0)",
+                           "SetDrawTarget(-2)"};
+  struct Step {
+    int setting;      // after the frame
+    Sequence calls;   // the switch's calls in that frame
+  };
+  const Step steps[] = {{2, {}}, {0, full}, {0, {}}, {0, {}}, {0, {}}, {2, window}, {2, {}},
+                        {2, {}}, {2, {}},   {2, {}}, {2, {}}, {0, full}};
+  const std::set<std::string> names = {"PlaySoundHandle", "SetWindowScale", "ChangeWindowMode",
+                                       "SetTransparentColor", "SetDrawTarget"};
+  for (int frame = 0; frame < static_cast<int>(std::size(steps)); ++frame) {
+    lib->NextFrame();
+    FullScreenKeyStep();
+    const Sequence seen = CallSequence(*lib, lib->frame, names);
+    EXPECT_EQ(seen, steps[frame].calls) << "frame " << frame << ":\n" << Join(seen);
+    EXPECT_EQ(Game.DisplaySetting, steps[frame].setting) << "frame " << frame;
+    if (!seen.empty()) {
+      EXPECT_EQ(lib->Count("LoadImageFile", lib->frame), 11) << "pictures reloaded";
+      EXPECT_EQ(lib->Count("CreateFontToHandle", lib->frame), 4) << "fonts reloaded";
+      const uint8_t stored = static_cast<uint8_t>(steps[frame].setting);
+      EXPECT_EQ(ReadBytes(SettingsFileName), (std::vector<uint8_t>{stored, 0, 0, 0})) << "frame " << frame;
+    }
+  }
+}
+
+// Started in full screen, or from a setting that is no window, the key
+// returns to the small window.
+TEST_F(OptionsTest, FullScreenKeyFromFullScreenOpensTheSmallWindow) {
+  for (int start : {0, 5}) {
+    Fresh(start);
+    lib->PressKey(KeyF11, 0, 0);
+    lib->PressKey(KeyF11, 2, 2);
+    lib->NextFrame();
+    FullScreenKeyStep();
+    EXPECT_EQ(Game.DisplaySetting, start == 0 ? 1 : 0) << "from " << start;
+    lib->NextFrame();
+    FullScreenKeyStep();
+    lib->NextFrame();
+    FullScreenKeyStep();
+    EXPECT_EQ(Game.DisplaySetting, start == 0 ? 0 : 1) << "from " << start;
   }
 }
 

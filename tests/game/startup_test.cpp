@@ -105,8 +105,10 @@ TEST_F(EntryTest, EveryFrameReadsThePadClearsRunsPresentsAndPaces) {
   ASSERT_EQ(GameMain(), 0);
   std::vector<std::string> names;
   for (const Call* c : lib->InFrame(0)) names.push_back(c->name);
-  // The title's first frame runs between the time stamp and the present.
-  std::vector<std::string> expected = {"GetPadState",   "ClearDrawTarget", "GetTickCountMs",
+  // The full-screen keys (Alt twice, F11) come before the clear; the title's
+  // first frame runs between the time stamp and the present.
+  std::vector<std::string> expected = {"GetPadState",   "IsKeyPressed",    "IsKeyPressed",
+                                       "IsKeyPressed",  "ClearDrawTarget", "GetTickCountMs",
                                        "PlaySoundHandle", "SetBrightness", "DrawImage",
                                        "PresentScreen", "GetTickCountMs",  "ProcessMessage",
                                        "IsKeyPressed",  "LibEnd"};
