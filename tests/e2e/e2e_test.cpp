@@ -194,6 +194,53 @@ TEST(PlayThrough, EscapeEndsTheGameFromEveryScene) {
   }
 }
 
+// F11 and Alt+Enter switch the display from every scene that draws, and the
+// play goes on frame for frame as it does without them; config.ini keeps the
+// last choice. Full screen draws in 16 bits, the window in the desktop's 32,
+// so colours agree to the 16-bit step. The option screen shows the setting in
+// force: there the frames agree again once the keys have switched back.
+TEST(PlayThrough, FullScreenKeysSwitchWithoutDisturbingThePlay) {
+  struct Case {
+    const char* tape;
+    std::vector<std::pair<int, const char*>> keys;  // frame, keys held there
+    std::vector<int> shots;
+    uint8_t config;
+  };
+  const Case cases[] = {
+      // title, menu, instructions, run, results, ranking twice
+      {"full_run.tape",
+       {{3, "57"}, {25, "38,1c"}, {150, "57"}, {600, "b8,1c"}, {1200, "57"}, {1795, "38,9c"}, {2000, "57"}},
+       {2, 3, 4, 24, 25, 26, 150, 151, 600, 601, 640, 1200, 1201, 1795, 1796, 2000, 2001},
+       0},
+      {"crash_end.tape", {{900, "57"}}, {899, 900, 901, 940}, 0},
+      {"options.tape", {{110, "38,1c"}, {118, "57"}}, {109, 119, 150}, 2},
+  };
+  for (const Case& c : cases) {
+    std::string keyed = ReadTape(c.tape);
+    for (const auto& [frame, keys] : c.keys) {
+      keyed += std::to_string(frame) + " k=" + keys + "\n";  // frames the tape leaves free
+    }
+    GameRun plain, switched;
+    plain.UseTape(c.tape);
+    switched.UseTapeText(keyed);
+    for (GameRun* game : {&plain, &switched}) {
+      game->WriteFile("config.ini", {2, 0, 0, 0});
+      game->Shots(c.shots);
+      ASSERT_EQ(game->Run(2100), 0) << c.tape << "\n" << game->Output();
+    }
+    for (int frame : c.shots) {
+      Picture a, b;
+      ASSERT_TRUE(a.Load(plain.Shot(frame))) << c.tape << " frame " << frame;
+      ASSERT_TRUE(b.Load(switched.Shot(frame))) << c.tape << " frame " << frame;
+      int differing = 0;
+      for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) differing += !Near(a.At(x, y), b.At(x, y));
+      EXPECT_EQ(0, differing) << c.tape << ": frame " << frame << " differs from the play without the keys";
+    }
+    EXPECT_EQ(switched.ReadFile("config.ini"), (std::vector<uint8_t>{c.config, 0, 0, 0})) << c.tape;
+  }
+}
+
 TEST(PlayThrough, MusicIsHeardWhileItPlays) {
   GameRun game;
   game.UseTape("fall_retry.tape");
