@@ -102,6 +102,7 @@ AudioBufferId MixingAudio::Duplicate(AudioBufferId source) {
 }
 
 void MixingAudio::Release(AudioBufferId buffer) {
+  CatchUp();
   std::lock_guard<std::mutex> lock(mutex_);
   if (Voice* v = Find(buffer)) *v = Voice{};
 }
@@ -136,6 +137,7 @@ bool MixingAudio::Lock(AudioBufferId buffer, uint32_t offset, uint32_t bytes, vo
 // again through a duplicate are not converted twice. The conversion runs
 // outside the mixer lock so that the output never waits for it.
 bool MixingAudio::Unlock(AudioBufferId buffer, void*, uint32_t, void*, uint32_t) {
+  CatchUp();
   std::shared_ptr<SoundData> data;
   int rate = 0;
   {
@@ -157,6 +159,7 @@ bool MixingAudio::Unlock(AudioBufferId buffer, void*, uint32_t, void*, uint32_t)
 }
 
 bool MixingAudio::Play(AudioBufferId buffer, bool loop) {
+  CatchUp();
   std::lock_guard<std::mutex> lock(mutex_);
   Voice* v = Find(buffer);
   if (!v) return false;
@@ -176,6 +179,7 @@ bool MixingAudio::Play(AudioBufferId buffer, bool loop) {
 }
 
 bool MixingAudio::Stop(AudioBufferId buffer) {
+  CatchUp();
   std::lock_guard<std::mutex> lock(mutex_);
   Voice* v = Find(buffer);
   if (!v) return false;
@@ -184,6 +188,7 @@ bool MixingAudio::Stop(AudioBufferId buffer) {
 }
 
 bool MixingAudio::Status(AudioBufferId buffer, uint32_t* status) {
+  CatchUp();
   std::lock_guard<std::mutex> lock(mutex_);
   Voice* v = Find(buffer);
   if (!v) return false;
@@ -192,6 +197,7 @@ bool MixingAudio::Status(AudioBufferId buffer, uint32_t* status) {
 }
 
 bool MixingAudio::PlayCursor(AudioBufferId buffer, uint32_t* bytes) {
+  CatchUp();
   std::lock_guard<std::mutex> lock(mutex_);
   Voice* v = Find(buffer);
   if (!v) return false;
@@ -201,6 +207,7 @@ bool MixingAudio::PlayCursor(AudioBufferId buffer, uint32_t* bytes) {
 }
 
 bool MixingAudio::SetPosition(AudioBufferId buffer, uint32_t bytes) {
+  CatchUp();
   std::lock_guard<std::mutex> lock(mutex_);
   Voice* v = Find(buffer);
   if (!v || bytes > v->data->bytes.size()) return false;
@@ -210,6 +217,7 @@ bool MixingAudio::SetPosition(AudioBufferId buffer, uint32_t bytes) {
 }
 
 bool MixingAudio::SetVolume(AudioBufferId buffer, int hundredthsDb) {
+  CatchUp();
   if (hundredthsDb < -10000 || hundredthsDb > 0) return false;
   std::lock_guard<std::mutex> lock(mutex_);
   Voice* v = Find(buffer);

@@ -45,6 +45,12 @@ class MixingAudio : public Audio {
   // Amplitude factor of a volume in hundredths of a decibel.
   static float GainOf(int hundredthsDb);
 
+ protected:
+  // Runs first in every buffer operation, outside the mixer lock: a device
+  // that renders on a clock of its own brings its output up to date here, so
+  // that each change lands where that clock stands.
+  virtual void CatchUp() {}
+
  private:
   // The samples a buffer and its duplicates share, as written and as heard.
   struct SoundData {

@@ -103,44 +103,4 @@ void ReplayAudio::WriteHeader() {
   std::fflush(file_);
 }
 
-void ReplayAudio::Release(AudioBufferId buffer) {
-  CatchUp();
-  MixingAudio::Release(buffer);
-}
-
-bool ReplayAudio::Unlock(AudioBufferId buffer, void* part1, uint32_t bytes1, void* part2, uint32_t bytes2) {
-  CatchUp();
-  return MixingAudio::Unlock(buffer, part1, bytes1, part2, bytes2);
-}
-
-bool ReplayAudio::Play(AudioBufferId buffer, bool loop) {
-  CatchUp();
-  return MixingAudio::Play(buffer, loop);
-}
-
-bool ReplayAudio::Stop(AudioBufferId buffer) {
-  CatchUp();
-  return MixingAudio::Stop(buffer);
-}
-
-bool ReplayAudio::Status(AudioBufferId buffer, uint32_t* status) {
-  CatchUp();
-  return MixingAudio::Status(buffer, status);
-}
-
-bool ReplayAudio::PlayCursor(AudioBufferId buffer, uint32_t* bytes) {
-  CatchUp();
-  return MixingAudio::PlayCursor(buffer, bytes);
-}
-
-bool ReplayAudio::SetPosition(AudioBufferId buffer, uint32_t bytes) {
-  CatchUp();
-  return MixingAudio::SetPosition(buffer, bytes);
-}
-
-bool ReplayAudio::SetVolume(AudioBufferId buffer, int hundredthsDb) {
-  CatchUp();
-  return MixingAudio::SetVolume(buffer, hundredthsDb);
-}
-
 }  // namespace platform

@@ -28,21 +28,14 @@ class ReplayAudio : public MixingAudio {
   bool Caps(AudioCaps* caps) override;
   bool EnumerateDevices(std::vector<AudioDeviceName>* names) override;
 
-  void Release(AudioBufferId buffer) override;
-  bool Unlock(AudioBufferId buffer, void* part1, uint32_t bytes1, void* part2, uint32_t bytes2) override;
-  bool Play(AudioBufferId buffer, bool loop) override;
-  bool Stop(AudioBufferId buffer) override;
-  bool Status(AudioBufferId buffer, uint32_t* status) override;
-  bool PlayCursor(AudioBufferId buffer, uint32_t* bytes) override;
-  bool SetPosition(AudioBufferId buffer, uint32_t bytes) override;
-  bool SetVolume(AudioBufferId buffer, int hundredthsDb) override;
-
   static constexpr int kFramesPerSecond = 60;
 
- private:
+ protected:
   // Renders every frame up to the one being played and brings the file's
   // header up to date.
-  void CatchUp();
+  void CatchUp() override;
+
+ private:
   void WriteHeader();
 
   std::string path_;
