@@ -28,5 +28,5 @@ void DrawSprite(int x, int y, int srcX, int srcY, int width, int height, int mir
   DrawImageRect(x, y, srcX, srcY, width, height, Game.SpriteSheet, 1, mirrored);
 }
 
-void PlayEffect(int sound) { PlaySoundHandle(sound, 1, 1); }
-void PlayLoop(int sound) { PlaySoundHandle(sound, 3, 1); }
+void PlayEffect(int sound) { PlaySoundHandle(sound, PlayTypeBackground, 1); }
+void PlayLoop(int sound) { PlaySoundHandle(sound, PlayTypeLoop, 1); }

@@ -17,7 +17,7 @@ void DrawStrips(int outerX, int middleX) {
 }  // namespace
 
 void InstructionStep() {
-  SetBlendMode(0, 0);
+  SetBlendMode(BlendNone, 0);
   SetBrightness(255, 255, 255);
   int m = --Game.MenuTimer;
   if (m > 520) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int PadInputType = 0x1001;  // joypad 1 and the keyboard together
+constexpr int PadInputType = InputKeyboard | InputPad1;
 constexpr int EscapeKey = 1;
 
 void ReadPad() {

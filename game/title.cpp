@@ -17,13 +17,13 @@ constexpr int FadeFrames = 50;
 void DrawLogoFadingIn(int m) {
   if (m <= 256) return;
   if (m < 510) {
-    SetBlendMode(1, m - 255);
+    SetBlendMode(BlendAlpha, m - 255);
     const int y = m % 255;
     DrawImage(0, y >= LogoRestY ? LogoRestY : y, Game.LogoImage, 1);
   } else {
     DrawImage(0, LogoRestY, Game.LogoImage, 1);
   }
-  SetBlendMode(0, 0);
+  SetBlendMode(BlendNone, 0);
 }
 
 // The new-game preparation: the only one a first run gets.
@@ -41,13 +41,13 @@ void PrepareNewGame() {
 void TitleFade() {
   const int f = Game.FadeTimer;
   SetSoundVolume(255 - 3 * f, Game.TitleMusic);
-  SetBlendMode(1, 250 - 3 * f);
+  SetBlendMode(BlendAlpha, 250 - 3 * f);
   DrawImage(0, 0, Game.TitleImage, 0);
   if (f < 25) {
-    SetBlendMode(1, 250 - 10 * f);
+    SetBlendMode(BlendAlpha, 250 - 10 * f);
     DrawImage(0, LogoRestY, Game.LogoImage, 1);
   }
-  SetBlendMode(0, 0);
+  SetBlendMode(BlendNone, 0);
   if (++Game.FadeTimer < FadeFrames) return;
   Game.FadeTimer = 0;
   StopSoundHandle(Game.TitleMusic);
@@ -82,7 +82,7 @@ void MenuStep() {
     TitleFade();
     return;
   }
-  SetBlendMode(0, 0);
+  SetBlendMode(BlendNone, 0);
   SetBrightness(255, 255, 255);
   DrawImage(0, 0, Game.TitleImage, 0);
   DrawImage(0, LogoRestY, Game.LogoImage, 1);

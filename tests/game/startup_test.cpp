@@ -13,6 +13,7 @@
 
 #include "double/gamelib_double.h"
 #include "entry.h"
+#include "gamelib/gamelib.h"
 #include "state.h"
 
 namespace {
@@ -113,7 +114,7 @@ TEST_F(EntryTest, EveryFrameReadsThePadClearsRunsPresentsAndPaces) {
                                        "PresentScreen", "GetTickCountMs",  "ProcessMessage",
                                        "IsKeyPressed",  "LibEnd"};
   EXPECT_EQ(names, expected) << lib->Dump(0);
-  EXPECT_EQ(lib->Find("GetPadState")[0]->Int(0), 0x1001);
+  EXPECT_EQ(lib->Find("GetPadState")[0]->Int(0), InputKeyboard | InputPad1);
 }
 
 struct ConfigCase {

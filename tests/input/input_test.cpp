@@ -20,6 +20,8 @@ using platform::FakeSystem;
 
 namespace {
 
+constexpr int kKeysAndPad1 = InputKeyboard | InputPad1;
+
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,11 +75,11 @@ TEST_F(InputTest, EveryKeyboardBitOfTheMask) {
   for (const KeyCase& c : kKeyboardBits) {
     Press(c.key);
     Tick();
-    EXPECT_EQ(GetPadState(0x1001), c.bit) << "key code 0x" << std::hex << int(c.key);
+    EXPECT_EQ(GetPadState(kKeysAndPad1), c.bit) << "key code 0x" << std::hex << int(c.key);
     Press(c.key, false);
   }
   Tick();
-  EXPECT_EQ(GetPadState(0x1001), 0);
+  EXPECT_EQ(GetPadState(kKeysAndPad1), 0);
 }
 
 TEST_F(InputTest, TwoKeysForOneDirectionGiveOneBit) {
@@ -85,7 +87,7 @@ TEST_F(InputTest, TwoKeysForOneDirectionGiveOneBit) {
   Press(0xD0);
   Press(0x50);
   Press(0x2C);
-  EXPECT_EQ(GetPadState(0x1001), 0x11);
+  EXPECT_EQ(GetPadState(kKeysAndPad1), 0x11);
 }
 
 TEST_F(InputTest, EveryPadBitOfTheMask) {
@@ -117,7 +119,7 @@ TEST_F(InputTest, PadAndKeyboardBitsAreMerged) {
   Start(1);
   input->pads[0].state.buttons[1] = 0x80;
   Press(0x2C);
-  EXPECT_EQ(GetPadState(0x1001), 0x30);
+  EXPECT_EQ(GetPadState(kKeysAndPad1), 0x30);
   Tick();
   EXPECT_EQ(GetPadState(0x1000), 0x10);
   Tick();
@@ -136,7 +138,7 @@ TEST_F(InputTest, PadNumberBeyondThePadsAttached) {
 TEST_F(InputTest, NoPadAttachedGivesOnlyKeyboardBits) {
   Start(0);
   Press(0x2C);
-  EXPECT_EQ(GetPadState(0x1001), 0x10);
+  EXPECT_EQ(GetPadState(kKeysAndPad1), 0x10);
   Tick();
   EXPECT_EQ(GetPadState(3), 0);  // no pads: the pad part adds nothing
 }
@@ -145,8 +147,8 @@ TEST_F(InputTest, TwoRefreshesInOneMillisecondReadTheDeviceOnce) {
   Start(1);
   const int keyboardBefore = input->keyboardReads;
   const int padBefore = input->padReads;
-  GetPadState(0x1001);
-  GetPadState(0x1001);
+  GetPadState(kKeysAndPad1);
+  GetPadState(kKeysAndPad1);
   EXPECT_EQ(input->keyboardReads - keyboardBefore, 1);
   EXPECT_EQ(input->padReads - padBefore, 1);
   // A key event in the same millisecond forces a new read.
@@ -155,7 +157,7 @@ TEST_F(InputTest, TwoRefreshesInOneMillisecondReadTheDeviceOnce) {
   EXPECT_EQ(input->keyboardReads - keyboardBefore, 2);
   EXPECT_FALSE(input->keyboardSignalled);
   Tick();
-  GetPadState(0x1001);
+  GetPadState(kKeysAndPad1);
   EXPECT_EQ(input->keyboardReads - keyboardBefore, 3);
   EXPECT_EQ(input->padReads - padBefore, 2);
 }
@@ -164,13 +166,13 @@ TEST_F(InputTest, FailedReadKeepsThePreviousState) {
   Start(1);
   input->pads[0].state.buttons[0] = 0x80;
   Press(0x2D);
-  EXPECT_EQ(GetPadState(0x1001), 0x30);
+  EXPECT_EQ(GetPadState(kKeysAndPad1), 0x30);
   input->pads[0].readFails = true;
   input->keyboardReadFails = true;
   input->pads[0].state = {};
   Press(0x2D, false);
   Tick();
-  EXPECT_EQ(GetPadState(0x1001), 0x30);
+  EXPECT_EQ(GetPadState(kKeysAndPad1), 0x30);
 }
 
 TEST_F(InputTest, MainThreadOverlaysTheWindowsOwnKeyStateOnCommonKeysOnly) {
@@ -200,7 +202,7 @@ TEST_F(InputTest, ReadsAfterShutdownComeFromTheVirtualKeyState) {
   EXPECT_EQ(IsKeyPressed(0x2C), 0);
   input->pads[0].state.buttons[0] = 0x80;
   Tick();
-  EXPECT_EQ(GetPadState(0x1001), 0x1000);
+  EXPECT_EQ(GetPadState(kKeysAndPad1), 0x1000);
 }
 
 TEST_F(InputTest, KeyCodesOutsideTheBufferReadAsReleased) {
@@ -210,10 +212,10 @@ TEST_F(InputTest, KeyCodesOutsideTheBufferReadAsReleased) {
 
 TEST_F(InputTest, ReadBeforeLibInitSetsInputUpAndReturnsItsResult) {
   Press(0x2C);
-  EXPECT_EQ(GetPadState(0x1001), 0);  // the set-up result, not a state
+  EXPECT_EQ(GetPadState(kKeysAndPad1), 0);  // the set-up result, not a state
   EXPECT_TRUE(Input().objectExists);
   Tick();
-  EXPECT_EQ(GetPadState(0x1001), 0x10);
+  EXPECT_EQ(GetPadState(kKeysAndPad1), 0x10);
 }
 
 TEST_F(InputTest, SetUpFailures) {

@@ -46,6 +46,27 @@ using FontHandle = int;
 constexpr int DRAW_TARGET_BACK = -2;
 constexpr int DRAW_TARGET_FRONT = -4;
 
+// SetBlendMode's modes; the parameter p runs 0..255.
+constexpr int BlendNone = 0;      // copy
+constexpr int BlendAlpha = 1;     // d + (s - d) x p / 256; p 255 copies, p 0 draws nothing
+constexpr int BlendAdd = 2;       // d + s x p / 255, saturated
+constexpr int BlendSubtract = 3;  // d - s x p / 255, saturated
+constexpr int BlendMultiply = 4;  // s x d / 256, p unused
+
+// PlaySoundHandle's play types.
+constexpr int PlayTypeWait = 0;        // play once, return when the sound has ended
+constexpr int PlayTypeBackground = 1;  // play once, return at once
+constexpr int PlayTypeLoop = 3;        // play looping, return at once
+
+// GetPadState's input type: a joypad number (1 the first, 0 none), and the
+// keyboard when InputKeyboard is added.
+constexpr int InputPad1 = 0x0001;
+constexpr int InputKeyboard = 0x1000;
+
+// GetPadState's mask: four directions, then button n (or its key) as PadButton(n).
+constexpr int PadDown = 0x0001, PadLeft = 0x0002, PadRight = 0x0004, PadUp = 0x0008;
+constexpr int PadButton(int n) { return 0x0010 << n; }
+
 // The operations themselves, one line each in operation_list.h.
 #define GAMELIB_LOCKED(Ret, Name, Params, Args) Ret Name Params;
 #define GAMELIB_CLOSING GAMELIB_LOCKED

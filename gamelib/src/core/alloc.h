@@ -1,5 +1,5 @@
-// Tracked allocation: every block the library allocates for itself carries a
-// 64-byte header (size, source file and line, serial number, links), so that
+// Tracked allocation: every block the library allocates for itself carries an
+// 80-byte header (size, source file and line, serial number, links), so that
 // the blocks never freed can be listed at shutdown.
 #pragma once
 

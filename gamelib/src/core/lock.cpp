@@ -71,7 +71,7 @@ void RemoveSlot(int i) {
   g_lock.queue[g_lock.waiters].event = event;
 }
 
-// Step 3: true when the caller may take the lock now. Guard held.
+// True when the caller may take the lock now. Guard held.
 bool MayTake(uint32_t self) {
   if (g_lock.held) return g_lock.owner == self;
   if (g_lock.waiters == 0) return true;
@@ -126,7 +126,7 @@ bool Release() {
   return woke;
 }
 
-// Step 3 under the guard: takes the lock, or returns the event to wait on
+// Under the guard: takes the lock, or returns the event to wait on
 // (null with a full queue, which polls every 1 ms).
 bool TryTake(uint32_t self, ManualEvent** event) {
   std::lock_guard<std::mutex> g(g_lock.guard);

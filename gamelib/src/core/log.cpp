@@ -188,14 +188,36 @@ int LogText(const char* text) {
   return -1;
 }
 
-int LogFormat(const char* format, ...) {
-  if (!g_log.enabled) return -1;
+namespace {
+
+void LogFormatted(const char* format, va_list args) {
+  if (!g_log.enabled) return;
   char line[kFormatBuffer];
+  FormatLine(line, format, args);
+  LogText(line);
+}
+
+}  // namespace
+
+int LogFormat(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  FormatLine(line, format, args);
+  LogFormatted(format, args);
   va_end(args);
-  return LogText(line);
+  return -1;
+}
+
+int LogFailure(const char* text) {
+  LogText(text);
+  return -1;
+}
+
+int LogFailureFormat(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  LogFormatted(format, args);
+  va_end(args);
+  return -1;
 }
 
 void LogIndent() { g_log.indent++; }

@@ -5,9 +5,12 @@
 
 namespace gamelib {
 
-// Each returns -1 so that a failing path can return its result.
+// Write one text to the log; each returns -1.
 int LogText(const char* text);
 int LogFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same for a failing path: `return LogFailure("...")` logs and returns -1.
+int LogFailure(const char* text);
+int LogFailureFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void LogIndent();
 void LogUnindent();
 

@@ -71,7 +71,7 @@ int DoLibInit() {
   InstallFileAccessTable(ArchiveEnabled());
   PrepareLogFile(platform::Sys().CurrentDirectory());
   if (RefusesTwentyFourBits()) {
-    return LogText("ゲームライブラリは２４ビットカラーモードに対応していません\n");
+    return LogFailure("ゲームライブラリは２４ビットカラーモードに対応していません\n");
   }
   Window().counterFrequency = platform::Sys().CounterFrequency();
   LogSystemInformation();

@@ -1,5 +1,5 @@
-// The steps start-up, shutdown and the message pump run in other areas. Each
-// area implements its own; until it does, gamelib/src/pending/ holds a stand-in.
+// The steps that start-up, shutdown and the message pump run in the other
+// areas; each area implements its own.
 #pragma once
 
 namespace gamelib {

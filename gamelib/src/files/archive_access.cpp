@@ -157,12 +157,12 @@ bool OpenMember(OpenFile* file, int index, const char* memberPath) {
 }
 
 FileHandle ArchiveOpen(const char* path, int, int) {
-  if (gFileCount >= kMaxOpenFiles) return LogText("同時に開けるファイルの数が限界を超えました\n"), 0;
+  if (gFileCount >= kMaxOpenFiles) return LogFailure("同時に開けるファイルの数が限界を超えました\n"), 0;
   if (path == nullptr) return 0;
   int slot = 0;
   while (gFiles[slot]) slot++;
   auto* file = static_cast<OpenFile*>(GL_ALLOC(sizeof(OpenFile)));
-  if (file == nullptr) return LogText("ファイルの情報を格納するメモリの確保に失敗しました\n"), 0;
+  if (file == nullptr) return LogFailure("ファイルの情報を格納するメモリの確保に失敗しました\n"), 0;
   *file = OpenFile{};
   char cwd[4096] = "";
   GetHostCurrentDirectory(cwd, sizeof cwd);

@@ -87,7 +87,7 @@ inline void MemImgInvalidateTables(MEMIMG* img) {
 // The state every draw takes from the drawing front end.
 struct MemImgDrawState {
   LibRect area{0, 0, 0, 0};       // draw area (clip), destination coordinates
-  int blendMode = 0;              // 0 copy, 1 alpha, 2 add, 3 subtract, 4 multiply
+  int blendMode = BlendNone;      // SetBlendMode's modes
   int blendParam = 255;           // 0..255
   uint32_t brightness = 0xFFFFFF; // red << 16 | green << 8 | blue; 0xFFFFFF is off
   // Blend view: a kind-0/1/2 image at least as large as the source; its pixel

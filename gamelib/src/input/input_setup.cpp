@@ -6,6 +6,7 @@
 #include "input/input_state.h"
 #include "platform/services.h"
 #include "platform/system.h"
+#include "workers.h"
 
 namespace gamelib {
 
@@ -161,7 +162,7 @@ int InitInput() {
   platform::Input& service = InputService();
   if (!CreateInputObject(service)) return -1;
   in.objectExists = true;
-  ::ProcessMessage();
+  DoProcessMessage();
   SetUpPads(service);
   SetUpMouse(service);
   if (SetUpKeyboard(service) == 1) return 1;

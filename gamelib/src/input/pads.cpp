@@ -11,18 +11,17 @@
 namespace gamelib {
 namespace {
 
-constexpr int kKeyboardBit = 0x1000;
-
 // Keyboard bits of the mask: each bit's two keys.
 struct KeyBit {
   int bit;
   uint8_t key1, key2;
 };
 constexpr KeyBit kKeyBits[] = {
-    {0x1, 0xD0, 0x50},  {0x2, 0xCB, 0x4B},  {0x4, 0xCD, 0x4D},  {0x8, 0xC8, 0x48},
-    {0x10, 0x2C, 0},    {0x20, 0x2D, 0},    {0x40, 0x2E, 0},    {0x80, 0x1E, 0},
-    {0x100, 0x1F, 0},   {0x200, 0x20, 0},   {0x400, 0x10, 0},   {0x800, 0x11, 0},
-    {0x1000, 0x01, 0},  {0x2000, 0x39, 0},
+    {PadDown, 0xD0, 0x50},     {PadLeft, 0xCB, 0x4B},     {PadRight, 0xCD, 0x4D},
+    {PadUp, 0xC8, 0x48},       {PadButton(0), 0x2C, 0},   {PadButton(1), 0x2D, 0},
+    {PadButton(2), 0x2E, 0},   {PadButton(3), 0x1E, 0},   {PadButton(4), 0x1F, 0},
+    {PadButton(5), 0x20, 0},   {PadButton(6), 0x10, 0},   {PadButton(7), 0x11, 0},
+    {PadButton(8), 0x01, 0},   {PadButton(9), 0x39, 0},
 };
 
 // -1 for an index above 7, else 0.
@@ -40,9 +39,9 @@ int RefreshPad(int index) {
   platform::PadState fresh;
   bool ok = service.ReadPad(device, &fresh);
   if (!ok) {
-    if (::ProcessMessage() != 0) return -1;
+    if (DoProcessMessage() != 0) return -1;
     service.Acquire(platform::Device::Pad, device);
-    if (::ProcessMessage() != 0) return -1;
+    if (DoProcessMessage() != 0) return -1;
     ok = service.ReadPad(device, &fresh);
   }
   if (ok) pad.state = fresh;
@@ -52,12 +51,12 @@ int RefreshPad(int index) {
 
 int PadBits(const platform::PadState& s) {
   int mask = 0;
-  if (s.x < 0) mask |= 0x2;
-  if (s.x > 0) mask |= 0x4;
-  if (s.y < 0) mask |= 0x8;
-  if (s.y > 0) mask |= 0x1;
+  if (s.x < 0) mask |= PadLeft;
+  if (s.x > 0) mask |= PadRight;
+  if (s.y < 0) mask |= PadUp;
+  if (s.y > 0) mask |= PadDown;
   for (int i = 0; i < 24; ++i) {
-    if (s.buttons[i] & 0x80) mask |= 0x10 << i;
+    if (s.buttons[i] & 0x80) mask |= PadButton(i);
   }
   return mask;
 }
@@ -77,8 +76,8 @@ int DoGetPadState(int inputType) {
   int setup = 0;
   if (!PrepareInputRead(&setup)) return setup;
   InputState& in = Input();
-  const int pad = inputType & ~kKeyboardBit;
-  const bool keyboard = (inputType & kKeyboardBit) != 0;
+  const int pad = inputType & ~InputKeyboard;
+  const bool keyboard = (inputType & InputKeyboard) != 0;
   int mask = 0;
   if (in.padCount > 0 && (pad < 1 || pad > in.padCount) && !keyboard) return 0;
   if (pad >= 1 && pad <= in.padCount) {

@@ -8,9 +8,6 @@
 namespace gamelib {
 namespace {
 
-constexpr int kPlayTypeWait = 0;
-constexpr int kPlayTypeLoop = 3;
-
 bool IsPlaying(platform::AudioBufferId buffer, bool* playing) {
   uint32_t status = 0;
   if (!AudioDevice().Status(buffer, &status)) return false;
@@ -35,12 +32,11 @@ int DoPlaySoundHandle(SoundHandle sound, int playType, int fromTop) {
     audio.Stop(buffer);
   }
   audio.SetPosition(buffer, fromTop == 1 ? 0 : previousCursor);
-  if (!audio.Play(buffer, playType == kPlayTypeLoop)) return -1;
-  if (playType == kPlayTypeWait) {
-    // The call lock is recursive: the public operations run on this thread
-    // while the message thread waits.
-    // A short sleep per pass keeps the wait from spinning a core.
-    while (::ProcessMessage() == 0 && ::IsSoundPlaying(sound) == 1) platform::Sys().SleepMs(1);
+  if (!audio.Play(buffer, playType == PlayTypeLoop)) return -1;
+  if (playType == PlayTypeWait) {
+    // Runs inside the call lock, so the message thread waits; the messages are
+    // handled here. A short sleep per pass keeps the wait from spinning a core.
+    while (DoProcessMessage() == 0 && DoIsSoundPlaying(sound) == 1) platform::Sys().SleepMs(1);
   }
   return 0;
 }

@@ -103,7 +103,7 @@ int InitSoundDevice() {
   LogText("DirectSound の初期化を行います\n");
   LogText("DirectSound インターフェースの取得を行います....  ");
   if (!platform::Services().audio || !AudioDevice().Open()) {
-    return LogText("DirectSoundインターフェースの作成に失敗しました\n");
+    return LogFailure("DirectSoundインターフェースの作成に失敗しました\n");
   }
   d.open = true;
   LogText("成功\n");

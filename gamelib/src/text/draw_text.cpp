@@ -13,7 +13,8 @@ namespace {
 
 bool NeedsFontScreen(const FontRecord* f, const TextDrawState& state, int screenBits) {
   if (screenBits == 8) return false;
-  const bool blending = state.blendMode != 0 && !(state.blendMode == 1 && state.blendParam == 255);
+  const bool blending =
+      state.blendMode != BlendNone && !(state.blendMode == BlendAlpha && state.blendParam == 255);
   return (f->fontType & kFontTypeSmooth) || blending;
 }
 
@@ -75,7 +76,7 @@ int DoDrawTextWithFont(int x, int y, const char* text, unsigned int color, FontH
   TextGraphics& gfx = TextGfx();
   if (!text || !text[0] || !gfx.Running()) return 0;
   FontRecord* f = FontFromHandle(font);
-  if (!f) return LogText("フォントハンドル値が異常です\n");
+  if (!f) return LogFailure("フォントハンドル値が異常です\n");
   const TextDrawState state = gfx.DrawState();
   const ColorFormat format = gfx.ScreenFormat();
   TextLayoutRequest r;

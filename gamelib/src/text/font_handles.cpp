@@ -123,12 +123,12 @@ int CreateFont(const FontSettings& settings, int slot, int check) {
   FontSettings s = settings;
   if (slot == -1) {
     slot = g_fonts.LowestFreeSlot();
-    if (slot == -1) return LogFormat("作成できるフォントハンドル数 %d の限界を超えました", kFontSlots);
+    if (slot == -1) return LogFailureFormat("作成できるフォントハンドル数 %d の限界を超えました", kFontSlots);
   } else if (slot < 0 || slot >= kFontSlots || g_fonts.slots[slot]) {
     return -1;
   }
   auto* f = static_cast<FontRecord*>(GL_ALLOC_ZEROED(sizeof(FontRecord)));
-  if (!f) return LogText("フォント管理用メモリ領域の確保に失敗しました\n");
+  if (!f) return LogFailure("フォント管理用メモリ領域の確保に失敗しました\n");
   const int handle =
       g_fonts.Place(slot, f, check == -1 ? NextCheckNumber(HandleKind::Font) : (check & kHandleCheckMask));
   const int bits = TextGfx().ScreenBits();

@@ -20,7 +20,7 @@ struct TextSurface {
 
 struct TextDrawState {
   int brightR = 255, brightG = 255, brightB = 255;
-  int blendMode = 0;
+  int blendMode = BlendNone;
   int blendParam = 255;
   LibRect drawArea{0, 0, 0, 0};
 };

@@ -113,7 +113,7 @@ int LayoutText(const TextLayoutRequest& r, TextExtent* extent) {
   for (int i = 0; i < n; ++i) {
     GlyphCodeMapEntry& entry = f->codeMap[CellKey(cells[i])];
     const GlyphSlot* slot = entry.cached ? entry.slot : RasterizeGlyphs(1, &cells[i], f);
-    if (!slot) return LogText("テキストキャッシュの作成に失敗しました");
+    if (!slot) return LogFailure("テキストキャッシュの作成に失敗しました");
     if (r.target && slot->width > 0 && slot->height > 0) {
       if (r.vertical) {
         DrawGlyph(r, slot, r.x + f->cellHeight - slot->yOffset - slot->height, r.y + pen + slot->xOffset);

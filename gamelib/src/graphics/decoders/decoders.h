@@ -24,10 +24,15 @@ void ClearRegisteredImageDecoders();
 // Offers the stream to every decoder in turn, rewinding it before each.
 int DecodeImageStream(ImageStream& stream, DecodedImage* image);
 
-// Decodes a file through the file layer: -1 when no decoder accepts it, 0 when
-// the companion alpha file decoded too, 1 when only the main file did. With
-// reverse both images are mirrored.
-int DecodeImageFile(const char* path, bool reverse, DecodedImage* image, DecodedImage* alpha);
+// What DecodeImageFile decoded.
+enum DecodedFiles : int {
+  kDecodedNothing = -1,     // no decoder accepts the file
+  kDecodedWithAlpha = 0,    // the file and its companion alpha file
+  kDecodedWithoutAlpha = 1  // the file only
+};
+
+// Decodes a file through the file layer. With reverse both images are mirrored.
+DecodedFiles DecodeImageFile(const char* path, bool reverse, DecodedImage* image, DecodedImage* alpha);
 
 // The companion name: "_a" inserted before the extension that starts at the
 // last dot of the whole path (appended when there is no dot). False when it

@@ -22,8 +22,8 @@ LibRect Offset(const LibRect& r) {
 
 bool NeedsArithmetic(const GraphRecord& g) {
   const DrawState& d = Draw();
-  return !(d.blendMode == 0 || (d.blendMode == 1 && d.blendParam == 255)) || d.brightness != 0xFFFFFF ||
-         d.blendGraph != -1 || g.flags.alpha;
+  const bool copies = d.blendMode == BlendNone || (d.blendMode == BlendAlpha && d.blendParam == 255);
+  return !copies || d.brightness != 0xFFFFFF || d.blendGraph != -1 || g.flags.alpha;
 }
 
 // Where the target's pixels lie when it is a plain surface; false otherwise.

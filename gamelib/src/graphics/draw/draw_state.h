@@ -17,7 +17,7 @@ struct DrawState {
   float areaF[4] = {0, 0, 0, 0};
   int areaEmpty = 1;
   int targetWidth = 0, targetHeight = 0;
-  int blendMode = 0, blendParam = 0;
+  int blendMode = BlendNone, blendParam = 0;
   uint32_t brightness = 0xFFFFFF;
   int blendGraph = -1, blendGraphParam1 = 0, blendGraphParam2 = 0;
   int targetVideoMemory = 0;

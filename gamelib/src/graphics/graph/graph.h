@@ -146,7 +146,9 @@ void DefaultGraphReload();
 // over a plain surface whose format a MEMIMG kind can describe. False when
 // neither works (the caller stages through a work image).
 bool GraphMemImgView(int graph, MEMIMG* view);
-// The MEMIMG kind whose pixels have this format (5:6:5 or X8R8G8B8), else -1.
+// The MEMIMG kind whose pixels have this format (5:6:5 or X8R8G8B8), else
+// kNoMemImgKind.
+constexpr int kNoMemImgKind = -1;
 int MemImgKindOfFormat(const ColorFormat& format);
 
 }  // namespace gamelib

@@ -29,7 +29,7 @@ int CreateMemImgStore(ImageSurface* s) {
                                                            rgb >> 8, rgb, 255);
     result = MemImgCreate(&s->image, s->width, s->height, kind, key, s->flags.palette, s->flags.alpha, 1);
   }
-  if (result != 0) return LogText("メモリイメージの作成に失敗しました\n");
+  if (result != 0) return LogFailure("メモリイメージの作成に失敗しました\n");
   return 0;
 }
 
@@ -40,10 +40,10 @@ int CreatePlainStore(ImageSurface* s) {
   const uint32_t rgb = s->colorKey;
   const uint32_t key = format.ColorBitDepth == 8 ? 0 : ColorForFormat(format, rgb >> 16, rgb >> 8, rgb, 0);
   const int kind = MemImgKindOfFormat(format);
-  if (kind >= 0) {
+  if (kind != kNoMemImgKind) {
     // A screen format a MEMIMG can hold: keep the pixels in one, with run tables.
     if (MemImgCreate(&s->image, s->width, s->height, kind, key, 0, 0, 1) != 0) {
-      return LogText("標準サーフェスの作成に失敗しました\n");
+      return LogFailure("標準サーフェスの作成に失敗しました\n");
     }
     s->surfaceOnImage = 1;
     s->surface.pixels = s->image.pixels;
@@ -51,7 +51,7 @@ int CreatePlainStore(ImageSurface* s) {
   } else {
     const int pitch = (s->width * bytes + 3) & ~3;
     auto* pixels = static_cast<uint8_t*>(GL_ALLOC_ZEROED(static_cast<size_t>(pitch) * s->height));
-    if (!pixels) return LogText("標準サーフェスの作成に失敗しました\n");
+    if (!pixels) return LogFailure("標準サーフェスの作成に失敗しました\n");
     s->surface.pixels = pixels;
     s->surface.pitch = pitch;
   }
@@ -74,7 +74,7 @@ void FreeGraphRecord(GraphRecord* g) {
   GL_FREE(g);
 }
 
-// Steps 1-4 of graph creation: the record without pixels.
+// The first half of graph creation: the record without pixels.
 GraphRecord* NewGraphRecord(int width, int height, int allow3D, int alpha, int palette) {
   GraphState& st = Graphs();
   if (st.graphs.Full()) FatalExit("グラフィックの数が許容量を越えました終了します");
@@ -119,9 +119,9 @@ int CreateSurfaceStore(ImageSurface* s) { return s->useMemImg ? CreateMemImgStor
 
 int CreateSurfaceData(int width, int height, const GraphFlags& flags) {
   GraphState& st = Graphs();
-  if (st.surfaces.Full()) return LogText("サーフェスのデータ数が許容量を越えました。\n");
+  if (st.surfaces.Full()) return LogFailure("サーフェスのデータ数が許容量を越えました。\n");
   auto* s = static_cast<ImageSurface*>(GL_ALLOC_ZEROED(sizeof(ImageSurface)));
-  if (!s) return LogText("サーフェス用データを保存するメモリ領域の確保に失敗しました\n");
+  if (!s) return LogFailure("サーフェス用データを保存するメモリ領域の確保に失敗しました\n");
   s->flags = flags;
   if (!flags.texture) {
     s->flags.alphaTest = 0;
@@ -144,10 +144,10 @@ int CreateSurfaceData(int width, int height, const GraphFlags& flags) {
 int AddSurface2D(int width, int height, int x, int y, int graph, int parentImage, int surfaceX, int surfaceY,
                  const GraphFlags& flags) {
   GraphState& st = Graphs();
-  if (!DisplayObjectExists()) return LogText("ゲームライブラリが初期化されていません\n");
-  if (st.images.Full()) return LogText("２Ｄグラフィックの量が許容量を越えました\n");
+  if (!DisplayObjectExists()) return LogFailure("ゲームライブラリが初期化されていません\n");
+  if (st.images.Full()) return LogFailure("２Ｄグラフィックの量が許容量を越えました\n");
   auto* img = static_cast<Image2DRecord*>(GL_ALLOC_ZEROED(sizeof(Image2DRecord)));
-  if (!img) return LogText("メモリの確保に失敗しました in AddSurface2D \n");
+  if (!img) return LogFailure("メモリの確保に失敗しました in AddSurface2D \n");
   Image2DRecord* parent = parentImage == -1 ? nullptr : Image2DFromHandle(parentImage);
   ImageSurface* shared = parent ? SurfaceFromHandle(parent->surface) : nullptr;
   if (shared) {
@@ -157,7 +157,7 @@ int AddSurface2D(int width, int height, int x, int y, int graph, int parentImage
     img->surface = CreateSurfaceData(width, height, flags);
     if (img->surface == -1) {
       GL_FREE(img);
-      return LogText("メモリの確保に失敗しました in AddSurface2D \n");
+      return LogFailure("メモリの確保に失敗しました in AddSurface2D \n");
     }
   }
   img->x = static_cast<int16_t>(x);
@@ -187,7 +187,7 @@ int CreateGraph(int width, int height, int allow3D, int alpha, int palette) {
   if (g_reloadingGraphs) return 0;
   // The 2D image and the store hold their sizes in 16 bits.
   if (width < 1 || height < 1 || width > kMaxGraphSide || height > kMaxGraphSide) {
-    return LogText("グラフィックの作成に失敗しました\n");
+    return LogFailure("グラフィックの作成に失敗しました\n");
   }
   GraphRecord* g = NewGraphRecord(width, height, allow3D, alpha, palette);
   if (AddSurface2D(width, height, 0, 0, g->handle, -1, 0, 0, g->flags) == -1) {

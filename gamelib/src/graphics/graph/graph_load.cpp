@@ -10,25 +10,25 @@
 
 namespace gamelib {
 
-int DecodeImageFile(const char* path, bool reverse, DecodedImage* image, DecodedImage* alpha) {
+DecodedFiles DecodeImageFile(const char* path, bool reverse, DecodedImage* image, DecodedImage* alpha) {
   std::memset(image, 0, sizeof *image);
   if (alpha) std::memset(alpha, 0, sizeof *alpha);
   Stream main = OpenFileStream(path);
-  if (!main.IsOpen()) return -1;
+  if (!main.IsOpen()) return kDecodedNothing;
   const int result = DecodeImageStream(main, image);
   CloseStream(main);
-  if (result != 0) return -1;
+  if (result != 0) return kDecodedNothing;
   if (reverse) MirrorDecodedImage(image);
-  if (!alpha) return 1;
+  if (!alpha) return kDecodedWithoutAlpha;
   char companion[512];
-  if (!CompanionAlphaPath(path, companion, sizeof companion)) return 1;
+  if (!CompanionAlphaPath(path, companion, sizeof companion)) return kDecodedWithoutAlpha;
   Stream second = OpenFileStream(companion);
-  if (!second.IsOpen()) return 1;
+  if (!second.IsOpen()) return kDecodedWithoutAlpha;
   const int companionResult = DecodeImageStream(second, alpha);
   CloseStream(second);
-  if (companionResult != 0) return 1;
+  if (companionResult != 0) return kDecodedWithoutAlpha;
   if (reverse) MirrorDecodedImage(alpha);
-  return 0;
+  return kDecodedWithAlpha;
 }
 
 int RecordGraphFileName(int graph, const char* path) {
@@ -44,9 +44,9 @@ int LoadGraphFile(const char* path, int allow3D, int reverse) {
   if (g_reloadingGraphs) return -1;
   WaitWhileInactive();
   DecodedImage image, alpha;
-  const int decoded = DecodeImageFile(path, reverse != 0, &image, &alpha);
-  if (decoded >= 0) {
-    const int handle = CreateGraphFromImages(image, decoded == 0 ? &alpha : nullptr, allow3D);
+  const DecodedFiles decoded = DecodeImageFile(path, reverse != 0, &image, &alpha);
+  if (decoded != kDecodedNothing) {
+    const int handle = CreateGraphFromImages(image, decoded == kDecodedWithAlpha ? &alpha : nullptr, allow3D);
     if (GraphRecord* g = handle == -1 ? nullptr : GraphFromHandle(handle)) {
       RecordGraphFileName(handle, path);
       g->reverse = reverse;
@@ -74,7 +74,7 @@ struct ReloadCache {
   char fileName[256];
   char directory[260];
   int reverse = 0;
-  int result = -1;
+  DecodedFiles result = kDecodedNothing;
   DecodedImage image{}, alpha{};
 
   void Release() {
@@ -99,12 +99,12 @@ void ReloadOne(GraphRecord* g, ReloadCache* cache) {
     LogFormat("パス:%s ファイル:%s をロードします", g->directory, g->fileName);
     cache->result = DecodeImageFile(g->fileName, g->reverse != 0, &cache->image, &cache->alpha);
   }
-  if (cache->result < 0) {
+  if (cache->result == kDecodedNothing) {
     LogFormat("パス:%s ファイル:%s がロードできませんでした", g->directory, g->fileName);
     g->reloadPending = 0;
     return;
   }
-  TransferImageToGraph(g->handle, cache->image, cache->result == 0 ? &cache->alpha : nullptr, g->sourceX,
+  TransferImageToGraph(g->handle, cache->image, cache->result == kDecodedWithAlpha ? &cache->alpha : nullptr, g->sourceX,
                        g->sourceY);
   g->reloadPending = 0;
 }

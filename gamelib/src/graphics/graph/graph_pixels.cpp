@@ -70,12 +70,12 @@ void TransferOne(const Image2DRecord& part, ImageSurface* s, const DecodedImage&
 }  // namespace
 
 int MemImgKindOfFormat(const ColorFormat& f) {
-  if (f.ColorBitDepth == 16 && f.RedMask == 0xF800 && f.GreenMask == 0x07E0 && f.BlueMask == 0x001F) return 0;
+  if (f.ColorBitDepth == 16 && f.RedMask == 0xF800 && f.GreenMask == 0x07E0 && f.BlueMask == 0x001F) return MEMIMG_16BIT;
   if (f.ColorBitDepth == 32 && f.RedMask == 0xFF0000 && f.GreenMask == 0xFF00 && f.BlueMask == 0xFF &&
       f.AlphaMask == 0) {
-    return 1;
+    return MEMIMG_32BIT;
   }
-  return -1;
+  return kNoMemImgKind;
 }
 
 int TransferImageToGraph(int graph, const DecodedImage& image, const DecodedImage* alpha, int sourceX,
@@ -121,7 +121,7 @@ int LockGraph(int graph, const LibRect* rect, int readOnly, int* pitch, uint8_t*
   }
   int bytes = 0;
   uint8_t* origin = StoreOrigin(*s, pitch, &bytes);
-  if (!origin) return LogText("グラフィックのロックに失敗しました");
+  if (!origin) return LogFailure("グラフィックのロックに失敗しました");
   const int left = part->surfaceX + (rect ? rect->left : 0), top = part->surfaceY + (rect ? rect->top : 0);
   s->lockPitch = *pitch;
   s->lockPixels = origin + static_cast<size_t>(top) * *pitch + static_cast<size_t>(left) * bytes;
@@ -148,7 +148,7 @@ int SetDepthStore(int surface, int on) {
     return 0;
   }
   if (s->depthOn) return 0;
-  if (MemImgCreateDepth(&s->depth, s->width, s->height) != 0) return LogText("Ｚバッファの作成に失敗しました");
+  if (MemImgCreateDepth(&s->depth, s->width, s->height) != 0) return LogFailure("Ｚバッファの作成に失敗しました");
   MemImgClear(&s->depth, nullptr, 0xFFFF);
   s->depthOn = 1;
   return 0;
@@ -163,8 +163,8 @@ bool GraphMemImgView(int graph, MEMIMG* view) {
     return MemImgMakeView(view, &s->image, part->surfaceX, part->surfaceY, part->width, part->height) == 0;
   }
   const int kind = MemImgKindOfFormat(s->surface.format);
-  if (kind < 0 || !s->surface.pixels) return false;
-  const int bytes = kind == 0 ? 2 : 4;
+  if (kind == kNoMemImgKind || !s->surface.pixels) return false;
+  const int bytes = kind == MEMIMG_16BIT ? 2 : 4;
   uint8_t* at = s->surface.pixels + static_cast<size_t>(part->surfaceY) * s->surface.pitch +
                 static_cast<size_t>(part->surfaceX) * bytes;
   return MemImgCreateOver(view, at, s->surface.pitch, part->width, part->height, kind, s->surface.colorKey, 0, 0,

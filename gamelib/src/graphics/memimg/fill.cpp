@@ -89,7 +89,7 @@ int MemImgFill(MEMIMG* img, const LibRect* rect, uint32_t color, const MemImgDra
   if (r.right <= r.left || r.bottom <= r.top) return 0;
   const int p = state.blendParam < 0 ? 0 : (state.blendParam > 255 ? 255 : state.blendParam);
   Op op = Op::Copy;
-  if (state.blendMode == 1) {
+  if (state.blendMode == BlendAlpha) {
     if (p == 0) return 0;
     op = p == 255 ? Op::Copy : Op::Alpha;
   } else if (!render::ChooseOp(img->kind, state.blendMode, p, false, false, false, &op)) {

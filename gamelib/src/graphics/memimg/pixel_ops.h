@@ -241,19 +241,19 @@ inline void Put(typename KindTraits<Kind>::Pixel* d, typename SourceTraits<Kind,
 // The per-draw choice of op from the blend mode; false when nothing is drawn.
 inline bool ChooseOp(int kind, int mode, int p, bool bright, bool view, bool plainNoTrans, Op* op) {
   switch (mode) {
-    case 1:
+    case BlendAlpha:
       if (p <= 0) return false;
       if (p >= 255) {
         *op = Op::Copy;
-      } else if (kind == 0 && !bright && !view) {
+      } else if (kind == MEMIMG_16BIT && !bright && !view) {
         *op = (p == 128 && plainNoTrans) ? Op::Half16 : Op::Alpha16Six;
       } else {
         *op = Op::Alpha;
       }
       return true;
-    case 2: *op = (p >= 255 && !view) ? Op::AddFull : Op::Add; return true;
-    case 3: *op = (p >= 255 && !view) ? Op::SubFull : Op::Sub; return true;
-    case 4: *op = Op::Mul; return true;
+    case BlendAdd: *op = (p >= 255 && !view) ? Op::AddFull : Op::Add; return true;
+    case BlendSubtract: *op = (p >= 255 && !view) ? Op::SubFull : Op::Sub; return true;
+    case BlendMultiply: *op = Op::Mul; return true;
     default: *op = Op::Copy; return true;
   }
 }
