@@ -8,6 +8,9 @@
 namespace gamelib {
 
 void FatalExit(const char* text) {
+  // Held to the end (recursively when a public operation holds it already),
+  // so that the message thread never runs beside the shutdown.
+  LockLibrary();
   LogText(text);
   LogText("\n");
   DoLibEnd();
