@@ -2,6 +2,7 @@
 // plain buffers, and a record of keyed draws.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -63,8 +64,11 @@ class MemoryGraphics : public gamelib::TextGraphics {
   int DrawKeyed(int graph, int x, int y, const LibRect& area) override {
     keyedDraws++;
     const Buffer& b = graphs.at(graph);
-    for (int ty = area.top; ty < area.bottom; ++ty) {
-      for (int tx = area.left; tx < area.right; ++tx) {
+    // As the real draw: inside the area, the screen and the graph.
+    const int top = std::max({area.top, 0, y}), bottom = std::min({area.bottom, kH, y + b.h});
+    const int left = std::max({area.left, 0, x}), right = std::min({area.right, kW, x + b.w});
+    for (int ty = top; ty < bottom; ++ty) {
+      for (int tx = left; tx < right; ++tx) {
         const uint32_t v = b.pixels[static_cast<size_t>(ty - y) * b.w + (tx - x)];
         if (b.format.AlphaWidth ? (v >> 24) != 0 : v != b.key) screen.pixels[ty * kW + tx] = v | 0xFF000000;
       }

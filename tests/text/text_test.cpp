@@ -2,6 +2,8 @@
 // service and a screen in memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -282,6 +284,62 @@ TEST_F(TextTest, RoundBrushOfEdgeSizeTwo) {
   // Corners of the 5x5 brush are not marked: pixel (0,0) of the slot lies two
   // left and two up of the first body pixel (2 + 1, 2 + 0) only diagonally.
   EXPECT_EQ(image[0], 0);
+}
+
+// Above 4 the brush is the whole square of side 2 x edge + 1: a pixel is
+// edge exactly when a body pixel lies within edge pixels in both directions,
+// and a grey edge takes the level of the strongest body pixel there.
+TEST_F(TextTest, EdgesAboveFourFillTheWholeSquare) {
+  for (const int type : {1, 3}) {
+    FontRecord* f = FontFromHandle(Font(20, type, 6));
+    ASSERT_NE(f, nullptr) << "type " << type;
+    CharCell cells[2];
+    PrepareTextGlyphs(f, "A", -1, cells);
+    const uint8_t* image = SlotImage(f, f->codeMap['A'].slot);
+    const bool grey = type == 3;
+    auto level = [&](int x, int y) {
+      const uint8_t v = image[y * f->cachePitch + x];
+      return grey ? v & 0x0F : v == 1;
+    };
+    for (int y = 0; y < f->slotHeight; ++y) {
+      for (int x = 0; x < f->cellWidth; ++x) {
+        int strongest = 0;
+        for (int dy = -6; dy <= 6; ++dy) {
+          for (int dx = -6; dx <= 6; ++dx) {
+            const int bx = x + dx, by = y + dy;
+            if (bx >= 0 && by >= 0 && bx < f->cellWidth && by < f->slotHeight) {
+              strongest = std::max(strongest, level(bx, by));
+            }
+          }
+        }
+        const uint8_t v = image[y * f->cachePitch + x];
+        const int want = grey ? strongest : (level(x, y) ? 1 : strongest ? 2 : 0);
+        ASSERT_EQ(grey ? v >> 4 : v, want) << "type " << type << " pixel " << x << "," << y;
+      }
+    }
+  }
+}
+
+// Sizes and edges no glyph cache can hold, or that make no cell at all, are
+// refused with the cache line; a negative edge is no edge.
+TEST_F(TextTest, UnusableSizesAndEdgesAreRefused) {
+  const std::string cacheLine = "フォントのキャッシュ用メモリの確保に失敗しました in CreateFontToHandle";
+  struct Case {
+    int size, type, edge;
+  } const refused[] = {{5000, 0, -1}, {INT_MAX, 2, -1}, {0, 0, -1}, {-40, 0, -1}, {20, 1, INT_MAX}, {20, 3, 600}};
+  for (const Case& c : refused) {
+    EXPECT_EQ(Font(c.size, c.type, c.edge), -1) << c.size << "/" << c.type << "/" << c.edge;
+  }
+  EXPECT_NE(Log().find(cacheLine), std::string::npos);
+  const int h = Font(20, 0x7FFFFFF1, -9);
+  ASSERT_NE(h, -1);
+  EXPECT_EQ(FontFromHandle(h)->fontType, 1);
+  EXPECT_EQ(FontFromHandle(h)->edgeSize, 0);
+  EXPECT_EQ(DrawTextWithFont(INT_MAX, INT_MIN, "AB", kRed, h, kWhite, 0), 0);
+  EXPECT_EQ(DrawTextWithFont(INT_MAX - 3, 5, "AB", kRed, h, kWhite, 1), 0);
+  const int wide = Font(900, 3, 40);
+  ASSERT_NE(wide, -1) << "large but cacheable";
+  EXPECT_EQ(DrawTextWithFont(-100, -100, "A", kRed, wide, kWhite, 0), 0);
 }
 
 TEST_F(TextTest, BrightnessScalesBothColours) {

@@ -11,6 +11,13 @@
 namespace gamelib {
 namespace {
 
+// Positions far off every target are pulled in, so that adding a text's
+// size (at most 4096 characters of at most 32767 pixels) cannot overflow.
+int OnPlane(int v) {
+  constexpr int kLimit = 1 << 29;
+  return v < -kLimit ? -kLimit : v > kLimit ? kLimit : v;
+}
+
 bool NeedsFontScreen(const FontRecord* f, const TextDrawState& state, int screenBits) {
   if (screenBits == 8) return false;
   const bool blending =
@@ -81,8 +88,8 @@ int DoDrawTextWithFont(int x, int y, const char* text, unsigned int color, FontH
   const ColorFormat format = gfx.ScreenFormat();
   TextLayoutRequest r;
   r.font = f;
-  r.x = x;
-  r.y = y;
+  r.x = OnPlane(x);
+  r.y = OnPlane(y);
   r.text = text;
   r.vertical = vertical == 1;
   r.color = ApplyBrightness(color, format, state.brightR, state.brightG, state.brightB);

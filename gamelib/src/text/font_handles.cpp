@@ -1,4 +1,5 @@
 // Creating and deleting font handles, and the library's own default font.
+#include <cstdint>
 #include <cstring>
 
 #include "core/alloc.h"
@@ -37,7 +38,8 @@ platform::FontId MakeGlyphFont(const FontSettings& s) {
   platform::FontRequest request;
   request.face = s.face;
   request.height = s.size;
-  request.weight = s.thickness * 100;
+  // GDI weights run from 0 to 1000.
+  request.weight = s.thickness < 0 ? 0 : s.thickness > 10 ? 1000 : s.thickness * 100;
   request.italic = s.italic != 0;
   if (s.face[0]) {
     for (int charSet : {GdiCharSet(s.charSet), platform::kCharSetDefault, platform::kCharSetShiftJis}) {
@@ -58,17 +60,27 @@ platform::FontId MakeGlyphFont(const FontSettings& s) {
   return id;
 }
 
+// Cells beyond this side get no cache: twenty slots of one would take more
+// memory than a screen full of text ever needs.
+constexpr int kMaxCellSide = 1024;
+
+// Out-of-range sides (a huge size or edge, metrics gone wrong) come out as 0
+// or kMaxCellSide + 1, which MakeCache refuses.
+int CellSide(int64_t side) { return side < 0 ? 0 : side > kMaxCellSide ? kMaxCellSide + 1 : static_cast<int>(side); }
+
 void DeriveCellSize(FontRecord* f, const platform::FontMetrics& m) {
-  const int edge = (f->fontType & kFontTypeEdge) ? f->edgeSize : 0;
-  f->cellWidth = (m.maxCharWidth + 2 * edge + 7) / 8 * 8;
-  f->cellHeight = m.height + 2 * edge;
-  if (f->cellHeight & 1) f->cellHeight++;
+  const int64_t edge = (f->fontType & kFontTypeEdge) ? f->edgeSize : 0;
+  f->cellWidth = CellSide((m.maxCharWidth + 2 * edge + 7) / 8 * 8);
+  f->cellHeight = CellSide((m.height + 2 * edge + 1) / 2 * 2);
   f->ascent = m.ascent;
   // A slot holds one glyph: never shorter than the cell height.
   f->slotHeight = f->cellWidth > f->cellHeight ? f->cellWidth : f->cellHeight;
 }
 
 bool MakeCache(FontRecord* f) {
+  if (f->cellWidth <= 0 || f->slotHeight <= 0 || f->cellWidth > kMaxCellSide || f->slotHeight > kMaxCellSide) {
+    return false;
+  }
   int count = 0x50000 / (f->cellWidth * f->cellWidth);
   if (count < 20) count = 20;
   if (count > kMaxGlyphSlots) count = kMaxGlyphSlots;
@@ -167,9 +179,9 @@ FontHandle DoCreateFontToHandle(const char* faceName, int size, int thickness, i
   if (!TextGfx().Running()) return -1;
   FontSettings s{};
   if (faceName) std::strncpy(s.face, faceName, sizeof s.face - 1);
-  s.type = fontType == -1 ? 0 : fontType;
+  s.type = fontType == -1 ? 0 : fontType & (kFontTypeEdge | kFontTypeSmooth);  // no other bit means anything
   if (edgeSize > 0) s.type |= kFontTypeEdge;
-  s.edge = edgeSize == -1 ? 1 : edgeSize;
+  s.edge = edgeSize == -1 ? 1 : edgeSize < 0 ? 0 : edgeSize;
   s.size = size == -1 ? 16 : size;
   s.thickness = thickness == -1 ? 6 : thickness;
   s.charSet = charSet == -1 ? (OemCodePage() == 949 ? 2 : 1) : charSet;

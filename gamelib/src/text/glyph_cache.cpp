@@ -1,6 +1,7 @@
 #include "text/glyph_cache.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/log.h"
 #include "platform/services.h"
@@ -16,7 +17,6 @@ const char* const kBrush4[] = {"..#####..", ".#######.", "#########", "#########
 
 bool BrushCovers(int edge, int dx, int dy) {
   if (edge == 1) return (dx == 0) != (dy == 0);  // the four direct neighbours
-  if (edge > 4) return true;
   const char* const* brush = edge == 2 ? kBrush2 : (edge == 3 ? kBrush3 : kBrush4);
   return brush[dy + edge][dx + edge] == '#';
 }
@@ -57,24 +57,63 @@ void CopyBytes(FontRecord* f, uint8_t* image, const platform::GlyphBitmap& g, co
   }
 }
 
-// Marks the edge around every body pixel. Mono: value 2 where no body pixel
-// is; grey: the high nibble raised to the body's level.
+// The body level of a cache byte: 1 for a mono body pixel, the low nibble
+// for grey ones, else 0.
+int BodyLevel(uint8_t pixel, bool grey) { return grey ? pixel & 0x0F : pixel == 1; }
+
+// Marks one target pixel as edge of a body of the given level: mono sets 2
+// where no body pixel is, grey raises the high nibble to the level.
+void MarkEdgePixel(uint8_t& pixel, int level, bool grey) {
+  if (grey) {
+    if ((pixel >> 4) < level) pixel = static_cast<uint8_t>((pixel & 0x0F) | (level << 4));
+  } else if (pixel != 1) {
+    pixel = 2;
+  }
+}
+
+// out[i] := the largest of in[j] for |i - j| <= radius, along a line of n
+// values (levels 0 to 15) spaced step bytes apart.
+void LineMax(const uint8_t* in, uint8_t* out, int n, size_t step, int radius) {
+  int counts[16] = {};
+  for (int i = 0; i < n + radius; ++i) {
+    if (i < n) counts[in[i * step]]++;
+    if (i - 2 * radius - 1 >= 0) counts[in[(i - 2 * radius - 1) * step]]--;
+    if (i - radius < 0) continue;
+    int level = 15;
+    while (level > 0 && counts[level] == 0) --level;
+    out[(i - radius) * step] = static_cast<uint8_t>(level);
+  }
+}
+
+// The full square brush of edges above 4, as two passes of a running
+// maximum: the work does not grow with the edge size.
+void MarkSquareEdges(FontRecord* f, uint8_t* image, int edge, bool grey) {
+  const int w = f->cellWidth, h = f->slotHeight;
+  std::vector<uint8_t> levels(static_cast<size_t>(w) * h), rows(levels.size()), square(levels.size());
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) levels[y * w + x] = static_cast<uint8_t>(BodyLevel(image[y * f->cachePitch + x], grey));
+  }
+  for (int y = 0; y < h; ++y) LineMax(&levels[y * w], &rows[y * w], w, 1, edge);
+  for (int x = 0; x < w; ++x) LineMax(&rows[x], &square[x], h, w, edge);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (square[y * w + x]) MarkEdgePixel(image[y * f->cachePitch + x], square[y * w + x], grey);
+    }
+  }
+}
+
+// Marks the edge around every body pixel with the edge's brush.
 void MarkEdges(FontRecord* f, uint8_t* image, const Placement& p, int edge, bool grey) {
+  if (edge > 4) return MarkSquareEdges(f, image, edge, grey);
   for (int y = p.y0; y < p.y0 + p.height; ++y) {
     for (int x = p.x0; x < p.x0 + p.width; ++x) {
-      const uint8_t body = image[static_cast<size_t>(y) * f->cachePitch + x] & (grey ? 0x0F : 0xFF);
-      if (grey ? body == 0 : body != 1) continue;
+      const int body = BodyLevel(image[static_cast<size_t>(y) * f->cachePitch + x], grey);
+      if (body == 0) continue;
       for (int dy = -edge; dy <= edge; ++dy) {
         for (int dx = -edge; dx <= edge; ++dx) {
           const int tx = x + dx, ty = y + dy;
           if (tx < 0 || ty < 0 || tx >= f->cellWidth || ty >= f->slotHeight) continue;
-          if (!BrushCovers(edge, dx, dy)) continue;
-          uint8_t& pixel = image[static_cast<size_t>(ty) * f->cachePitch + tx];
-          if (grey) {
-            if ((pixel >> 4) < body) pixel = static_cast<uint8_t>((pixel & 0x0F) | (body << 4));
-          } else if (pixel != 1) {
-            pixel = 2;
-          }
+          if (BrushCovers(edge, dx, dy)) MarkEdgePixel(image[static_cast<size_t>(ty) * f->cachePitch + tx], body, grey);
         }
       }
     }
