@@ -2,6 +2,7 @@
 // the message pump's blocking and ending, the window-mode switch.
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "core/subsystems.h"
@@ -98,6 +99,27 @@ TEST_F(WindowTest, ClientAreaIsTheScaledScreenCentredOnTheDesktop) {
     EXPECT_EQ(w.top, -win->frame.top + (1080 - w.Height()) / 2) << "scale " << c.scale;
     EXPECT_EQ(Runtime().clientLeft, client.left);
     EXPECT_EQ(Runtime().clientWidth, c.width);
+    TearDown();
+  }
+}
+
+// Whatever the scale, the client area is one a window can have.
+TEST_F(WindowTest, AnyScaleGivesAClientAreaAWindowCanHave) {
+  struct Case {
+    double scale;
+    int width, height;
+  } const cases[] = {{std::numeric_limits<double>::quiet_NaN(), 320, 240},
+                     {std::numeric_limits<double>::infinity(), 32767, 32767},
+                     {1e300, 32767, 32767},
+                     {1e-9, 1, 1}};
+  for (const Case& c : cases) {
+    SetUp();
+    SetScreenMode(320, 240, 16, 60);
+    Runtime().windowMode = 1;
+    SetWindowScale(c.scale);
+    ASSERT_EQ(SetUpWindow(), 0);
+    EXPECT_EQ(win->GetClientRect().Width(), c.width) << "scale " << c.scale;
+    EXPECT_EQ(win->GetClientRect().Height(), c.height) << "scale " << c.scale;
     TearDown();
   }
 }

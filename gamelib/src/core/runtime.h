@@ -32,6 +32,14 @@ inline double WindowScale() {
   return s > 0 ? s : 1.0;
 }
 
+// A screen side scaled for the window: whatever the scale (huge, infinite or
+// tiny), a side a window can have, at least 1 and at most 32767 pixels.
+inline int ScaledSide(int side) {
+  constexpr double kMaxSide = 32767;
+  const double scaled = side * WindowScale();
+  return scaled < 1 ? 1 : scaled > kMaxSide ? static_cast<int>(kMaxSide) : static_cast<int>(scaled);
+}
+
 bool IsMainThread();
 
 }  // namespace gamelib

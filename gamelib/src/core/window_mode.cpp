@@ -61,8 +61,8 @@ platform::WindowStyle CurrentStyle() {
 void ScaledClientSize(int* width, int* height) {
   int w = 0, h = 0, bits = 0;
   GetRequestedScreenMode(&w, &h, &bits);
-  *width = static_cast<int>(w * WindowScale());
-  *height = static_cast<int>(h * WindowScale());
+  *width = ScaledSide(w);
+  *height = ScaledSide(h);
 }
 
 void RecordClientRect() {

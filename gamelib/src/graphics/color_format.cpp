@@ -25,7 +25,7 @@ ColorFormat BuildColorFormat(int bits, uint32_t redMask, uint32_t greenMask, uin
   std::memset(&f, 0, sizeof f);
   f.ColorBitDepth = static_cast<uint8_t>(bits);
   // Whole bytes: a 15-bit pixel takes two.
-  f.PixelByte = static_cast<uint16_t>(bits > 0 ? (bits + 7) / 8 : 0);
+  f.PixelByte = static_cast<uint16_t>(bits > 0 ? bits / 8 + (bits % 8 != 0) : 0);
   Channel(redMask, &f.RedWidth, &f.RedShift);
   Channel(greenMask, &f.GreenWidth, &f.GreenShift);
   Channel(blueMask, &f.BlueWidth, &f.BlueShift);

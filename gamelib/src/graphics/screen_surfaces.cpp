@@ -102,11 +102,10 @@ void ShowBuffer(const MEMIMG& image, bool wait) {
   p.pitch = shown->pitch;
   p.bitsPerPixel = shown->kind == MEMIMG_MASK8 ? 8 : (shown->kind == MEMIMG_32BIT ? 32 : 16);
   p.palette = d.palette;
-  const double scale = WindowScale();
   int x = 0, y = 0, w = image.width, h = image.height;
   if (Runtime().windowMode) {
-    w = static_cast<int>(scale * image.width);
-    h = static_cast<int>(scale * image.height);
+    w = ScaledSide(image.width);
+    h = ScaledSide(image.height);
   }
   if (wait) WaitForVSync();
   platform::Services().display->Present(p, x, y, w, h);
