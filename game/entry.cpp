@@ -15,11 +15,12 @@ namespace {
 
 constexpr int IconResource = 101;
 
-void SetLibraryOptions() {
+void SetLibraryOptions(int displaySetting) {
   SetAppLogEnabled(0);
   SetMainWindowTitle("Zumbat");
   SetWindowIconId(IconResource);
   LoadDisplaySetting();
+  if (displaySetting >= 0) Game.DisplaySetting = displaySetting;
   // LibInit switches the wait back on; every present then waits for the blank.
   SetVSyncWait(0);
   ApplyDisplaySetting();
@@ -41,8 +42,8 @@ void PrepareGame() {
 
 }  // namespace
 
-int GameMain() {
-  SetLibraryOptions();
+int GameMain(int displaySetting) {
+  SetLibraryOptions(displaySetting);
   if (LibInit() == -1) return -1;
   PrepareGame();
   while (LoopContinues()) RunFrame();

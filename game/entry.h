@@ -1,4 +1,6 @@
 // The game's entry: start-up, frame loop, shutdown. Returns the process result.
 #pragma once
 
-int GameMain();
+// displaySetting 0 to 2 starts in that display setting for this run only
+// (config.ini is left as it is); -1 takes config.ini's.
+int GameMain(int displaySetting = -1);

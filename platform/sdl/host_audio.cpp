@@ -1,5 +1,7 @@
 #include "sdl/host_audio.h"
 
+#include "sdl/host_notices.h"
+
 namespace platform {
 
 Audio* MakeHostAudio() { return new HostAudio(); }
@@ -8,7 +10,11 @@ HostAudio::~HostAudio() { Close(); }
 
 bool HostAudio::Open() {
   if (subsystem_) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  QuietAlsaDiagnostics();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    NoSoundDevice(SDL_GetError());
+    return false;
+  }
   subsystem_ = true;
   return true;
 }
@@ -51,7 +57,9 @@ bool HostAudio::OpenDevice(const PcmFormat& format) {
 bool HostAudio::CreatePrimary() {
   if (!subsystem_) return false;
   if (device_) return true;
-  return OpenDevice(PcmFormat{2, 44100, 16});
+  if (OpenDevice(PcmFormat{2, 44100, 16})) return true;
+  NoSoundDevice(SDL_GetError());
+  return false;
 }
 
 bool HostAudio::SetPrimaryFormat(const PcmFormat& format) {

@@ -1,5 +1,7 @@
 // The real system service: steady clocks, sleeping, host facts from POSIX,
 // and a per-user single-instance lock that the kernel drops with the process.
+// The lock file holds the holder's process id, so that a refused copy can
+// name it and bring its window to the front.
 #include "sdl/host_system.h"
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -21,6 +23,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "sdl/host_notices.h"
 
 namespace platform {
 namespace {
@@ -50,6 +54,16 @@ std::string OsReleaseName() {
     }
   }
   return "Linux";
+}
+
+void WriteHolder(int fd) {
+  const std::string pid = std::to_string(getpid()) + "\n";
+  if (ftruncate(fd, 0) == 0) (void)!pwrite(fd, pid.data(), pid.size(), 0);
+}
+
+long ReadHolder(int fd) {
+  char text[32] = {};
+  return pread(fd, text, sizeof text - 1, 0) > 0 ? std::atol(text) : 0;
 }
 
 }  // namespace
@@ -173,9 +187,11 @@ bool HostSystem::AcquireSingleInstance(const std::string& key) {
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return true;  // no place for a lock: do not refuse to start
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    AnotherCopyRunning(ReadHolder(fd));
     close(fd);
     return false;
   }
+  WriteHolder(fd);
   instanceFd_ = fd;
   return true;
 }

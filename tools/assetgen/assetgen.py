@@ -2,7 +2,8 @@
 """Makes the game's pictures and sounds from source.
 
     assetgen.py [--out DIR]     write zumbat/graphic/*.png and zumbat/wav/*.wav under DIR
-                                (default: the repository root)
+                                (default: the repository root), and the desktop icons
+                                dist/icons/hicolor/NxN/apps/zumbat.png
     assetgen.py --check [DIR]   regenerate in memory and compare with the files under DIR;
                                 exit 1 and name every file that differs
 
@@ -49,8 +50,14 @@ def sounds():
     return synth.all_sounds()
 
 
+def desktop_icons():
+    import icons
+    return {os.path.join("dist", "icons", "hicolor", "%dx%d" % (n, n), "apps", "zumbat.png"): data
+            for n, data in icons.icons().items()}
+
+
 def generate():
-    files = {}
+    files = desktop_icons()
     for name, data in pictures(load_atlas()).items():
         files[os.path.join("zumbat", "graphic", name)] = data
     for name, data in sounds().items():

@@ -1,3 +1,0 @@
-#include "entry.h"
-
-int main() { return GameMain(); }
