@@ -160,6 +160,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {fullMode, "[-1] ChangeWindowMode(1)"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// The command line's display option wins for the run; config.ini keeps its byte.
+TEST_F(EntryTest, ADisplaySettingForTheRunOverridesConfigWithoutWritingIt) {
+  WriteConfig(std::string("\1\0\0\0", 4));
+  lib->PressKey(1, 0);
+  ASSERT_EQ(GameMain(2), 0);
+  EXPECT_EQ(Game.DisplaySetting, 2);
+  std::vector<std::string> seen;
+  for (const Call* call : lib->FindAny({"SetScreenMode", "ChangeWindowMode", "SetWindowScale"})) {
+    seen.push_back(call->Describe());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{fullMode, "[-1] ChangeWindowMode(1)", "[-1] SetWindowScale(2)"}));
+  std::FILE* f = std::fopen("config.ini", "rb");
+  ASSERT_NE(f, nullptr);
+  char bytes[8] = {};
+  const size_t got = std::fread(bytes, 1, sizeof bytes, f);
+  std::fclose(f);
+  EXPECT_EQ(std::string(bytes, got), std::string("\1\0\0\0", 4));
+}
+
 TEST_F(EntryTest, LibInitFailureReturnsAtOnce) {
   lib->libInitResult = -1;
   EXPECT_EQ(GameMain(), -1);
