@@ -45,17 +45,17 @@ window_of() {
 size_of() { xdotool getwindowgeometry "$1" 2>/dev/null | awk '/Geometry/ {print $2}'; }
 stop() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
 
-# Without a window manager a full-screen window keeps the picture's size: it
-# is placed at the screen's corner, where a window manager would stretch it;
-# the windows are centred.
+# The windows are centred; full screen starts at the screen's corner and
+# covers the screen (or, where only a window manager would stretch it, keeps
+# the picture's size there).
 at_corner() { xdotool getwindowgeometry "$1" 2>/dev/null | grep -q 'Position: 0,0 ' && echo yes || echo no; }
-for case in "--window 320x240 no" "--window2x 640x480 no" "--fullscreen 320x240 yes"; do
+for case in "--window 320x240 no" "--window2x 640x480 no" "--fullscreen 1024x768|320x240 yes"; do
   set -- $case
   start "$1" "$work/run1" "$1"
   # The window may be made anew while the display mode settles: look it up each time.
   size=
-  for _ in $(seq 50); do size=$(size_of "$(window_of "$started")"); [ "$size" = "$2" ] && break; sleep 0.1; done
-  [ "$size" = "$2" ] || fail "$1: the window is '$size', not $2"
+  for _ in $(seq 50); do size=$(size_of "$(window_of "$started")"); [[ "$size" =~ ^($2)$ ]] && break; sleep 0.1; done
+  [[ "$size" =~ ^($2)$ ]] || fail "$1: the window is '$size', not $2"
   [ "$(at_corner "$(window_of "$started")")" = "$3" ] || fail "$1: at the screen's corner: not $3"
   stop "$started"
   [ "$(od -An -tx1 config.ini | tr -d ' ')" = 02000000 ] || fail "$1 changed config.ini"
