@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/memimg.h"
+#include "graphics/memimg/spans.h"
 
 using namespace gamelib;
 
@@ -188,9 +189,25 @@ std::string Name(const char* impl, const Setup& s) {
          "/" + std::to_string(s.bits);
 }
 
+// --spans=NAME draws with that level's SIMD spans instead of the best one.
+void ChooseSpans(int* argc, char** argv) {
+  int kept = 1;
+  for (int i = 1; i < *argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--spans=", 0) != 0) {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    for (const render::SpanSet* set : render::RunnableSpanSets())
+      if (arg.substr(8) == set->name) render::UseSpansForTesting(set);
+  }
+  *argc = kept;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  ChooseSpans(&argc, argv);
   InitRendererTables();
   std::vector<Setup> setups;
   for (int size : {320, 1024})

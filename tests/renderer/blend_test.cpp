@@ -8,6 +8,7 @@
 
 #include "graphics/memimg.h"
 #include "graphics/memimg/pixel_ops.h"
+#include "graphics/memimg/spans.h"
 #include "reference.h"
 
 using namespace gamelib;
@@ -386,3 +387,69 @@ TEST(RendererCombinations, MatchThePerPixelModel) {
 }
 
 }  // namespace
+
+// The SIMD spans of every level this processor runs, over widths that leave
+// every possible tail, each pixel checked against the reference model; and
+// a copy large enough to be streamed, started off the alignment.
+TEST(RendererSpans, EveryLevelMatchesThePerPixelModel) {
+  const std::vector<const render::SpanSet*> sets = render::RunnableSpanSets();
+#if defined(__x86_64__)
+  ASSERT_FALSE(sets.empty());
+  EXPECT_EQ(__builtin_cpu_supports("avx2") != 0, std::find(sets.begin(), sets.end(), render::Avx2Spans()) != sets.end());
+#endif
+  struct Case {
+    const char* name;
+    int storage, mode, p;
+    uint32_t brightness;
+  } cases[] = {{"additive", 0, 2, 255, 0xFFFFFF},
+               {"colour modulation", 0, 0, 255, 0x80C040},
+               {"alpha channel", 2, 0, 255, 0xFFFFFF}};
+  std::mt19937 mt(5);
+  for (const render::SpanSet* set : sets) {
+    render::UseSpansForTesting(set);
+    int failures = 0;
+    for (const Case& c : cases)
+      for (int kind = 0; kind < 2; ++kind)
+        for (int w : {1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 33, 64, 67})
+          for (int handling = 0; handling < 2; ++handling) {  // none, run table
+            Image src(w, 2, kind, 0, 0, c.storage == 2, 1), dst(w, 2, kind);
+            for (int y = 0; y < 2; ++y)
+              for (int x = 0; x < w; ++x) {
+                const uint32_t v = static_cast<uint32_t>(mt()), alphas[4] = {0, 255, 128, v >> 24};
+                const uint32_t a = alphas[(x + y) % 4];
+                uint32_t cell = kind == 0 ? v & 0xFFFF : v | 0xFF000000u;
+                if (c.storage == 2) cell = kind == 0 ? ((v & 0xFFFF) | (a << 16)) : ((v & 0xFFFFFF) | (a << 24));
+                src.Set(x, y, cell);
+                dst.Set(x, y, static_cast<uint32_t>(mt()) & (kind == 0 ? 0xFFFFu : 0xFFFFFFFFu));
+              }
+            MemImgUpdateTables(&src.m);
+            std::vector<uint32_t> before;
+            for (int y = 0; y < 2; ++y)
+              for (int x = 0; x < w; ++x) before.push_back(dst.Get(x, y));
+            MemImgDraw(&dst.m, &src.m, 0, 0, handling, State(dst.m, c.mode, c.p, c.brightness));
+            const int b[3] = {static_cast<int>(c.brightness >> 16 & 0xFF), static_cast<int>(c.brightness >> 8 & 0xFF),
+                              static_cast<int>(c.brightness & 0xFF)};
+            ref::Setup rs{kind, c.storage, c.mode, c.p, {b[0], b[1], b[2]}, handling, -1, 0, nullptr};
+            for (int y = 0; y < 2; ++y)
+              for (int x = 0; x < w; ++x) {
+                const uint32_t want = ref::Draw(rs, src.Get(x, y), before[y * w + x]);
+                if (dst.Get(x, y) != want && ++failures < 20)
+                  ADD_FAILURE() << set->name << " " << c.name << " kind " << kind << " width " << w << " handling "
+                                << handling << " at " << x << "," << y << std::hex << " got " << dst.Get(x, y)
+                                << " want " << want;
+              }
+          }
+    // 1027 x 300 x 4 bytes is past the streaming size; one column off the
+    // left edge starts every row off the alignment.
+    Image big(1027, 300, 1), out(1026, 300, 1);
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 1027; ++x) big.Set(x, y, static_cast<uint32_t>(mt()));
+    MemImgDraw(&out.m, &big.m, -1, 0, 0, State(out.m, 0, 255));
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 1026; ++x)
+        if (out.Get(x, y) != big.Get(x + 1, y) && ++failures < 20)
+          ADD_FAILURE() << set->name << " large copy at " << x << "," << y;
+    EXPECT_EQ(0, failures) << set->name;
+  }
+  render::UseSpansForTesting(nullptr);
+}

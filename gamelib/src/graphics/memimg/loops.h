@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "graphics/memimg/pixel_ops.h"
+#include "graphics/memimg/spans.h"
 
 namespace gamelib::render {
 
@@ -86,32 +87,49 @@ inline void AlphaChannelSpan32(uint32_t* dst, const uint32_t* src, int n) {
   BlendSpan32(dst, src, n, [](uint16_t lane) { return static_cast<uint16_t>(lane >> 8); });
 }
 
+// The SIMD spans by pixel type.
+inline void AddSpan(const SpanSet& v, uint16_t* d, const uint16_t* s, int n) { v.add16(d, s, n); }
+inline void AddSpan(const SpanSet& v, uint32_t* d, const uint32_t* s, int n) { v.add32(d, s, n); }
+inline void BrightSpan(const SpanSet& v, uint16_t* d, const uint16_t* s, int n, const int* b) { v.bright16(d, s, n, b); }
+inline void BrightSpan(const SpanSet& v, uint32_t* d, const uint32_t* s, int n, const int* b) { v.bright32(d, s, n, b); }
+inline void AlphaCellSpan(const SpanSet& v, uint16_t* d, const uint32_t* s, int n) { v.alpha16(d, s, n); }
+inline void AlphaCellSpan(const SpanSet& v, uint32_t* d, const uint32_t* s, int n) { v.alpha32(d, s, n); }
+
 template <int Kind, Storage St, Op O, bool Br, bool Vw>
 struct Spans {
   using B = Blend<Kind, O, Br, Vw>;
   using S = SourceTraits<Kind, St>;
   static constexpr bool kPlainCopy = St == Storage::Plain && O == Op::Copy && !Br && !Vw;
   static constexpr bool kPlainAlpha32 = Kind == 1 && St == Storage::Plain && O == Op::Alpha && !Br && !Vw;
-  static constexpr bool kAlphaCopy32 = Kind == 1 && St == Storage::Alpha && O == Op::Copy && !Br && !Vw;
+  static constexpr bool kAlphaCopy = St == Storage::Alpha && O == Op::Copy && !Br && !Vw;
+  static constexpr bool kPlainAdd = St == Storage::Plain && O == Op::AddFull && !Br && !Vw;
+  static constexpr bool kPlainBright = St == Storage::Plain && O == Op::Copy && Br && !Vw;
 
   static void Opaque(PixelOf<Kind>* d, const CellOf<Kind, St>* s, const uint8_t* f, int n, const Context& ctx) {
     if constexpr (kPlainCopy) {
       const size_t bytes = static_cast<size_t>(n) * sizeof *d;
       if (n > 64) std::memcpy(d, s, bytes);
       else CopyRun(d, s, bytes);
+      return;
     } else if constexpr (kPlainAlpha32) {
       AlphaSpan32(d, s, n, ctx.p);
-    } else {
-      for (int x = 0; x < n; ++x) d[x] = B::Opaque(d[x], S::Color(s[x], ctx), Vw ? f[x] : 0, ctx);
+      return;
+    } else if constexpr (kPlainAdd || kPlainBright) {
+      if (const SpanSet* v = ActiveSpans()) {
+        if constexpr (kPlainAdd) AddSpan(*v, d, s, n);
+        else BrightSpan(*v, d, s, n, ctx.bright);
+        return;
+      }
     }
+    for (int x = 0; x < n; ++x) d[x] = B::Opaque(d[x], S::Color(s[x], ctx), Vw ? f[x] : 0, ctx);
   }
   static void Translucent(PixelOf<Kind>* d, const CellOf<Kind, St>* s, const uint8_t* f, int n,
                           const Context& ctx) {
-    if constexpr (kAlphaCopy32) {
-      AlphaChannelSpan32(d, s, n);
-    } else {
-      for (int x = 0; x < n; ++x) d[x] = B::Translucent(d[x], S::Color(s[x], ctx), S::AlphaOf(s[x]), Vw ? f[x] : 0, ctx);
+    if constexpr (kAlphaCopy) {
+      if (const SpanSet* v = ActiveSpans()) return AlphaCellSpan(*v, d, s, n);
+      if constexpr (Kind == 1) return AlphaChannelSpan32(d, s, n);
     }
+    for (int x = 0; x < n; ++x) d[x] = B::Translucent(d[x], S::Color(s[x], ctx), S::AlphaOf(s[x]), Vw ? f[x] : 0, ctx);
   }
 };
 
@@ -128,6 +146,7 @@ struct UnscaledLoop {
     if constexpr (Tr == Trans::Runs) {
       RunTable(j);
     } else {
+      if (Sp::kPlainCopy && Tr == Trans::None && StreamRows(j)) return;
       for (int y = 0; y < j.height; ++y) {
         Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch);
         const Cell* s = reinterpret_cast<const Cell*>(j.src + (j.srcY + y) * j.srcPitch) + j.srcX;
@@ -141,6 +160,18 @@ struct UnscaledLoop {
         }
       }
     }
+  }
+
+  // A copy larger than the caches writes past them; false when the copy is
+  // left to the plain loop.
+  static bool StreamRows(const Job& j) {
+    const size_t rowBytes = static_cast<size_t>(j.width) * sizeof(Pixel);
+    const SpanSet* v = ActiveSpans();
+    if (!v || rowBytes * static_cast<size_t>(j.height) < kStreamBytes) return false;
+    for (int y = 0; y < j.height; ++y)
+      v->streamCopy(j.dst + y * j.dstPitch, j.src + (j.srcY + y) * j.srcPitch + j.srcX * sizeof(Pixel), rowBytes);
+    StreamEnd();
+    return true;
   }
 
   // Rows above a clipped draw's first are passed over.

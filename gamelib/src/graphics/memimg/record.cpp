@@ -35,6 +35,26 @@ void FillRecord(MEMIMG* img, int width, int height, int pitch, int kind, uint32_
   img->format = MemImgFormat(kind, img->alphaFlag, img->paletteFlag);
 }
 
+// Owned pixels start on a cache line, so that rows whose pitch is a
+// multiple of 64 bytes never straddle lines at their ends; the block's own
+// address is kept just before the pixels.
+constexpr uintptr_t kPixelAlign = 64;
+
+uint8_t* AllocatePixels(size_t bytes) {
+  auto* block = static_cast<uint8_t*>(GL_ALLOC_ZEROED(bytes + kPixelAlign + sizeof(void*)));
+  if (!block) return nullptr;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + sizeof(void*) + kPixelAlign - 1) & ~(kPixelAlign - 1);
+  uint8_t* pixels = block + (start - reinterpret_cast<uintptr_t>(block));
+  std::memcpy(pixels - sizeof(void*), &block, sizeof block);
+  return pixels;
+}
+
+void FreePixels(uint8_t* pixels) {
+  void* block = nullptr;
+  std::memcpy(&block, pixels - sizeof block, sizeof block);
+  GL_FREE(block);
+}
+
 // Buffers of the tables; false when memory is missing.
 bool AllocateTables(MEMIMG* img) {
   img->ownsTables = 1;
@@ -50,7 +70,7 @@ bool AllocateTables(MEMIMG* img) {
 }
 
 void ReleaseBuffers(MEMIMG* img) {
-  if (img->ownsPixels && img->pixels) GL_FREE(img->pixels);
+  if (img->ownsPixels && img->pixels) FreePixels(img->pixels);
   if (img->ownsTables) {
     if (img->runTable) GL_FREE(img->runTable);
     if (img->premultiplied) GL_FREE(img->premultiplied);
@@ -69,7 +89,7 @@ int Create(MEMIMG* img, void* pixels, int pitch, int width, int height, int kind
   if (pixels) {
     img->pixels = static_cast<uint8_t*>(pixels);
   } else {
-    img->pixels = static_cast<uint8_t*>(GL_ALLOC_ZEROED(static_cast<size_t>(pitch) * height));
+    img->pixels = AllocatePixels(static_cast<size_t>(pitch) * height);
     img->ownsPixels = 1;
     if (!img->pixels) return -1;
   }

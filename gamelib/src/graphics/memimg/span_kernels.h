@@ -1,0 +1,137 @@
+// The span kernels of spans.h, written once over a vector type V that each
+// level's translation unit defines (V::kBytes wide, with the operations used
+// below). Everything here sits in an unnamed namespace: each level's unit
+// gets its own copy, so no code built for one level can stand in for
+// another's at link time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "graphics/memimg/spans.h"
+
+namespace gamelib::render {
+namespace {
+
+template <typename V>
+struct Kernels {
+  using R = typename V::Reg;
+  static constexpr int kBytes = V::kBytes;
+
+  // Runs step(d, s) over whole vectors of n pixels, then once more over the
+  // last few through local copies, so the tail gets the same arithmetic.
+  template <int DstPixel, int SrcPixel, typename Step>
+  static void Walk(void* dst, const void* src, int n, Step step) {
+    constexpr int kPer = kBytes / DstPixel;
+    auto* d = static_cast<uint8_t*>(dst);
+    const auto* s = static_cast<const uint8_t*>(src);
+    int x = 0;
+    for (; x + kPer <= n; x += kPer) step(d + x * DstPixel, s + x * SrcPixel);
+    if (x == n) return;
+    alignas(64) uint8_t dt[kPer * DstPixel] = {}, st[kPer * SrcPixel] = {};
+    const size_t rest = static_cast<size_t>(n - x);
+    std::memcpy(dt, d + x * DstPixel, rest * DstPixel);
+    std::memcpy(st, s + x * SrcPixel, rest * SrcPixel);
+    step(dt, st);
+    std::memcpy(d + x * DstPixel, dt, rest * DstPixel);
+  }
+
+  static void Add16(uint16_t* d, const uint16_t* s, int n) {
+    Walk<2, 2>(d, s, n, [](uint8_t* dp, const uint8_t* sp) {
+      const R a = V::Load(dp), b = V::Load(sp);
+      const R red = V::And(V::AddsU16(V::And(a, V::Set16(0xF800)), V::And(b, V::Set16(0xF800))), V::Set16(0xF800));
+      const R green = V::And(V::AddsU16(V::And(V::Shl16(a, 5), V::Set16(0xFC00)), V::And(V::Shl16(b, 5), V::Set16(0xFC00))),
+                             V::Set16(0xFC00));
+      const R blue = V::AddsU16(V::Shl16(a, 11), V::Shl16(b, 11));
+      V::Store(dp, V::Or(red, V::Or(V::Shr16(green, 5), V::Shr16(blue, 11))));
+    });
+  }
+
+  static void Add32(uint32_t* d, const uint32_t* s, int n) {
+    Walk<4, 4>(d, s, n, [](uint8_t* dp, const uint8_t* sp) {
+      V::Store(dp, V::AddsU8(V::Load(dp), V::And(V::Load(sp), V::Set32(0x00FFFFFF))));
+    });
+  }
+
+  // (x + 1 + (x >> 8)) >> 8: exactly x / 255 for x up to 65025.
+  static R Div255(R x) { return V::Shr16(V::Add16(V::Add16(x, V::Set16(1)), V::Shr16(x, 8)), 8); }
+
+  static void Bright16(uint16_t* d, const uint16_t* s, int n, const int bright[3]) {
+    const R br = V::Set16(bright[0]), bg = V::Set16(bright[1]), bb = V::Set16(bright[2]);
+    Walk<2, 2>(d, s, n, [&](uint8_t* dp, const uint8_t* sp) {
+      const R c = V::Load(sp);
+      const R red = Div255(V::Mul16(V::Shr16(c, 11), br));
+      const R green = Div255(V::Mul16(V::And(V::Shr16(c, 5), V::Set16(63)), bg));
+      const R blue = Div255(V::Mul16(V::And(c, V::Set16(31)), bb));
+      V::Store(dp, V::Or(V::Shl16(red, 11), V::Or(V::Shl16(green, 5), blue)));
+    });
+  }
+
+  // Each 32-bit pixel as four 16-bit lanes (blue, green, red, fourth byte).
+  static void Bright32(uint32_t* d, const uint32_t* s, int n, const int bright[3]) {
+    const R factors = V::Set64(static_cast<uint64_t>(bright[2]) | static_cast<uint64_t>(bright[1]) << 16 |
+                               static_cast<uint64_t>(bright[0]) << 32 | uint64_t{255} << 48);
+    Walk<4, 4>(d, s, n, [&](uint8_t* dp, const uint8_t* sp) {
+      const R c = V::Load(sp);
+      const R lo = Div255(V::Mul16(V::WidenLo8(c), factors)), hi = Div255(V::Mul16(V::WidenHi8(c), factors));
+      V::Store(dp, V::Narrow16(lo, hi));
+    });
+  }
+
+  // d (256 - a) + s a stays below 65536, so 16-bit lanes hold it; the
+  // fourth byte gets weight 0 and so keeps the destination's.
+  static R BlendLanes(R d, R s) {
+    const R a = V::And(V::BroadcastLane3(s), V::Set64(0x0000FFFFFFFFFFFFull));
+    const R q = V::Sub16(V::Set16(256), a);
+    return V::Shr16(V::Add16(V::Mul16(d, q), V::Mul16(s, a)), 8);
+  }
+
+  static void Alpha32(uint32_t* d, const uint32_t* s, int n) {
+    Walk<4, 4>(d, s, n, [](uint8_t* dp, const uint8_t* sp) {
+      const R dc = V::Load(dp), sc = V::Load(sp);
+      V::Store(dp, V::Narrow16(BlendLanes(V::WidenLo8(dc), V::WidenLo8(sc)), BlendLanes(V::WidenHi8(dc), V::WidenHi8(sc))));
+    });
+  }
+
+  // One 5:6:5 field: d + ((s - d) a >> 8) with an arithmetic shift.
+  template <int Shift, int Mask>
+  static R Field(R d, R s, R a) {
+    const R df = V::And(V::Shr16(d, Shift), V::Set16(Mask)), sf = V::And(V::Shr16(s, Shift), V::Set16(Mask));
+    return V::Add16(df, V::Sar16(V::Mul16(V::Sub16(sf, df), a), 8));
+  }
+
+  // Alpha cells: the colour in the low half, the alpha in bits 16-23.
+  static void Alpha16(uint16_t* d, const uint32_t* s, int n) {
+    Walk<2, 4>(d, s, n, [](uint8_t* dp, const uint8_t* sp) {
+      const R c0 = V::Load(sp), c1 = V::Load(sp + kBytes);
+      const R colour = V::Pack32To16(V::Sar32(V::Shl32(c0, 16), 16), V::Sar32(V::Shl32(c1, 16), 16));
+      const R alpha = V::Pack32To16(V::And(V::Shr32(c0, 16), V::Set32(0xFF)), V::And(V::Shr32(c1, 16), V::Set32(0xFF)));
+      const R dc = V::Load(dp);
+      const R red = Field<11, 31>(dc, colour, alpha), green = Field<5, 63>(dc, colour, alpha), blue = Field<0, 31>(dc, colour, alpha);
+      V::Store(dp, V::Or(V::Shl16(red, 11), V::Or(V::Shl16(green, 5), blue)));
+    });
+  }
+
+  // The head up to the first aligned destination byte and the tail are
+  // plain copies; the middle is streamed 64 bytes at a time.
+  static void StreamCopy(void* dst, const void* src, size_t bytes) {
+    auto* d = static_cast<uint8_t*>(dst);
+    const auto* s = static_cast<const uint8_t*>(src);
+    size_t head = (kBytes - reinterpret_cast<uintptr_t>(d) % kBytes) % kBytes;
+    if (head > bytes) head = bytes;
+    std::memcpy(d, s, head);
+    size_t i = head;
+    for (; i + 64 <= bytes; i += 64) {
+      for (int k = 0; k < 64; k += kBytes) V::Stream(d + i + k, V::Load(s + i + k));
+    }
+    std::memcpy(d + i, s + i, bytes - i);
+  }
+
+  static constexpr SpanSet Set(const char* name) {
+    return SpanSet{name, Add16, Add32, Bright16, Bright32, Alpha16, Alpha32, StreamCopy};
+  }
+};
+
+}  // namespace
+}  // namespace gamelib::render
