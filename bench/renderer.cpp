@@ -1,8 +1,10 @@
 // The software renderer against SDL2's own blitter on the same work, plus
 // memcpy of the same bytes. Prints megapixels per second and the ratio to SDL2.
 #include <SDL.h>
+#include <SDL2_rotozoom.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -16,10 +18,16 @@ using namespace gamelib;
 
 namespace {
 
-enum Operation { kCopy, kKeyed, kConstAlpha, kAlphaChannel, kAdd, kModulate, kScaled, kFill, kKeyedClipped, kOps };
+enum Operation {
+  kCopy, kKeyed, kConstAlpha, kAlphaChannel, kAdd, kModulate, kScaled, kFill, kKeyedClipped, kRotated, kRotozoom, kOps
+};
 const char* const kOpNames[kOps] = {"opaque copy", "colour-keyed copy", "alpha 77/255", "alpha channel",
                                     "additive",    "colour modulation", "scaled x2",    "fill",
-                                    "colour-keyed clipped"};
+                                    "colour-keyed clipped", "rotated 30 (CopyEx)", "rotated 30 (gfx)"};
+// The rotated draws turn the whole image about its centre onto a destination
+// of the same size: ours against SDL2's software RenderCopyEx and against
+// SDL2_gfx's rotozoom followed by a blit (the nearest SDL2 has).
+constexpr double kDegrees = 30.0;
 
 uint32_t Pattern(int x, int y) { return static_cast<uint32_t>((x * 2654435761u) ^ (y * 40503u)); }
 // Sprite-like: blocks of 16 keyed pixels between opaque ones.
@@ -69,13 +77,27 @@ struct Ours {
       case kKeyedClipped: MemImgDraw(&dst, &src, -1, 0, 1, st); break;
       case kScaled: MemImgDrawScaled(&dst, &src, LibRect{0, 0, s.W(), s.H()}, 0, st); break;
       case kFill: MemImgFill(&dst, nullptr, s.bits == 32 ? 0xFF336699u : 0x3399u, st); break;
+      case kRotated:
+      case kRotozoom:
+        MemImgDrawRotated(&dst, &src, s.W() / 2, s.H() / 2, kDegrees * M_PI / 180.0, 1.0, 0, 0, st);
+        break;
       default: MemImgDraw(&dst, &src, 0, 0, 0, st); break;
     }
   }
 };
 
+// Our 16-bit alpha cell (5:6:5 colour, alpha in bits 16-23) as the ARGB8888
+// pixel SDL2 reads: the same picture, so both sides blend the same colours
+// at the same alphas and write the same 16-bit destination.
+uint32_t AsArgb(uint32_t cell) {
+  const uint32_t r = (cell >> 11) & 31, g = (cell >> 5) & 63, b = cell & 31;
+  return (cell >> 16 & 0xFF) << 24 | (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+}
+
 struct Sdl {
   SDL_Surface *dst = nullptr, *src = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
   explicit Sdl(const Setup& s) {
     const Uint32 format = s.bits == 32 ? static_cast<Uint32>(SDL_PIXELFORMAT_RGB888) : static_cast<Uint32>(SDL_PIXELFORMAT_RGB565);
     const int sw = s.op == kScaled ? s.W() / 2 : s.W(), sh = s.op == kScaled ? s.H() / 2 : s.H();
@@ -86,6 +108,7 @@ struct Sdl {
     for (int y = 0; y < sh; ++y)
       for (int x = 0; x < sw; ++x) {
         uint32_t v = Pattern(x, y);
+        if (alpha && s.bits == 16) v = AsArgb((v & 0xFFFF) | (v & 0xFF0000));
         // RGB888 has no alpha: its colour key is the low 24 bits, with the
         // padding byte clear as SDL compares whole pixels.
         if (KeyedOp(s.op) && Keyed(x, y)) v = key & (s.bits == 32 ? 0xFFFFFFu : 0xFFFFu);
@@ -105,8 +128,15 @@ struct Sdl {
     if (alpha) SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
     if (s.op == kAdd) SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_ADD);
     if (s.op == kModulate) SDL_SetSurfaceColorMod(src, 0x80, 0xC0, 0x40);
+    if (s.op == kRotated) {
+      renderer = SDL_CreateSoftwareRenderer(dst);
+      texture = SDL_CreateTextureFromSurface(renderer, src);
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    }
   }
   ~Sdl() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(dst);
     SDL_FreeSurface(src);
   }
@@ -116,6 +146,16 @@ struct Sdl {
     } else if (s.op == kScaled) {
       SDL_Rect r{0, 0, s.W(), s.H()};
       SDL_BlitScaled(src, nullptr, dst, &r);
+    } else if (s.op == kRotated) {
+      const SDL_Rect r{0, 0, s.W(), s.H()};
+      SDL_RenderCopyEx(renderer, texture, nullptr, &r, kDegrees, nullptr, SDL_FLIP_NONE);
+      SDL_RenderFlush(renderer);
+    } else if (s.op == kRotozoom) {
+      // rotozoom turns counter-clockwise for positive angles.
+      SDL_Surface* turned = rotozoomSurface(src, -kDegrees, 1.0, SMOOTHING_OFF);
+      SDL_Rect at{(s.W() - turned->w) / 2, (s.H() - turned->h) / 2, 0, 0};
+      SDL_BlitSurface(turned, nullptr, dst, &at);
+      SDL_FreeSurface(turned);
     } else if (s.op == kKeyedClipped) {
       SDL_Rect r{-1, 0, 0, 0};
       SDL_BlitSurface(src, nullptr, dst, &r);
