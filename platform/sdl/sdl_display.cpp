@@ -178,8 +178,13 @@ bool SdlDisplay::Present(const Picture& p, int destX, int destY, int destWidth, 
     const PlacedPicture fit = FitPicture(p.width, p.height, outW, outH);
     dst = SDL_Rect{fit.x, fit.y, fit.width, fit.height};
   }
+  // Black around the picture only: a full screen is mostly picture.
+  const SDL_Rect bars[4] = {{0, 0, outW, dst.y},
+                            {0, dst.y + dst.h, outW, outH - dst.y - dst.h},
+                            {0, dst.y, dst.x, dst.h},
+                            {dst.x + dst.w, dst.y, outW - dst.x - dst.w, dst.h}};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  SDL_RenderFillRects(renderer_, bars, 4);
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
   return true;

@@ -206,7 +206,8 @@ TEST_F(ScreenTest, TheVSyncWaitSleepsOnceToTheNextBlank) {
 }
 
 // The frames keep to the rate the screen mode asked for, in a window and in
-// full screen, whatever rate the monitor runs at.
+// full screen, whatever rate the monitor runs at; a frame that misses its
+// blank now and then (the game's work varies) costs no frame.
 TEST_F(ScreenTest, PresentsKeepToTheRequestedRateOnAnyMonitor) {
   for (int windowMode : {0, 1}) {
     for (int monitor : {60, 75, 120, 144, 50}) {
@@ -218,8 +219,9 @@ TEST_F(ScreenTest, PresentsKeepToTheRequestedRateOnAnyMonitor) {
       DoSetVSyncWait(1);
       DoPresentScreen();
       const uint64_t t0 = system->nowUs;
+      const uint32_t workMs[] = {3, 20, 3, 12};  // the game's own work, 9.5 ms on average
       for (int frame = 0; frame < 600; ++frame) {
-        system->Advance(3);  // the game's own work
+        system->Advance(workMs[frame % 4]);
         DoPresentScreen();
       }
       const double seconds = static_cast<double>(system->nowUs - t0) / 1e6;

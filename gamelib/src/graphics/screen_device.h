@@ -26,6 +26,7 @@ struct ScreenDevice {
   int frameTimeMs = -1;
   int vsyncLeadMs = -1;
   uint32_t lastVSyncWait = 0;
+  uint64_t nextBlankDue = 0;       // system counter; 0 after a mode change
   uint32_t lastModeChange = 0;
   bool modeChangedOnce = false;
   int scanLines = 0;

@@ -100,29 +100,42 @@ void ChoosePresentMethod() {
 
 namespace {
 
-// One sleep to the first blank that begins later than delayMs from now: the
-// time is known from the display's blank clock, so nothing polls.
-void SleepToBlankAfter(int delayMs) {
+uint64_t CounterAfterUs(uint64_t us) {
   platform::System& sys = platform::Sys();
-  const uint64_t us = Dsp().UsUntilBlankAfter(static_cast<uint64_t>(delayMs) * 1000);
-  sys.SleepUntil(sys.Counter() + us * sys.CounterFrequency() / 1000000);
+  return sys.Counter() + us * sys.CounterFrequency() / 1000000;
+}
+
+// The first wait after a mode change: shortly after the last wait the next
+// blank is at least the lead away, so wait for the beginning of the one after
+// the lead; later, a blank already under way is good enough.
+void FirstWait(ScreenDevice& d) {
+  platform::System& sys = platform::Sys();
+  const int sinceLast = static_cast<int>(sys.Milliseconds() - d.lastVSyncWait);
+  if (d.vsyncLeadMs >= 0 && sinceLast < d.vsyncLeadMs) {
+    const uint64_t leadLeftUs = static_cast<uint64_t>(d.vsyncLeadMs - sinceLast) * 1000;
+    sys.SleepUntil(CounterAfterUs(Dsp().UsUntilBlankAfter(leadLeftUs)));
+  } else if (!Dsp().InVerticalBlank()) {
+    sys.SleepUntil(CounterAfterUs(Dsp().UsUntilBlankAfter(0)));
+  }
 }
 
 }  // namespace
 
-// Shortly after the last wait the next blank is at least the lead away: wait
-// for the beginning of the one after the lead. Later, a blank already under
-// way is good enough.
+// Every present is due at the blank after the one of the last present: one
+// sleep to that time, known from the display's blank clock, and nothing polls.
+// A frame that comes after its blank goes out at once and the next one is due
+// at the next blank, so that a late frame now and then costs the game no
+// frame and its motion keeps to the clock.
 void WaitForVSync() {
   ScreenDevice& d = Device();
   if (!d.waitVSync) return;
   platform::System& sys = platform::Sys();
-  const int sinceLast = static_cast<int>(sys.Milliseconds() - d.lastVSyncWait);
-  if (d.vsyncLeadMs >= 0 && sinceLast < d.vsyncLeadMs) {
-    SleepToBlankAfter(d.vsyncLeadMs - sinceLast);
-  } else if (!Dsp().InVerticalBlank()) {
-    SleepToBlankAfter(0);
+  if (d.nextBlankDue == 0) {
+    FirstWait(d);
+  } else if (sys.Counter() < d.nextBlankDue) {
+    sys.SleepUntil(d.nextBlankDue);
   }
+  d.nextBlankDue = CounterAfterUs(Dsp().UsUntilBlankAfter(0));
   d.lastVSyncWait = sys.Milliseconds();
 }
 
