@@ -92,9 +92,10 @@ bool FakeDisplay::InVerticalBlank() {
 
 int FakeDisplay::ScanLine() { return Clock().LineAt(Poll()); }
 
-uint64_t FakeDisplay::UsUntilBlankAfter(uint64_t delayUs) {
-  const uint64_t now = system_ ? system_->nowUs.load() : 0;
-  return Clock().NextBlankAfter(now + delayUs) - now;
+int64_t FakeDisplay::UsUntilBlankAfter(int64_t delayUs) {
+  const int64_t now = system_ ? static_cast<int64_t>(system_->nowUs.load()) : 0;
+  const int64_t t = now + delayUs;
+  return static_cast<int64_t>(Clock().NextBlankAfter(static_cast<uint64_t>(t < 0 ? 0 : t))) - now;
 }
 
 bool FakeDisplay::TakeDeviceLost() {

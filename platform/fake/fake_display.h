@@ -28,7 +28,7 @@ class FakeDisplay : public Display {
   bool InVerticalBlank() override;
   int ScanLine() override;
   void SetBlankRate(int refresh) override { blankRate = refresh; }
-  uint64_t UsUntilBlankAfter(uint64_t delayUs) override;
+  int64_t UsUntilBlankAfter(int64_t delayUs) override;
   bool TakeDeviceLost() override;
 
   // What a test scripts.

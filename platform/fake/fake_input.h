@@ -20,6 +20,7 @@ class FakeInput : public Input {
     bool hasEffects = false;
     bool readFails = false;
     bool signalled = false;
+    bool attached = true;  // a test unplugs it by clearing this (and padsChanged)
   };
 
   bool Setup(Device device, DeviceStep step, int pad) override {
@@ -29,6 +30,8 @@ class FakeInput : public Input {
   void Release(Device device, int) override { released.push_back(device); }
   int EnumeratePads() override { return static_cast<int>(pads.size()); }
   PadInfo PadDescription(int pad) override { return pads[pad].info; }
+  bool PadAttached(int pad) override { return pad >= 0 && pad < static_cast<int>(pads.size()) && pads[pad].attached; }
+  bool TakePadsChanged() override { return std::exchange(padsChanged, false); }
 
   bool ReadKeyboard(uint8_t state[256]) override {
     keyboardReads++;
@@ -42,7 +45,7 @@ class FakeInput : public Input {
 
   bool ReadPad(int pad, PadState* state) override {
     padReads++;
-    if (pads[pad].readFails) return false;
+    if (pads[pad].readFails || !pads[pad].attached) return false;
     *state = pads[pad].state;
     return true;
   }
@@ -66,6 +69,7 @@ class FakeInput : public Input {
   uint8_t keys[256] = {};
   uint8_t virtualKeys[256] = {};
   bool keyboardSignalled = false;
+  bool padsChanged = false;
   bool keyboardReadFails = false;
   bool acquireFails = false;
   std::vector<Pad> pads;

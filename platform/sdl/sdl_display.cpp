@@ -215,9 +215,10 @@ void SdlDisplay::SetBlankRate(int refresh) {
   clock_.visibleLines = 0;
 }
 
-uint64_t SdlDisplay::UsUntilBlankAfter(uint64_t delayUs) {
-  const uint64_t now = NowUs();
-  return Clock().NextBlankAfter(now + delayUs) - now;
+int64_t SdlDisplay::UsUntilBlankAfter(int64_t delayUs) {
+  const int64_t now = static_cast<int64_t>(NowUs());
+  const int64_t t = now + delayUs;
+  return static_cast<int64_t>(Clock().NextBlankAfter(static_cast<uint64_t>(t < 0 ? 0 : t))) - now;
 }
 
 bool SdlDisplay::InVerticalBlank() { return Clock().BlankAt(NowUs()); }

@@ -28,7 +28,7 @@ class SdlDisplay : public Display {
   bool InVerticalBlank() override;
   int ScanLine() override;
   void SetBlankRate(int refresh) override;
-  uint64_t UsUntilBlankAfter(uint64_t delayUs) override;
+  int64_t UsUntilBlankAfter(int64_t delayUs) override;
   bool TakeDeviceLost() override;
   // What the window shows now, read back from its renderer as 0x00RRGGBB
   // pixels, row by row (a screenshot); false before the first present.

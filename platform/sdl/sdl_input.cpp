@@ -91,6 +91,10 @@ int SDLCALL SdlInput::Watch(void* self, SDL_Event* event) {
     case SDL_KEYUP:
       input->keyboardSignal_ = true;
       break;
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED:
+      input->padsChanged_ = true;
+      break;
     case SDL_JOYAXISMOTION:
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
@@ -116,17 +120,16 @@ bool SdlInput::Setup(Device device, DeviceStep step, int pad) {
     return true;
   }
   if (device == Device::Pad && step == DeviceStep::Create) {
-    if (pad < 0 || pad >= kMaxPads) return false;
+    const int index = DeviceIndex(pad);
+    if (index < 0) return false;
     Pad& p = pads_[pad];
-    if (SDL_IsGameController(pad)) {
-      p.controller = SDL_GameControllerOpen(pad);
+    if (SDL_IsGameController(index)) {
+      p.controller = SDL_GameControllerOpen(index);
       p.joystick = p.controller ? SDL_GameControllerGetJoystick(p.controller) : nullptr;
     } else {
-      p.joystick = SDL_JoystickOpen(pad);
+      p.joystick = SDL_JoystickOpen(index);
     }
-    if (!p.joystick) return false;
-    p.id = SDL_JoystickInstanceID(p.joystick);
-    return true;
+    return p.joystick != nullptr;
   }
   if (device == Device::Pad && step == DeviceStep::Effects) {
     return pad >= 0 && pad < kMaxPads && pads_[pad].joystick && SDL_JoystickHasRumble(pads_[pad].joystick);
@@ -152,19 +155,54 @@ void SdlInput::Release(Device device, int pad) {
   }
 }
 
+int SdlInput::DeviceIndex(int pad) {
+  if (pad < 0 || pad >= kMaxPads || pads_[pad].id < 0) return -1;
+  const int n = SDL_NumJoysticks();
+  for (int index = 0; index < n; ++index) {
+    if (SDL_JoystickGetDeviceInstanceID(index) == pads_[pad].id) return index;
+  }
+  return -1;
+}
+
+// Slots of pads never opened are freed when their pad is gone; every pad
+// plugged in that holds no slot gets the first free one.
 int SdlInput::EnumeratePads() {
   if (!systemUp_) return 0;
+  for (int pad = 0; pad < kMaxPads; ++pad) {
+    if (!pads_[pad].joystick && DeviceIndex(pad) < 0) pads_[pad].id = -1;
+  }
   const int n = SDL_NumJoysticks();
-  return n < 0 ? 0 : (n > kMaxPads ? kMaxPads : n);
+  for (int index = 0; index < n; ++index) {
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    bool known = false;
+    for (const Pad& p : pads_) known |= p.id == id;
+    for (int pad = 0; pad < kMaxPads && !known; ++pad) {
+      if (pads_[pad].id >= 0) continue;
+      pads_[pad].id = id;
+      known = true;
+    }
+  }
+  int count = 0;
+  for (int pad = 0; pad < kMaxPads; ++pad) {
+    if (pads_[pad].id >= 0) count = pad + 1;
+  }
+  return count;
 }
 
 PadInfo SdlInput::PadDescription(int pad) {
   PadInfo info;
-  const char* name = SDL_JoystickNameForIndex(pad);
+  const int index = DeviceIndex(pad);
+  const char* name = index >= 0 ? SDL_JoystickNameForIndex(index) : nullptr;
   info.instanceName = name ? name : "Joystick";
-  const char* product = SDL_IsGameController(pad) ? SDL_GameControllerNameForIndex(pad) : nullptr;
+  const char* product = index >= 0 && SDL_IsGameController(index) ? SDL_GameControllerNameForIndex(index) : nullptr;
   info.productName = product ? product : info.instanceName;
   return info;
+}
+
+bool SdlInput::PadAttached(int pad) {
+  if (pad < 0 || pad >= kMaxPads) return false;
+  if (pads_[pad].joystick) return SDL_JoystickGetAttached(pads_[pad].joystick);
+  return DeviceIndex(pad) >= 0;
 }
 
 bool SdlInput::ReadKeyboard(uint8_t state[256]) {

@@ -21,6 +21,8 @@ class SdlInput : public Input {
   void Release(Device device, int pad) override;
   int EnumeratePads() override;
   PadInfo PadDescription(int pad) override;
+  bool PadAttached(int pad) override;
+  bool TakePadsChanged() override { return padsChanged_.exchange(false); }
   bool ReadKeyboard(uint8_t state[256]) override;
   void ReadVirtualKeys(uint8_t state[256]) override;
   bool KeyboardSignalled() override { return keyboardSignal_.load(); }
@@ -36,20 +38,25 @@ class SdlInput : public Input {
 
  private:
   static constexpr int kMaxPads = 16;
+  // A pad number is a slot: it holds a device (by SDL's instance id, which
+  // never comes back) from enumeration until the pad is released.
   struct Pad {
     SDL_GameController* controller = nullptr;
     SDL_Joystick* joystick = nullptr;
-    SDL_JoystickID id = -1;
+    SDL_JoystickID id = -1;  // -1: a free slot
     bool rumble[2] = {false, false};
   };
   static int SDLCALL Watch(void* self, SDL_Event* event);
   void ApplyRumble(Pad& pad);
+  // SDL's present device index of a slot's pad, -1 when it is gone.
+  int DeviceIndex(int pad);
 
   bool systemUp_ = false;
   bool watching_ = false;
   Pad pads_[kMaxPads];
   std::atomic<bool> keyboardSignal_{false};
   std::atomic<uint32_t> padSignals_{0};
+  std::atomic<bool> padsChanged_{false};
 };
 
 }  // namespace platform

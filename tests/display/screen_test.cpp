@@ -231,6 +231,30 @@ TEST_F(ScreenTest, PresentsKeepToTheRequestedRateOnAnyMonitor) {
   }
 }
 
+// A stall of the machine is made up by the frames after it, so that the game
+// keeps to the clock; after a long one the count starts afresh instead of
+// rushing through the missed frames.
+TEST_F(ScreenTest, LateFramesAreMadeUpWithinATenthOfASecond) {
+  struct Case {
+    uint32_t stallMs;
+    double seconds;  // for 600 frames
+  } cases[] = {{0, 10.0}, {50, 10.0}, {90, 10.0}, {300, 10.3}};
+  for (const Case& c : cases) {
+    SetUp();
+    Start(320, 240, 16, 60);
+    DoSetDrawTarget(DRAW_TARGET_BACK);
+    DoSetVSyncWait(1);
+    DoPresentScreen();
+    const uint64_t t0 = system->nowUs;
+    for (int frame = 0; frame < 600; ++frame) {
+      system->Advance(frame == 100 ? c.stallMs : 2);
+      DoPresentScreen();
+    }
+    EXPECT_NEAR(c.seconds, static_cast<double>(system->nowUs - t0) / 1e6, 0.02) << "a stall of " << c.stallMs << " ms";
+    TearDown();
+  }
+}
+
 TEST_F(ScreenTest, LosingTheFullScreenDisplayIsNoticedAtPresent) {
   Start(320, 240, 16, 60);
   Runtime().displayLostFlag = 0;

@@ -268,6 +268,87 @@ TEST_F(InputTest, VibrationStopsAfterItsLimitAndFollowsActivation) {
                                   {0, 'C'}, {0, 'P'}, {0, 'c'}, {0, 'p'}, {0, 'C'}, {0, 'P'}, {0, 'c'}, {0, 'p'}}));
 }
 
+// A pad unplugged mid-run reads as released (nothing stays held) and keeps
+// its number empty, so the others read as before; a pad plugged in later is
+// taken into the first empty number, else the next one.
+TEST_F(InputTest, PadsPluggedInAndOutWhileRunning) {
+  Start(2);
+  input->pads[0].state.buttons[0] = 0x80;
+  input->pads[1].state.buttons[1] = 0x80;
+  input->pads[1].state.x = -1000;
+  Tick();
+  ASSERT_EQ(GetPadState(0x1001), 0x10);
+  ASSERT_EQ(GetPadState(2), 0x22);
+
+  input->pads[0].attached = false;
+  input->padsChanged = true;
+  Tick();
+  EXPECT_EQ(GetPadState(0x1001), 0) << "the unplugged pad's button stays held";
+  EXPECT_EQ(GetPadState(2), 0x22) << "the other pad keeps its number";
+  EXPECT_EQ(Input().padCount, 2);
+
+  input->pads.push_back({});  // a third pad plugged in
+  input->pads[2].state.buttons[2] = 0x80;
+  input->padsChanged = true;
+  Tick();
+  EXPECT_EQ(GetPadState(1), 0x40) << "the new pad takes the empty number";
+  EXPECT_EQ(GetPadState(2), 0x22);
+
+  input->pads[0].attached = true;  // the first pad plugged back
+  input->padsChanged = true;
+  Tick();
+  EXPECT_EQ(GetPadState(3), 0x10) << "and the one plugged back the next";
+  EXPECT_EQ(Input().padCount, 3);
+}
+
+TEST_F(InputTest, APadPluggedInAfterStartIsPickedUp) {
+  Start(0);
+  EXPECT_EQ(GetPadState(1), 0);
+  input->pads.resize(1);
+  input->pads[0].state.y = 1000;
+  Tick();
+  EXPECT_EQ(GetPadState(1), 0) << "nothing changed: nobody looks";
+  input->padsChanged = true;
+  Tick();
+  EXPECT_EQ(GetPadState(0x1001), 0x1);
+}
+
+// The real service against SDL's virtual joystick: plugged in after start,
+// read, and unplugged.
+TEST(SdlPads, AVirtualPadComesAndGoes) {
+  platform::SdlInput sdl;
+  ASSERT_TRUE(sdl.Setup(platform::Device::System, platform::DeviceStep::CreateObject, 0));
+  const int before = sdl.EnumeratePads();  // the machine's own pads, if any
+  sdl.TakePadsChanged();
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
+  if (index < 0) GTEST_SKIP() << "no virtual joystick here: " << SDL_GetError();
+  SDL_PumpEvents();
+  EXPECT_TRUE(sdl.TakePadsChanged());
+  const int pads = sdl.EnumeratePads();
+  ASSERT_EQ(pads, before + 1);
+  const int pad = pads - 1;
+  ASSERT_TRUE(sdl.PadAttached(pad));
+  ASSERT_TRUE(sdl.Setup(platform::Device::Pad, platform::DeviceStep::Create, pad)) << SDL_GetError();
+  SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  ASSERT_NE(joystick, nullptr);
+  SDL_JoystickSetVirtualButton(joystick, 1, SDL_PRESSED);
+  SDL_JoystickSetVirtualAxis(joystick, 0, -32767);
+  SDL_JoystickUpdate();
+  platform::PadState state;
+  ASSERT_TRUE(sdl.ReadPad(pad, &state));
+  EXPECT_EQ(state.buttons[1], 0x80);
+  EXPECT_EQ(state.x, -1000);
+
+  SDL_JoystickDetachVirtual(index);
+  SDL_PumpEvents();
+  EXPECT_TRUE(sdl.TakePadsChanged());
+  EXPECT_FALSE(sdl.PadAttached(pad));
+  EXPECT_FALSE(sdl.ReadPad(pad, &state));
+  sdl.Release(platform::Device::Pad, pad);
+  EXPECT_EQ(sdl.EnumeratePads(), before);
+  sdl.Release(platform::Device::System, 0);
+}
+
 TEST(PadAxes, DeadZoneAndRange) {
   struct {
     int sdl;

@@ -100,9 +100,21 @@ void ChoosePresentMethod() {
 
 namespace {
 
-uint64_t CounterAfterUs(uint64_t us) {
+// A frame more than this late starts the count afresh instead of catching up.
+constexpr int64_t kCatchUpLimitUs = 100000;
+// The next blank is looked for this long after the one just due, so that the
+// clocks of the display and the system, a microsecond apart, never give the
+// same blank twice (blanks are much further apart).
+constexpr int64_t kSameBlankUs = 1000;
+
+int64_t CounterToUs(int64_t counter) {
+  return counter * 1000000 / static_cast<int64_t>(platform::Sys().CounterFrequency());
+}
+
+uint64_t CounterAfterUs(int64_t us) {
   platform::System& sys = platform::Sys();
-  return sys.Counter() + us * sys.CounterFrequency() / 1000000;
+  return static_cast<uint64_t>(static_cast<int64_t>(sys.Counter()) +
+                               us * static_cast<int64_t>(sys.CounterFrequency()) / 1000000);
 }
 
 // The first wait after a mode change: shortly after the last wait the next
@@ -112,8 +124,7 @@ void FirstWait(ScreenDevice& d) {
   platform::System& sys = platform::Sys();
   const int sinceLast = static_cast<int>(sys.Milliseconds() - d.lastVSyncWait);
   if (d.vsyncLeadMs >= 0 && sinceLast < d.vsyncLeadMs) {
-    const uint64_t leadLeftUs = static_cast<uint64_t>(d.vsyncLeadMs - sinceLast) * 1000;
-    sys.SleepUntil(CounterAfterUs(Dsp().UsUntilBlankAfter(leadLeftUs)));
+    sys.SleepUntil(CounterAfterUs(Dsp().UsUntilBlankAfter(static_cast<int64_t>(d.vsyncLeadMs - sinceLast) * 1000)));
   } else if (!Dsp().InVerticalBlank()) {
     sys.SleepUntil(CounterAfterUs(Dsp().UsUntilBlankAfter(0)));
   }
@@ -121,21 +132,29 @@ void FirstWait(ScreenDevice& d) {
 
 }  // namespace
 
-// Every present is due at the blank after the one of the last present: one
-// sleep to that time, known from the display's blank clock, and nothing polls.
-// A frame that comes after its blank goes out at once and the next one is due
-// at the next blank, so that a late frame now and then costs the game no
-// frame and its motion keeps to the clock.
+// Every present is due at the blank after the one the last present was due
+// at: one sleep to that time, known from the display's blank clock, and
+// nothing polls. A frame that comes after its blank goes out at once, and the
+// next is still due at the blank after that one, so that frames late now and
+// then (a busy machine) are made up and the game's motion keeps to the clock;
+// a frame more than a tenth of a second late starts the count afresh.
 void WaitForVSync() {
   ScreenDevice& d = Device();
   if (!d.waitVSync) return;
   platform::System& sys = platform::Sys();
+  int64_t dueInUs = 0;  // from now: negative when late
   if (d.nextBlankDue == 0) {
     FirstWait(d);
-  } else if (sys.Counter() < d.nextBlankDue) {
-    sys.SleepUntil(d.nextBlankDue);
+  } else {
+    dueInUs = CounterToUs(static_cast<int64_t>(d.nextBlankDue - sys.Counter()));
+    if (dueInUs > 0) {
+      sys.SleepUntil(d.nextBlankDue);
+      dueInUs = 0;
+    } else if (dueInUs < -kCatchUpLimitUs) {
+      dueInUs = 0;
+    }
   }
-  d.nextBlankDue = CounterAfterUs(Dsp().UsUntilBlankAfter(0));
+  d.nextBlankDue = CounterAfterUs(Dsp().UsUntilBlankAfter(dueInUs + kSameBlankUs));
   d.lastVSyncWait = sys.Milliseconds();
 }
 

@@ -70,6 +70,16 @@ bool ConfigurePad(platform::Input& service, int pad) {
   return true;
 }
 
+// The record a new pad takes: the first one an unplugged pad left, else the
+// next one; 8 when all are in use.
+int FreeRecord() {
+  const InputState& in = Input();
+  for (int i = 0; i < in.padCount; ++i) {
+    if (in.padDevice[i] < 0) return i;
+  }
+  return in.padCount;
+}
+
 // One enumerated device; returns false when enumeration should stop.
 bool AddPad(platform::Input& service, int device) {
   InputState& in = Input();
@@ -92,12 +102,27 @@ bool AddPad(platform::Input& service, int device) {
     return true;
   }
   service.Acquire(Device::Pad, device);
-  PadRecord& record = in.pads[in.padCount];
-  record = PadRecord{};
-  in.padDevice[in.padCount] = device;
-  in.padCount++;
+  const int record = FreeRecord();
+  in.pads[record] = PadRecord{};
+  in.padDevice[record] = device;
+  if (record == in.padCount) in.padCount++;
   LogText("ジョイパッドの追加は正常に終了しました\n");
-  return in.padCount < 8;
+  return FreeRecord() < 8;
+}
+
+void ReleasePad(platform::Input& service, int device) {
+  service.Unacquire(Device::Pad, device);
+  service.StopEffect(device, platform::PadEffect::Constant);
+  service.StopEffect(device, platform::PadEffect::Periodic);
+  service.Release(Device::Pad, device);
+}
+
+bool HasRecord(int device) {
+  const InputState& in = Input();
+  for (int i = 0; i < in.padCount; ++i) {
+    if (in.padDevice[i] == device) return true;
+  }
+  return false;
 }
 
 void SetUpPads(platform::Input& service) {
@@ -177,11 +202,7 @@ void TermInput() {
   platform::Input& service = InputService();
   LogText("DirectInput 関連の終了処理... 完了\n");
   for (int i = 0; i < in.padCount; ++i) {
-    const int device = in.padDevice[i];
-    service.Unacquire(Device::Pad, device);
-    service.StopEffect(device, platform::PadEffect::Constant);
-    service.StopEffect(device, platform::PadEffect::Periodic);
-    service.Release(Device::Pad, device);
+    if (in.padDevice[i] >= 0) ReleasePad(service, in.padDevice[i]);
   }
   in.padCount = 0;
   if (in.keyboardExists) {
@@ -203,12 +224,35 @@ void ReacquireInputDevices() {
   if (!in.objectExists) return;
   platform::Input& service = InputService();
   for (int i = 0; i < in.padCount; ++i) {
+    if (in.padDevice[i] < 0) continue;
     service.Unacquire(Device::Pad, in.padDevice[i]);
     service.Acquire(Device::Pad, in.padDevice[i]);
   }
   if (in.keyboardExists) {
     service.Unacquire(Device::Keyboard, 0);
     service.Acquire(Device::Keyboard, 0);
+  }
+}
+
+// Pads come and go while the game runs. One unplugged reads as released and
+// leaves its record empty, so the other pads keep their numbers; one plugged
+// in takes the first empty record (a pad plugged back is the same pad number
+// again) or the next one.
+void FollowPadChanges() {
+  InputState& in = Input();
+  platform::Input& service = InputService();
+  if (!in.objectExists || !service.TakePadsChanged()) return;
+  for (int i = 0; i < in.padCount; ++i) {
+    const int device = in.padDevice[i];
+    if (device < 0 || service.PadAttached(device)) continue;
+    ReleasePad(service, device);
+    in.pads[i] = PadRecord{};
+    in.padDevice[i] = -1;
+  }
+  const int found = service.EnumeratePads();
+  for (int device = 0; device < found && FreeRecord() < 8; ++device) {
+    if (HasRecord(device) || !service.PadAttached(device)) continue;
+    if (!AddPad(service, device)) break;
   }
 }
 

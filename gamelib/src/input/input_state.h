@@ -28,10 +28,12 @@ struct InputState {
   bool keyRefreshedOnce = false;
   PadRecord pads[8];
   int padCount = 0;
-  int padDevice[8] = {};  // the service's enumeration index of each record
+  int padDevice[8] = {};  // the service's pad number of each record; -1 unplugged
 };
 
 InputState& Input();
 platform::Input& InputService();
+// Takes in pads plugged in and lets go of pads unplugged since the last look.
+void FollowPadChanges();
 
 }  // namespace gamelib

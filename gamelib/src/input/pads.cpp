@@ -31,6 +31,7 @@ int RefreshPad(int index) {
   PadRecord& pad = in.pads[index];
   platform::Input& service = InputService();
   const int device = in.padDevice[index];
+  if (device < 0) return 0;  // unplugged: reads as released
   const uint32_t now = platform::Sys().Milliseconds();
   const bool signalled = service.PadSignalled(device);
   if (pad.readOnce && pad.lastRead == now && !signalled) return 0;
@@ -75,6 +76,7 @@ int KeyboardBits() {
 int DoGetPadState(int inputType) {
   int setup = 0;
   if (!PrepareInputRead(&setup)) return setup;
+  FollowPadChanges();
   InputState& in = Input();
   const int pad = inputType & ~InputKeyboard;
   const bool keyboard = (inputType & InputKeyboard) != 0;
@@ -117,6 +119,7 @@ void SwitchPadVibrationEffects() {
   for (int i = 0; i < in.padCount; ++i) {
     PadRecord& pad = in.pads[i];
     const int device = in.padDevice[i];
+    if (device < 0) continue;
     const bool wanted[2] = {active && pad.vibrationOn != 0, active && pad.vibrationOn != 0 && pad.power > 5000};
     const platform::PadEffect effects[2] = {platform::PadEffect::Constant, platform::PadEffect::Periodic};
     for (int e = 0; e < 2; ++e) {

@@ -64,8 +64,9 @@ class Display {
   // the monitor runs at (0: the monitor's own), in window and full screen.
   virtual void SetBlankRate(int refresh) = 0;
   // Microseconds from now to the first blank that begins later than
-  // now + delayUs: a waiter sleeps once to it instead of polling.
-  virtual uint64_t UsUntilBlankAfter(uint64_t delayUs) = 0;
+  // now + delayUs (negative when that one has begun already): a waiter
+  // sleeps once to it instead of polling.
+  virtual int64_t UsUntilBlankAfter(int64_t delayUs) = 0;
   // True once after the full-screen display was lost (the window lost focus).
   virtual bool TakeDeviceLost() = 0;
 };

@@ -52,9 +52,15 @@ class Input {
   // Releases a device (and for Device::System everything).
   virtual void Release(Device device, int pad) = 0;
 
-  // Attached game controllers, in enumeration order.
+  // Pad numbers are the service's own: a pad keeps its number while it is
+  // plugged in, and one plugged in later gets a number no plugged-in pad has.
+  // EnumeratePads gives one more than the highest number in use (0: none).
   virtual int EnumeratePads() = 0;
   virtual PadInfo PadDescription(int pad) = 0;
+  // Whether a pad of this number is plugged in now.
+  virtual bool PadAttached(int pad) = 0;
+  // True once after a pad was plugged in or out since the last call.
+  virtual bool TakePadsChanged() = 0;
 
   // 256 bytes by key code, bit 7 set when pressed. False when the device
   // cannot be read (lost acquisition).

@@ -78,6 +78,13 @@ PadInfo ReplayInput::PadDescription(int pad) {
   return inner_->PadDescription(pad);
 }
 
+// A replay's pads are the tape's, there from the start to the end.
+bool ReplayInput::PadAttached(int pad) {
+  return Session().replaying ? pad >= 0 && pad < Session().tape.Pads() : inner_->PadAttached(pad);
+}
+
+bool ReplayInput::TakePadsChanged() { return Session().replaying ? false : inner_->TakePadsChanged(); }
+
 bool ReplayInput::ReadKeyboard(uint8_t state[256]) {
   ReplaySession& s = Session();
   if (s.replaying) {

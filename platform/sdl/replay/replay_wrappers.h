@@ -38,6 +38,8 @@ class ReplayInput : public Input {
   void Release(Device device, int pad) override;
   int EnumeratePads() override;
   PadInfo PadDescription(int pad) override;
+  bool PadAttached(int pad) override;
+  bool TakePadsChanged() override;
   bool ReadKeyboard(uint8_t state[256]) override;
   void ReadVirtualKeys(uint8_t state[256]) override;
   bool KeyboardSignalled() override;
@@ -73,7 +75,7 @@ class ReplayDisplay : public Display {
   bool InVerticalBlank() override { return inner_->InVerticalBlank(); }
   int ScanLine() override { return inner_->ScanLine(); }
   void SetBlankRate(int refresh) override { inner_->SetBlankRate(refresh); }
-  uint64_t UsUntilBlankAfter(uint64_t delayUs) override { return inner_->UsUntilBlankAfter(delayUs); }
+  int64_t UsUntilBlankAfter(int64_t delayUs) override { return inner_->UsUntilBlankAfter(delayUs); }
   bool TakeDeviceLost() override { return inner_->TakeDeviceLost(); }
 
  private:
