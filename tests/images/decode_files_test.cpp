@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "image_fixtures.h"
 
@@ -155,6 +157,39 @@ TEST(DecodeFilesPalette, SixteenEntryPaletteLeavesTheRestZero) {
   }
   EXPECT_EQ(PixelOf(d.image, 3, 0).r, 255);
   EXPECT_EQ(PixelOf(d.image, 2, 0).r, 0);
+}
+
+// The file with its last scan repeated `times` more times before the end.
+std::vector<uint8_t> WithRepeatedScan(const std::vector<uint8_t>& jpeg, int times) {
+  size_t lastScan = 0, i = 2;
+  while (i + 4 <= jpeg.size() && jpeg[i] == 0xFF && jpeg[i + 1] != 0xD9) {
+    if (jpeg[i + 1] == 0xDA) lastScan = i;
+    size_t next = i + 2 + (jpeg[i + 2] << 8 | jpeg[i + 3]);
+    if (jpeg[i + 1] == 0xDA) {  // entropy-coded data runs to the next marker
+      while (next + 1 < jpeg.size() && !(jpeg[next] == 0xFF && jpeg[next + 1] != 0 &&
+                                         (jpeg[next + 1] < 0xD0 || jpeg[next + 1] > 0xD7))) {
+        ++next;
+      }
+    }
+    i = next;
+  }
+  std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + static_cast<long>(i));
+  for (int k = 0; k < times; ++k) out.insert(out.end(), jpeg.begin() + static_cast<long>(lastScan), jpeg.begin() + static_cast<long>(i));
+  out.insert(out.end(), {0xFF, 0xD9});
+  return out;
+}
+
+// Every scan of a progressive file is a pass over the whole image: a small
+// file of thousands of scans would cost seconds, and is refused.
+TEST(DecodeFilesJpeg, ProgressiveScansAreLimited) {
+  if (ConvertTool().empty()) GTEST_SKIP() << "ImageMagick convert is not installed";
+  ASSERT_TRUE(Convert("-size 64x64 gradient:red-blue -interlace JPEG prog.jpg"));
+  const std::vector<uint8_t> jpeg = ReadFile(TempDir() + "/prog.jpg");
+  for (const auto& [times, result] : {std::pair{0, 0}, std::pair{100, 0}, std::pair{1500, -1}}) {
+    WriteFile(TempDir() + "/scans.jpg", WithRepeatedScan(jpeg, times));
+    ScopedImage d;
+    EXPECT_EQ(DecodeFile(TempDir() + "/scans.jpg", &d.image), result) << times << " repeated scans";
+  }
 }
 
 }  // namespace

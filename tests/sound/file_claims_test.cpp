@@ -135,6 +135,22 @@ TEST_F(FileClaimsTest, Mp3WithATagAfterTheAudioOrADamagedFrameLoads) {
   EXPECT_NE(Log().find("音声ファイルのＰＣＭへの変換に失敗しました"), std::string::npos) << Log();
 }
 
+// 120000 frames of MPEG-2 layer III at 8 kbit/s (24 bytes, 576 stereo samples
+// each): a 2.9 MB file that decodes to more PCM than a sound may hold.
+TEST_F(FileClaimsTest, SoundsBeyondTheBudgetFailWithTheMemoryLine) {
+  Bytes frames;
+  for (int i = 0; i < 120000; ++i) {
+    frames.insert(frames.end(), {0xFF, 0xF3, 0x14, 0x00});
+    frames.resize(frames.size() + 20, 0);
+  }
+  ASSERT_GT(120000LL * 576 * 4, gamelib::kSoundPcmBudget);
+  ClearLog();
+  EXPECT_EQ(LoadBytes(frames, 1, "long.mp3"), -1);
+  EXPECT_EQ("音声ファイルを格納するメモリ領域の確保に失敗しました"
+            "右記の音声ファイルのロードに失敗しました_2：long.mp3\r\n",
+            Log());
+}
+
 // MPEG audio inside WAVE with the average byte rate an encoder wrote: the real
 // one, 0 (variable bit rate) or one far too small.
 TEST_F(FileClaimsTest, Mp3InsideWaveIsMeasuredByItsFrames) {

@@ -14,6 +14,10 @@ namespace gamelib {
 namespace {
 
 constexpr size_t kSourceBuffer = 4096;
+// Each scan of a progressive file is a pass over the whole image, and a scan
+// can take only a few bytes: a file may not ask for more passes than this
+// (encoders write about ten).
+constexpr int kMaxScans = 1000;
 
 struct ErrorManager {
   jpeg_error_mgr base;
@@ -29,6 +33,10 @@ struct SourceManager {
 
 void ErrorExit(j_common_ptr cinfo) { longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->escape, 1); }
 void OutputMessage(j_common_ptr) {}
+
+void CountScans(j_common_ptr cinfo) {
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) ErrorExit(cinfo);
+}
 
 void InitSource(j_decompress_ptr) {}
 void TermSource(j_decompress_ptr) {}
@@ -68,6 +76,7 @@ struct JpegJob {
   jpeg_decompress_struct cinfo;
   ErrorManager error;
   SourceManager source;
+  jpeg_progress_mgr progress;
   DecodedImage* image;
 };
 
@@ -131,6 +140,8 @@ int DecodeJpeg(ImageStream& stream, DecodedImage* image) {
     jpeg_create_decompress(&job->cinfo);
     // The whole-image buffers of a progressive file count against the budget too.
     job->cinfo.mem->max_memory_to_use = static_cast<long>(kImageMemoryBudget);
+    job->progress.progress_monitor = CountScans;
+    job->cinfo.progress = &job->progress;
     SetUpSource(job, stream);
     ok = DecodeInside(job);
   }
