@@ -11,6 +11,11 @@ namespace gamelib {
 namespace {
 
 constexpr png_alloc_size_t kMaxPngChunk = 8u << 20;
+// Ancillary chunks whose data libpng reads whole into a buffer of the size the
+// chunk claims (texts, profiles, suggested palettes, metadata), whatever the
+// limit above: none changes the pixels, so they are skipped unread.
+constexpr png_byte kSkippedChunks[] = "eXIf\0iCCP\0iTXt\0pCAL\0sCAL\0sPLT\0tEXt\0zTXt";
+constexpr int kSkippedChunkCount = 8;
 
 void ReadFn(png_structp png, png_bytep data, png_size_t length) {
   auto* stream = static_cast<const Stream*>(png_get_io_ptr(png));
@@ -106,6 +111,7 @@ int DecodePng(ImageStream& stream, DecodedImage* image) {
     // A chunk may claim gigabytes in its length field; libpng would allocate
     // that much before reading it.
     png_set_chunk_malloc_max(job->png, kMaxPngChunk);
+    png_set_keep_unknown_chunks(job->png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
     png_set_read_fn(job->png, const_cast<Stream*>(&stream), ReadFn);
     ok = DecodeInside(job);
   }
