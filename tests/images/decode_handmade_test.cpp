@@ -300,6 +300,28 @@ TEST(Dds, FourCharacterCodesAndMasks) {
   EXPECT_EQ(Decode(Dds(0x4, 0x31545844 /* DXT1 */, 0, 0, 0, 0, 0, Bytes(8, 0)), &d.image), -1);
 }
 
+// The header's pitch is the stride of the rows in the file; the image keeps
+// rows of its own width, however large a pitch the header claims.
+TEST(Dds, PitchIsOnlyTheFilesStride) {
+  auto withPitch = [](Bytes f, uint32_t pitch, uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+      f[8 + i] = static_cast<uint8_t>(0x100F >> (8 * i));  // flags with the pitch flag
+      f[12 + i] = static_cast<uint8_t>(height >> (8 * i));
+      f[20 + i] = static_cast<uint8_t>(pitch >> (8 * i));
+    }
+    return f;
+  };
+  const Bytes rows = {1, 2, 3, 4, 5, 6, 7, 8, 0xEE, 0xEE, 0xEE, 0xEE, 9, 10, 11, 12, 13, 14, 15, 16};
+  ScopedImage two;
+  ASSERT_EQ(Decode(withPitch(Dds(0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, rows), 12, 2), &two.image), 0);
+  EXPECT_EQ(Describe(PixelOf(two.image, 0, 1)), "11,10,9,12");
+  ScopedImage one;
+  ASSERT_EQ(Decode(withPitch(Dds(0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, Bytes(8, 1)), 0x10000000, 1),
+                   &one.image),
+            0);
+  EXPECT_EQ(one.image.pitch, 8);
+}
+
 // ---- headers that claim more than the file holds or the budget allows ----
 
 // A DDS file of w x h 32-bit pixels with `rows` rows of data.

@@ -105,11 +105,17 @@ int DecodeDds(ImageStream& s, DecodedImage* img) {
   const uint32_t pitch = (flags & kHeaderPitch) ? Le32(h + 16) : static_cast<uint32_t>(bits / 8) * width;
   if (pitch < static_cast<uint32_t>(bits / 8) * width || pitch > 0x7FFFFFFFu) return -1;
   if (!HoldsEveryRow(s, width, height, pitch, bits)) return -1;
-  if (!AllocateDecodedImage(img, FormatOf(bits, m), static_cast<int>(width), static_cast<int>(height),
-                            static_cast<int>(pitch))) {
+  // The image keeps rows of its own width: the file's pitch is only a stride,
+  // and may claim far more than the rows hold.
+  const int w = static_cast<int>(width);
+  if (!AllocateDecodedImage(img, FormatOf(bits, m), w, static_cast<int>(height), RowBytesAligned4(w, bits))) {
     return -1;
   }
-  ReadUpTo(s, img->pixels, static_cast<size_t>(pitch) * height);  // the last row may lack its padding
+  const size_t rowBytes = static_cast<size_t>(bits / 8) * width;
+  for (uint32_t y = 0; y < height; ++y) {
+    if (s.Seek(kFileHeaderBytes + static_cast<long>(y) * static_cast<long>(pitch), 0) != 0) break;
+    ReadBytes(s, img->pixels + static_cast<size_t>(y) * img->pitch, rowBytes);
+  }
   return 0;
 }
 
