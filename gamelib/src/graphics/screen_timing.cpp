@@ -124,7 +124,8 @@ void FirstWait(ScreenDevice& d) {
   platform::System& sys = platform::Sys();
   const int sinceLast = static_cast<int>(sys.Milliseconds() - d.lastVSyncWait);
   if (d.vsyncLeadMs >= 0 && sinceLast < d.vsyncLeadMs) {
-    sys.SleepUntil(CounterAfterUs(Dsp().UsUntilBlankAfter(static_cast<int64_t>(d.vsyncLeadMs - sinceLast) * 1000)));
+    const int64_t leadLeftUs = static_cast<int64_t>(d.vsyncLeadMs - sinceLast) * 1000;
+    sys.SleepUntil(CounterAfterUs(Dsp().UsUntilBlankAfter(leadLeftUs)));
   } else if (!Dsp().InVerticalBlank()) {
     sys.SleepUntil(CounterAfterUs(Dsp().UsUntilBlankAfter(0)));
   }
