@@ -5,33 +5,14 @@
 set -u
 game=$1
 data=$2
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing: skipped"; exit 77; }
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAILED: $*"; cat "$work/out.txt" 2>/dev/null; exit 1; }
+source "$(dirname "$0")/xvfb_session.sh"
+start_xvfb "$data"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/display")"
-export XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
-ln -s "$data" "$work/zumbat"
-printf '\x01\x00\x00\x00' > "$work/config.ini"
-cd "$work"
-
-ZUMBAT_RECORD="$work/play.tape" "$game" > out.txt 2>&1 &
+ZUMBAT_RECORD="$work/play.tape" ZUMBAT_SHOTS=10 ZUMBAT_SHOT_DIR="$work" "$game" > out.txt 2>&1 &
 game_pid=$!
-# The window may be made anew when the display mode changes: look it up each time.
-find_window() {
-  win=
-  for _ in $(seq 100); do win=$(xdotool search --onlyvisible --name '^Zumbat$' 2>/dev/null | tail -1); [ -n "$win" ] && break; sleep 0.1; done
-  [ -n "$win" ] || fail "no window"
-}
 size() { find_window; xdotool getwindowgeometry "$win" 2>/dev/null | awk '/Geometry/ {print $2}'; }
 find_window
+wait_for_file "$work/frame_10.png"
 [ "$(size)" = "320x240" ] || fail "window is $(size), not 320x240"
 xdotool windowfocus --sync "$win"
 key() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.35; }

@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "fake_display.h"
+#include "fake_input.h"
+#include "log_capture.h"
 #include "sdl/replay/replay_session.h"
 #include "sdl/replay/replay_wrappers.h"
 #include "sdl/replay/tape.h"
@@ -55,9 +58,9 @@ TEST(Tape, FormatReadsBackTheSame) {
 TEST(ReplayInput, ReplaysTheTapeFrameByFrame) {
   ReplaySession& s = Session();
   std::string error;
-  ASSERT_TRUE(s.tape.Parse("pads=1\n0 k=2c\n1 k=01 p=0,-1000,2\n", &error));
+  ASSERT_TRUE(s.tape.Parse("pads=1\n1 k=2c\n2 k=01 p=0,-1000,2\n", &error));
   s.replaying = true;
-  s.frame = 0;
+  ASSERT_EQ(s.frame, 1) << "the game's first loop pass is frame 1";
   ReplayInput input(nullptr);  // replay never touches the real devices
   uint8_t keys[256], vk[256];
   ASSERT_TRUE(input.ReadKeyboard(keys));
@@ -78,5 +81,73 @@ TEST(ReplayInput, ReplaysTheTapeFrameByFrame) {
   const uint32_t start = clock.Milliseconds();
   s.EndFrame();
   EXPECT_GE(clock.Milliseconds() - start, 16u);
+  s = ReplaySession{};
+}
+
+// Each frame of a recording holds the keys and the pad as they were last read
+// before the frame's picture: what the game's steps saw, not everything seen
+// on the way (a key let go while the last frame waited out its time is gone).
+// The pass that ends the play presents nothing; its reading still goes down.
+TEST(ReplayInput, RecordsEachFramesLastReading) {
+  testsupport::TempDir dir;
+  ReplaySession& s = Session();
+  s.recording = true;
+  s.out = std::fopen(dir.File("play.tape").c_str(), "w");
+  ASSERT_NE(s.out, nullptr);
+  FakeInput devices;
+  devices.pads.resize(1);
+  ReplayInput input(&devices);
+  uint8_t keys[256];
+  PadState pad;
+  const auto read = [&] {
+    ASSERT_TRUE(input.ReadKeyboard(keys));
+    ASSERT_TRUE(input.ReadPad(0, &pad));
+  };
+  devices.PressKey(0x2C);
+  devices.pads[0].state.buttons[3] = 0x80;
+  read();
+  devices.PressKey(0x2C, false);
+  devices.PressKey(0xCB);
+  devices.pads[0].state.buttons[3] = 0;
+  devices.pads[0].state.x = -1000;
+  read();
+  s.EndFrame();
+  devices.PressKey(0xCB, false);
+  read();
+  s.EndFrame();
+  devices.PressKey(0x01);
+  read();
+  s.EndRecording();
+  EXPECT_EQ(testsupport::ReadFileBytes(dir.File("play.tape")), "1 k=cb p=-1000,0,0\n2 p=-1000,0,0\n3 k=01 p=-1000,0,0\n");
+  s = ReplaySession{};
+}
+
+// Only the picture that ends a pass of the game's loop is a frame: repaints
+// and the pictures of a mode change, which the host may ask for at any
+// moment, neither move the count nor take a frame's shot.
+TEST(ReplayDisplay, OnlyAFramesOwnPictureEndsTheFrame) {
+  testsupport::TempDir dir;
+  ReplaySession& s = Session();
+  s.replaying = true;
+  s.shots = {1, 2};
+  s.shotDir = dir.path();
+  FakeDisplay screen;
+  ReplayDisplay display(&screen);
+  const uint16_t pixels[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
+  Picture picture;
+  picture.pixels = pixels;
+  picture.pitch = 4;
+  picture.width = picture.height = 2;
+  display.Present(picture, 0, 0, 2, 2);
+  EXPECT_EQ(s.frame, 1) << "a repaint";
+  EXPECT_FALSE(testsupport::FileExists(dir.File("frame_1.png")));
+  picture.endsFrame = true;
+  display.Present(picture, 0, 0, 2, 2);
+  EXPECT_EQ(s.frame, 2);
+  EXPECT_TRUE(testsupport::FileExists(dir.File("frame_1.png")));
+  picture.endsFrame = false;
+  display.Present(picture, 0, 0, 2, 2);
+  EXPECT_EQ(s.frame, 2);
+  EXPECT_FALSE(testsupport::FileExists(dir.File("frame_2.png")));
   s = ReplaySession{};
 }

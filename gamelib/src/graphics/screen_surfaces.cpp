@@ -102,6 +102,7 @@ void ShowBuffer(const MEMIMG& image, bool wait) {
   p.pitch = shown->pitch;
   p.bitsPerPixel = shown->kind == MEMIMG_MASK8 ? 8 : (shown->kind == MEMIMG_32BIT ? 32 : 16);
   p.palette = d.palette;
+  p.endsFrame = wait;  // only the frame's present waits for the blank
   int x = 0, y = 0, w = image.width, h = image.height;
   if (Runtime().windowMode) {
     w = ScaledSide(image.width);

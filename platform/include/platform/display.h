@@ -33,6 +33,9 @@ struct Picture {
   int width = 0, height = 0;
   int bitsPerPixel = 16;
   const uint32_t* palette = nullptr;
+  // The program's own present of a finished frame, as opposed to a repaint of
+  // the window or the picture shown by a mode change.
+  bool endsFrame = false;
 };
 
 class Display {

@@ -64,8 +64,10 @@ bool WrapForReplay(const ReplayOptions& o, ServiceSet* set, std::string* error) 
       return false;
     }
     std::fputs("# zumbat tape: frame k=<key codes> p=<x>,<y>,<buttons>\n", s.out);
-    std::fprintf(s.out, "start=%lld\n", static_cast<long long>(RealCalendarSeconds()));
+    s.tape.SetStart(RealCalendarSeconds());
+    std::fprintf(s.out, "start=%lld\n", s.tape.Start());
     s.recording = true;
+    std::atexit([] { Session().EndRecording(); });
   }
   s.shots = ParseFrames(o.shots);
   s.shotDir = o.shotDir.empty() ? "." : o.shotDir;

@@ -8,7 +8,10 @@
 //   ZUMBAT_MAX_FRAMES=n    closes the window after n frames
 //   ZUMBAT_AUDIO_OUT=file  (replay only) mixes the sound against the frame
 //                          clock into a WAV file instead of the sound card
-// A frame ends with each picture presented; frame numbers start at 0.
+// A frame is one pass of the game's loop, counted from 1, and ends with the
+// picture the pass presents (a repaint of the window or the picture of a mode
+// change is no frame); what the program does before its first pass belongs
+// to frame 1. Shots and ZUMBAT_MAX_FRAMES count the same frames as the tape.
 #pragma once
 
 #include <string>
@@ -31,7 +34,7 @@ bool ReplayWanted(const ReplayOptions& options);
 // Wraps the services of set as the options ask; false with a message when the
 // tape cannot be read.
 bool WrapForReplay(const ReplayOptions& options, ServiceSet* set, std::string* error);
-// The frame being played (presents so far).
+// The frame under way (the loop pass, from 1).
 int ReplayFrame();
 
 }  // namespace platform

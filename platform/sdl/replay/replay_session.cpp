@@ -26,27 +26,36 @@ ReplaySession& Session() {
   return session;
 }
 
+void ReplaySession::WriteFrame() {
+  if (!recording || !out) return;
+  Tape line;
+  line.Set(frame, current);
+  const std::string text = line.Format();
+  // Keep only the frame's own line; the header went out at the start.
+  const size_t body = text.find('\n', text.find("pads=")) + 1;
+  std::fputs(text.c_str() + body, out);
+  std::fflush(out);
+}
+
 void ReplaySession::EndFrame() {
-  if (recording && out) {
-    Tape line;
-    line.Set(frame, current);
-    const std::string text = line.Format();
-    // Keep only the frame's own line; the header went out at the start.
-    const size_t body = text.find('\n', text.find("pads=")) + 1;
-    std::fputs(text.c_str() + body, out);
-    std::fflush(out);
-  }
-  current = TapeFrame{};
+  WriteFrame();
   frame++;
   if (replaying) {
     if (virtualUs < frameStartUs + kFrameUs) virtualUs = frameStartUs + kFrameUs;
     frameStartUs = virtualUs;
   }
-  if (maxFrames > 0 && frame == maxFrames && window) {
+  if (maxFrames > 0 && frame == maxFrames + 1 && window) {
     WindowEvent close;
     close.kind = WindowEventKind::Close;
     window->PostEvent(close);
   }
+}
+
+void ReplaySession::EndRecording() {
+  WriteFrame();
+  if (out) std::fclose(out);
+  out = nullptr;
+  recording = false;
 }
 
 bool SavePicture(const std::string& path, const void* pixels, int pitch, int width, int height, int bits,

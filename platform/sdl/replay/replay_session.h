@@ -16,8 +16,8 @@ struct ReplaySession {
   bool replaying = false;
   bool recording = false;
   Tape tape;
-  TapeFrame current;  // what this frame has read so far (recording)
-  int frame = 0;
+  TapeFrame current;  // the keys and the pad as last read (recording)
+  int frame = 1;      // the game's loop pass under way, counted from 1
   std::set<int> shots;
   std::string shotDir;
   int maxFrames = 0;
@@ -26,8 +26,14 @@ struct ReplaySession {
   uint64_t virtualUs = 0;
   uint64_t frameStartUs = 0;
 
-  // Called once a picture is presented.
+  // Called once the picture that ends a frame is presented.
   void EndFrame();
+  // Called as the program ends: the pass under way presents nothing (Escape
+  // or a closed window ended the loop), but what it read ends the play.
+  void EndRecording();
+
+ private:
+  void WriteFrame();
 };
 
 ReplaySession& Session();

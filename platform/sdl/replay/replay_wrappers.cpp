@@ -18,14 +18,6 @@ void KeysToState(const std::vector<uint8_t>& keys, uint8_t state[256]) {
   for (uint8_t k : keys) state[k] = 0x80;
 }
 
-void MergeKeys(const uint8_t state[256], TapeFrame* frame) {
-  for (uint8_t k : PressedKeys(state)) {
-    bool known = false;
-    for (uint8_t have : frame->keys) known |= have == k;
-    if (!known) frame->keys.push_back(k);
-  }
-}
-
 }  // namespace
 
 uint32_t ReplaySystem::Milliseconds() {
@@ -91,8 +83,11 @@ bool ReplayInput::ReadKeyboard(uint8_t state[256]) {
     KeysToState(s.tape.At(s.frame).keys, state);
     return true;
   }
+  // A frame records its last reading: what the library's key state held while
+  // the game's steps ran (no window messages are handled between the pass's
+  // first reading and its present).
   const bool ok = inner_->ReadKeyboard(state);
-  if (ok && s.recording) MergeKeys(state, &s.current);
+  if (ok && s.recording) s.current.keys = PressedKeys(state);
   return ok;
 }
 
@@ -135,7 +130,7 @@ bool ReplayInput::ReadPad(int pad, PadState* state) {
     s.current.hasPad = true;
     s.current.padX = state->x;
     s.current.padY = state->y;
-    s.current.buttons |= PressedButtons(*state);
+    s.current.buttons = PressedButtons(*state);
   }
   return ok;
 }
@@ -167,7 +162,11 @@ void ReplayInput::StopEffect(int pad, PadEffect effect) {
   if (!Session().replaying) inner_->StopEffect(pad, effect);
 }
 
+// Repaints and the pictures of a mode change come and go with the host's
+// timing: only a frame's own picture counts, so that a recording and its
+// replay number their frames alike.
 bool ReplayDisplay::Present(const Picture& p, int destX, int destY, int destWidth, int destHeight) {
+  if (!p.endsFrame) return inner_->Present(p, destX, destY, destWidth, destHeight);
   ReplaySession& s = Session();
   if (s.shots.count(s.frame) && p.bitsPerPixel != 8) {
     const bool wide = p.bitsPerPixel == 32;

@@ -57,7 +57,7 @@ class ReplayInput : public Input {
   Input* inner_;
 };
 
-// Counts frames at each present and saves the chosen ones.
+// Counts frames at each frame's own present and saves the chosen ones.
 class ReplayDisplay : public Display {
  public:
   explicit ReplayDisplay(Display* inner) : inner_(inner) {}

@@ -1,5 +1,13 @@
 // A tape: the keys held and the first joypad's state, frame by frame.
 //
+// Frame N is the input the N-th pass of the game's loop saw, passes counted
+// from 1: a recording writes, for each pass, the keys and the pad as the pass
+// last read them before presenting its picture, and a replay gives every
+// reading from the end of pass N-1 to the end of pass N the state of frame N
+// (readings before the first pass get frame 1's). Frame 0 is never read. Only
+// a pass's own picture ends a frame: repaints of the window and the pictures
+// of a mode change do not, so a live run and its replay count alike.
+//
 // Text, one line a frame (or a range of frames) that has anything pressed:
 //   <frame>[-<last frame>] [k=<key code hex>,...] [p=<x>,<y>,<buttons hex>]
 // Key codes are the library's (Z 2c, X 2d, Escape 01, left cb ...); x and y
