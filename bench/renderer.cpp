@@ -248,7 +248,6 @@ void ChooseSpans(int* argc, char** argv) {
 
 int main(int argc, char** argv) {
   ChooseSpans(&argc, argv);
-  InitRendererTables();
   std::vector<Setup> setups;
   for (int size : {320, 1024})
     for (int bits : {16, 32})

@@ -116,7 +116,7 @@ TEST_F(DrawTest, ModeChangeResetsTheDrawState) {
 TEST_F(DrawTest, GraphTargetsTakeDrawsAndTheirOwnArea) {
   const int src = LoadRamp(8, 8);
   GraphCreationOptions().drawValid = 1;
-  const int canvas = CreateGraph(16, 16, 0, 0, 0);
+  const int canvas = CreateGraph(16, 16, 0, 0);
   GraphCreationOptions().drawValid = 0;
   ASSERT_NE(canvas, -1);
   EXPECT_EQ(DoSetDrawTarget(canvas), 0);

@@ -13,12 +13,12 @@ namespace {
 using namespace gamelib;
 
 TEST_F(GraphTest, IdsWrapAfter2048AndStaleHandlesAreRefused) {
-  const int first = CreateGraph(4, 4, 0, 0, 0);
+  const int first = CreateGraph(4, 4, 0, 0);
   ASSERT_NE(first, -1);
   EXPECT_EQ(DeleteGraph(first, 0), 0);
   int last = -1;
   for (int i = 1; i <= 2048; ++i) {
-    last = CreateGraph(4, 4, 0, 0, 0);
+    last = CreateGraph(4, 4, 0, 0);
     ASSERT_NE(last, -1);
     if (i < 2048) DeleteGraph(last, 0);
   }
@@ -32,7 +32,7 @@ TEST_F(GraphTest, IdsWrapAfter2048AndStaleHandlesAreRefused) {
 }
 
 TEST_F(GraphTest, ForeignHandlesAreRefusedByEveryOperation) {
-  const int g = CreateGraph(8, 8, 0, 0, 0);
+  const int g = CreateGraph(8, 8, 0, 0);
   ASSERT_NE(g, -1);
   const int cases[] = {-1, g | 0x8000, MakeHandle(HandleKind::Sound, HandleIndex(g), HandleCheck(g)),
                        HandleIndex(g), g + 1};
@@ -49,14 +49,14 @@ TEST_F(GraphTest, ForeignHandlesAreRefusedByEveryOperation) {
 
 TEST_F(GraphTest, HighWaterMarkFollowsTheTopSlot) {
   const int base = GraphHighWater();
-  const int a = CreateGraph(1, 1, 0, 0, 0), b = CreateGraph(1, 1, 0, 0, 0), c = CreateGraph(1, 1, 0, 0, 0);
+  const int a = CreateGraph(1, 1, 0, 0), b = CreateGraph(1, 1, 0, 0), c = CreateGraph(1, 1, 0, 0);
   EXPECT_EQ(HandleIndex(a), base);
   EXPECT_EQ(GraphHighWater(), base + 3);
   DeleteGraph(b, 0);
   EXPECT_EQ(GraphHighWater(), base + 3);
   DeleteGraph(c, 0);
   EXPECT_EQ(GraphHighWater(), base + 1) << "one past the next occupied slot below";
-  const int d = CreateGraph(1, 1, 0, 0, 0);
+  const int d = CreateGraph(1, 1, 0, 0);
   EXPECT_EQ(HandleIndex(d), base + 1);
   DeleteGraph(a, 0);
   DeleteGraph(d, 0);
@@ -64,7 +64,7 @@ TEST_F(GraphTest, HighWaterMarkFollowsTheTopSlot) {
 }
 
 TEST_F(GraphTest, DeriveClipsAndRefusesRectanglesOutsideTheSource) {
-  const int g = CreateGraph(100, 50, 0, 0, 0);
+  const int g = CreateGraph(100, 50, 0, 0);
   const int d = DoDeriveImage(80, 31, 7, 41, g);
   ASSERT_NE(d, -1);
   EXPECT_EQ(GraphFromHandle(d)->width, 7);
@@ -113,7 +113,7 @@ TEST_F(GraphTest, DerivedGraphsStayDrawableAfterTheSourceIsDeleted) {
 }
 
 TEST_F(GraphTest, LockNestsAndReturnsTheSamePointer) {
-  const int g = CreateGraph(16, 16, 0, 0, 0);
+  const int g = CreateGraph(16, 16, 0, 0);
   int pitch = 0, pitch2 = 0;
   uint8_t *p = nullptr, *p2 = nullptr;
   const ColorFormat* f = nullptr;

@@ -55,7 +55,7 @@ uint32_t DrawOne(int kind, uint32_t src, uint32_t dst, int mode, int p, uint32_t
 }
 
 TEST(RendererTables, MatchTheirDefinitions) {
-  const RendererTables& t = Tables();
+  const ref::LookupTables& t = ref::Tables();
   for (int i = 0; i < 256; i += 17) {
     for (int j = 0; j < 256; ++j) ASSERT_EQ(i * j / 255, t.product[i][j]) << i << "," << j;
     for (int k = -255; k <= 255; k += 5) ASSERT_EQ(i * k / 255, t.signedProduct[i][k + 255]) << i << "," << k;
@@ -68,7 +68,7 @@ TEST(RendererTables, MatchTheirDefinitions) {
 // The 16-bit mode-1 loops compute the 6-bit blend instead of reading the
 // table: every field value and every packed pixel must come out the same.
 TEST(RendererTables, SixBitArithmeticEqualsTheBlendTable) {
-  const RendererTables& t = Tables();
+  const ref::LookupTables& t = ref::Tables();
   int failures = 0;
   for (int a = 0; a < 64; ++a)
     for (int s = 0; s < 64; ++s)
@@ -137,17 +137,6 @@ TEST(RendererRuns, CodesOfRowsAndClasses) {
   MemImgUpdateTables(&alpha.m);
   const uint8_t expected[] = {0x01, 0x40, 0x81, 0x00, 0xC0};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(expected[i], alpha.m.runTable[i]) << "code " << i;
-}
-
-TEST(RendererPremultiplied, ChannelsScaledByAlpha) {
-  Image a32(1, 1, 1, 0, 0, 1, 1), a16(1, 1, 0, 0, 0, 1, 1);
-  a32.Set(0, 0, 0x80FF8040);
-  a16.Set(0, 0, 0x0080FFFF);
-  MemImgUpdateTables(&a32.m);
-  MemImgUpdateTables(&a16.m);
-  EXPECT_EQ(0x807F4020u, *reinterpret_cast<uint32_t*>(a32.m.premultiplied));
-  EXPECT_EQ(0x00807BEFu,
-            *reinterpret_cast<uint32_t*>(a16.m.premultiplied));
 }
 
 TEST(RendererScaled, TwoPixelsToFive) {

@@ -15,6 +15,28 @@ inline int P(int i, int j) { return i * j / 255; }
 inline int S(int i, int k) { return i * k / 255; }  // C++ division truncates toward zero
 inline int B(int a, int s, int d) { return (a * s + (63 - a) * d) / 63; }
 
+// The three rules as lookup tables, built once on first use.
+struct LookupTables {
+  int32_t product[256][256];        // P[i][j]
+  int32_t signedProduct[256][511];  // S[i][k + 255]
+  uint8_t blend6[64][64][64];       // B[a][s][d]
+};
+
+inline const LookupTables& Tables() {
+  static const LookupTables* tables = [] {
+    auto* t = new LookupTables;
+    for (int i = 0; i < 256; ++i) {
+      for (int j = 0; j < 256; ++j) t->product[i][j] = P(i, j);
+      for (int k = -255; k <= 255; ++k) t->signedProduct[i][k + 255] = S(i, k);
+    }
+    for (int a = 0; a < 64; ++a)
+      for (int s = 0; s < 64; ++s)
+        for (int d = 0; d < 64; ++d) t->blend6[a][s][d] = static_cast<uint8_t>(B(a, s, d));
+    return t;
+  }();
+  return *tables;
+}
+
 struct Pixelish {
   int c[3];
 };

@@ -10,7 +10,6 @@ int HandleTableSize(HandleKind kind) {
     case HandleKind::Graph: return 32768;
     case HandleKind::Sound: return 4096;
     case HandleKind::Font: return 40;
-    case HandleKind::Movie: return 100;
     case HandleKind::Image2D: return 32768;
     case HandleKind::SurfaceData: return 65536;
   }

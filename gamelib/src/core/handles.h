@@ -6,7 +6,7 @@
 
 namespace gamelib {
 
-enum class HandleKind : int { Graph = 1, Sound = 2, Movie = 3, Font = 4, Image2D = 5, SurfaceData = 7 };
+enum class HandleKind : int { Graph = 1, Sound = 2, Font = 4, Image2D = 5, SurfaceData = 7 };
 
 constexpr int kHandleIndexMask = 0xFFFF;
 constexpr int kHandleCheckShift = 16;
@@ -23,7 +23,7 @@ constexpr int HandleCheck(int handle) { return (handle >> kHandleCheckShift) & k
 constexpr int HandleKindBits(int handle) { return (handle >> kHandleKindShift) & kHandleKindMask; }
 
 // Table bounds of each kind: graphs and 2D images 32768 (bit 15 must be 0),
-// surface data 65536, sounds 4096, movies 100, fonts 40.
+// surface data 65536, sounds 4096, fonts 40.
 int HandleTableSize(HandleKind kind);
 
 // The handle's slot index when the handle passes every test, else -1.

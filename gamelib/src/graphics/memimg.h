@@ -39,11 +39,9 @@ struct MEMIMG {
   int paletteCount;
   uint32_t palette[256];     // in the kind's colour format (kind 0: 5:6:5 in the low half)
   int alphaFlag;             // forced 0 for kinds 2, 3 and palette images
-  int premultipliedValid;
   int runTableValid;
   uint8_t* pixels;
   int ownsPixels;            // 0: the memory belongs to someone else
-  uint8_t* premultiplied;    // height x pitch, alpha images created with tables
   uint8_t* runTable;         // (width + 5) x height, every kind but 2, created with tables
   int ownsTables;            // 0 for views: the tables belong to the parent
 };
@@ -75,13 +73,12 @@ int MemImgMakeView(MEMIMG* view, const MEMIMG* src, int x, int y, int width, int
 
 inline uint8_t* MemImgRow(const MEMIMG* img, int y) { return img->pixels + static_cast<intptr_t>(y) * img->pitch; }
 
-// Rebuilds the run table and the premultiplied copy from the pixels (call
-// after writing pixels). Does nothing for tables the image was created without.
+// Rebuilds the run table from the pixels (call after writing pixels). Does
+// nothing for an image created without tables.
 void MemImgUpdateTables(MEMIMG* img);
 // Drawing into an image makes its tables stale; this marks them so.
 inline void MemImgInvalidateTables(MEMIMG* img) {
   img->runTableValid = 0;
-  img->premultipliedValid = 0;
 }
 
 // The state every draw takes from the drawing front end.
@@ -116,15 +113,5 @@ int MemImgDrawRotated(MEMIMG* dst, const MEMIMG* src, int centerX, int centerY, 
 // Converts rect of src (kind 0 or 1) into memory of another format (16 or 32
 // bits per pixel), the rectangle landing at the same position in dst.
 int MemImgConvert(const MEMIMG* src, void* dst, int dstPitch, const ColorFormat& dstFormat, const LibRect& rect);
-
-// Lookup tables shared by every draw, built once (the screen device builds
-// them at its first initialisation; a draw builds them when still missing).
-struct RendererTables {
-  int32_t product[256][256];         // P[i][j] = i * j / 255
-  int32_t signedProduct[256][511];   // S[i][k + 255] = i * k / 255, toward zero
-  uint8_t blend6[64][64][64];        // B[a][s][d] = (a * s + (63 - a) * d) / 63
-};
-void InitRendererTables();
-const RendererTables& Tables();
 
 }  // namespace gamelib

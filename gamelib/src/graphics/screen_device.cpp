@@ -235,7 +235,6 @@ int InitScreenDevice() {
     ShowBuffer(g_device.back, false);
   }
   LogText("オーバーレイサーフェスは使用しません\n");
-  InitRendererTables();
   g_device.initialised = true;
   LogText("DirectDraw 関連の初期化は正常に終了しました\n");
   LogUnindent();

@@ -34,7 +34,7 @@ class GraphTextGraphics : public TextGraphics {
     GraphOptions& o = GraphCreationOptions();
     const int savedBits = o.colorBits;
     o.colorBits = bits;
-    const int graph = CreateGraph(width, height, 0, alpha ? 1 : 0, 0);
+    const int graph = CreateGraph(width, height, alpha ? 1 : 0, 0);
     o.colorBits = savedBits;
     return graph;
   }

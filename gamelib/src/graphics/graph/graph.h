@@ -38,7 +38,6 @@ struct GraphRecord {
   GraphFlags flags;
   int reverse;
   int width, height;
-  int movie;
   char fileName[256];   // longer than kGraphFileNameMax: never reloaded
   char directory[260];  // longer than kGraphDirectoryMax: never reloaded
   int sourceX, sourceY;
@@ -98,7 +97,6 @@ bool GraphStore(int graph, Image2DRecord** image, ImageSurface** surface);
 
 // ---- the graph manager's state ----
 struct GraphOptions {
-  int threeD = 1;
   int alphaTest = 1;
   int drawValid = 0;  // the graph-creation flag: graphs usable as draw targets
   int mask = 0;
@@ -114,7 +112,7 @@ int LiveGraphCount();
 int GraphHighWater();
 
 // ---- creation and deletion ----
-int CreateGraph(int width, int height, int allow3D, int alpha, int palette);
+int CreateGraph(int width, int height, int alpha, int palette);
 int DeleteGraph(int handle, int logFlag);
 int AddSurface2D(int width, int height, int x, int y, int graph, int parentImage, int surfaceX, int surfaceY,
                  const GraphFlags& flags);
@@ -126,10 +124,10 @@ int SetGraphLostFlag(int handle, int* flag);
 // the graph's stores, starting at (sourceX, sourceY) of the decoded image.
 int TransferImageToGraph(int graph, const DecodedImage& image, const DecodedImage* alpha, int sourceX,
                          int sourceY);
-int CreateGraphFromImages(const DecodedImage& image, const DecodedImage* alpha, int allow3D);
+int CreateGraphFromImages(const DecodedImage& image, const DecodedImage* alpha);
 int RecordGraphFileName(int graph, const char* path);
 // The internal load: reverse mirrors the images first.
-int LoadGraphFile(const char* path, int allow3D, int reverse);
+int LoadGraphFile(const char* path, int reverse);
 
 // Lock of a graph's pixels (rect null: the whole graph): 0, -2 when already
 // locked (the nesting grows, the stored pointer is returned), -1 on failure.

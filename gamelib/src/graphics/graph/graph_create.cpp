@@ -75,16 +75,15 @@ void FreeGraphRecord(GraphRecord* g) {
 }
 
 // The first half of graph creation: the record without pixels.
-GraphRecord* NewGraphRecord(int width, int height, int allow3D, int alpha, int palette) {
+GraphRecord* NewGraphRecord(int width, int height, int alpha, int palette) {
   GraphState& st = Graphs();
   if (st.graphs.Full()) FatalExit("グラフィックの数が許容量を越えました終了します");
   auto* g = static_cast<GraphRecord*>(GL_ALLOC_ZEROED(sizeof(GraphRecord)));
   if (!g) FatalExit("メモリの確保に失敗しました");
-  g->movie = -1;
   g->width = width;
   g->height = height;
   const GraphOptions& o = st.options;
-  (void)allow3D;  // no hardware 3D path on this platform: every graph is 2D
+  // No hardware 3D path on this platform: every graph is 2D.
   g->flags.texture = 0;
   if (o.drawValid) {
     g->flags.drawValid = 1;
@@ -183,13 +182,13 @@ void Delete2DImage(int handle) {
   GL_FREE(img);
 }
 
-int CreateGraph(int width, int height, int allow3D, int alpha, int palette) {
+int CreateGraph(int width, int height, int alpha, int palette) {
   if (g_reloadingGraphs) return 0;
   // The 2D image and the store hold their sizes in 16 bits.
   if (width < 1 || height < 1 || width > kMaxGraphSide || height > kMaxGraphSide) {
     return LogFailure("グラフィックの作成に失敗しました\n");
   }
-  GraphRecord* g = NewGraphRecord(width, height, allow3D, alpha, palette);
+  GraphRecord* g = NewGraphRecord(width, height, alpha, palette);
   if (AddSurface2D(width, height, 0, 0, g->handle, -1, 0, 0, g->flags) == -1) {
     LogText("グラフィックの作成に失敗しました\n");
     FreeGraphRecord(g);
@@ -234,8 +233,7 @@ int DeriveGraph(int x, int y, int width, int height, int source) {
   if (height > src->height - y) height = src->height - y;
   Image2DRecord* parent = Image2DFromHandle(src->images[0]);
   if (!parent) return -1;
-  GraphRecord* g = NewGraphRecord(width, height, src->flags.texture, src->flags.alpha, src->flags.palette);
-  g->movie = src->movie;
+  GraphRecord* g = NewGraphRecord(width, height, src->flags.alpha, src->flags.palette);
   std::memcpy(g->fileName, src->fileName, sizeof g->fileName);
   std::memcpy(g->directory, src->directory, sizeof g->directory);
   g->flags = src->flags;

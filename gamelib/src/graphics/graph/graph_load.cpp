@@ -40,13 +40,13 @@ int RecordGraphFileName(int graph, const char* path) {
   return 0;
 }
 
-int LoadGraphFile(const char* path, int allow3D, int reverse) {
+int LoadGraphFile(const char* path, int reverse) {
   if (g_reloadingGraphs) return -1;
   WaitWhileInactive();
   DecodedImage image, alpha;
   const DecodedFiles decoded = DecodeImageFile(path, reverse != 0, &image, &alpha);
   if (decoded != kDecodedNothing) {
-    const int handle = CreateGraphFromImages(image, decoded == kDecodedWithAlpha ? &alpha : nullptr, allow3D);
+    const int handle = CreateGraphFromImages(image, decoded == kDecodedWithAlpha ? &alpha : nullptr);
     if (GraphRecord* g = handle == -1 ? nullptr : GraphFromHandle(handle)) {
       RecordGraphFileName(handle, path);
       g->reverse = reverse;

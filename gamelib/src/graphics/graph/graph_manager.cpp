@@ -48,7 +48,7 @@ void InstallDefaultGraphRestore() { g_restoreCallback = DefaultGraphReload; }
 void FirstDrawingUse() {
   GraphOptions& o = GraphCreationOptions();
   o.drawValid = 1;
-  const int graph = CreateGraph(256, 256, 0, 0, 0);
+  const int graph = CreateGraph(256, 256, 0, 0);
   o.drawValid = 0;
   DoSetDrawTarget(graph);
   DoSetDrawTarget(DRAW_TARGET_FRONT);
@@ -73,6 +73,6 @@ GraphHandle DoDeriveImage(int srcX, int srcY, int width, int height, GraphHandle
   return DeriveGraph(srcX, srcY, width, height, source);
 }
 
-GraphHandle DoLoadImageFile(const char* path) { return path ? LoadGraphFile(path, 1, 0) : -1; }
+GraphHandle DoLoadImageFile(const char* path) { return path ? LoadGraphFile(path, 0) : -1; }
 
 }  // namespace gamelib

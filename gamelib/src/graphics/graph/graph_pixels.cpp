@@ -90,7 +90,7 @@ int TransferImageToGraph(int graph, const DecodedImage& image, const DecodedImag
   return 0;
 }
 
-int CreateGraphFromImages(const DecodedImage& image, const DecodedImage* alpha, int allow3D) {
+int CreateGraphFromImages(const DecodedImage& image, const DecodedImage* alpha) {
   const uint32_t saved = g_transparentColor;
   if (GraphCreationOptions().transparentFromTopLeft && image.pixels) {
     const PixelChannels c = ReadPixel(image.format, image.pixels);
@@ -101,7 +101,7 @@ int CreateGraphFromImages(const DecodedImage& image, const DecodedImage* alpha, 
   if (!alpha || (alpha->width == image.width && alpha->height == image.height)) {
     const bool hasAlpha = image.format.AlphaWidth != 0 || alpha != nullptr;
     const bool palette = image.format.PixelByte == 1 && !hasAlpha;
-    handle = CreateGraph(image.width, image.height, allow3D, hasAlpha, palette);
+    handle = CreateGraph(image.width, image.height, hasAlpha, palette);
     if (handle != -1 && GraphFromHandle(handle)) TransferImageToGraph(handle, image, alpha, 0, 0);
   }
   g_transparentColor = saved;

@@ -62,10 +62,6 @@ bool AllocateTables(MEMIMG* img) {
     img->runTable = static_cast<uint8_t*>(GL_ALLOC_ZEROED(static_cast<size_t>(img->width + 5) * img->height));
     if (!img->runTable) return false;
   }
-  if (img->alphaFlag) {
-    img->premultiplied = static_cast<uint8_t*>(GL_ALLOC_ZEROED(static_cast<size_t>(img->pitch) * img->height));
-    if (!img->premultiplied) return false;
-  }
   return true;
 }
 
@@ -73,9 +69,8 @@ void ReleaseBuffers(MEMIMG* img) {
   if (img->ownsPixels && img->pixels) FreePixels(img->pixels);
   if (img->ownsTables) {
     if (img->runTable) GL_FREE(img->runTable);
-    if (img->premultiplied) GL_FREE(img->premultiplied);
   }
-  img->pixels = img->runTable = img->premultiplied = nullptr;
+  img->pixels = img->runTable = nullptr;
 }
 
 int Create(MEMIMG* img, void* pixels, int pitch, int width, int height, int kind, uint32_t transColor,
@@ -174,7 +169,6 @@ int MemImgMakeView(MEMIMG* view, const MEMIMG* src, int x, int y, int width, int
   view->width = right - left;
   view->height = bottom - top;
   view->pixels = src->pixels + offset;
-  if (src->premultiplied) view->premultiplied = src->premultiplied + offset;
   const bool whole = left == 0 && top == 0 && view->width == src->width && view->height == src->height;
   if (!whole) {
     view->runTable = nullptr;

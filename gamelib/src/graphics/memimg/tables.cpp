@@ -1,24 +1,10 @@
-// The shared lookup tables and the per-image tables (run table, premultiplied copy).
+// The per-image run table, and the plain clear.
 #include <cstring>
-#include <mutex>
 
 #include "graphics/memimg.h"
 
 namespace gamelib {
 namespace {
-
-RendererTables g_tables;
-std::once_flag g_tablesOnce;
-
-void BuildShared() {
-  for (int i = 0; i < 256; ++i) {
-    for (int j = 0; j < 256; ++j) g_tables.product[i][j] = i * j / 255;
-    for (int k = -255; k <= 255; ++k) g_tables.signedProduct[i][k + 255] = i * k / 255;
-  }
-  for (int a = 0; a < 64; ++a)
-    for (int s = 0; s < 64; ++s)
-      for (int d = 0; d < 64; ++d) g_tables.blend6[a][s][d] = static_cast<uint8_t>((a * s + (63 - a) * d) / 63);
-}
 
 // 0 transparent, 1 opaque, 2 translucent.
 template <typename Pixel>
@@ -45,33 +31,7 @@ void BuildRuns(MEMIMG* img) {
   }
 }
 
-void BuildPremultiplied(MEMIMG* img) {
-  for (int y = 0; y < img->height; ++y) {
-    const uint32_t* src = reinterpret_cast<const uint32_t*>(MemImgRow(img, y));
-    uint32_t* dst = reinterpret_cast<uint32_t*>(img->premultiplied + static_cast<intptr_t>(y) * img->pitch);
-    for (int x = 0; x < img->width; ++x) {
-      const uint32_t p = src[x];
-      if (img->kind == MEMIMG_32BIT) {
-        const uint32_t a = p >> 24;
-        dst[x] = (p & 0xFF000000u) | ((((p >> 16) & 0xFF) * a >> 8) << 16) | ((((p >> 8) & 0xFF) * a >> 8) << 8) |
-                 ((p & 0xFF) * a >> 8);
-      } else {
-        const uint32_t a = (p >> 16) & 0xFF;
-        dst[x] = (p & 0xFFFF0000u) | (((p & 0xF800) * a >> 8) & 0xF800) | (((p & 0x07E0) * a >> 8) & 0x07E0) |
-                 (((p & 0x001F) * a >> 8) & 0x001F);
-      }
-    }
-  }
-}
-
 }  // namespace
-
-void InitRendererTables() { std::call_once(g_tablesOnce, BuildShared); }
-
-const RendererTables& Tables() {
-  InitRendererTables();
-  return g_tables;
-}
 
 void MemImgUpdateTables(MEMIMG* img) {
   if (!img || img->initialised != kMemImgMarker) return;
@@ -80,10 +40,6 @@ void MemImgUpdateTables(MEMIMG* img) {
     else if (img->kind == MEMIMG_32BIT || img->alphaFlag) BuildRuns<uint32_t>(img);
     else BuildRuns<uint16_t>(img);
     img->runTableValid = 1;
-  }
-  if (img->premultiplied && img->alphaFlag) {
-    BuildPremultiplied(img);
-    img->premultipliedValid = 1;
   }
 }
 
