@@ -22,7 +22,9 @@ uint32_t Pixel(const MEMIMG& m, int x, int y) { return reinterpret_cast<const ui
 TEST(RendererRotated, FollowsTheFixedPointMapping) {
   const RotCase cases[] = {{"0 degrees", 0, 1, 0},   {"90 degrees", 90, 1, 0}, {"45 degrees", 45, 1, 0},
                            {"scale 2", 0, 2, 0},     {"45 degrees at scale 2", 45, 2, 0},
-                           {"-30 degrees, mirrored", -30, 1, 1}};
+                           {"-30 degrees, mirrored", -30, 1, 1}, {"a hair off 90 degrees", 89.99, 1, 0},
+                           {"1 degree at scale 0.5", 1, 0.5, 0},  {"200 degrees at scale 3.7", 200, 3.7, 0},
+                           {"-135 degrees, mirrored at scale 1.3", -135, 1.3, 1}};
   const int w = 7, h = 5, W = 32, H = 28, X = 15, Y = 13;
   for (const RotCase& c : cases) {
     MEMIMG src{}, dst{};
