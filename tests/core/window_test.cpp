@@ -331,6 +331,33 @@ TEST_F(WindowTest, MovesFollowTheWindowOnlyInWindowMode) {
   EXPECT_EQ(Runtime().clientLeft, 0);
 }
 
+// The player resizes or maximises the window: it keeps that size (the display
+// fits the picture into it) and the client area follows; the option sizes
+// still place it.
+TEST_F(WindowTest, AResizedWindowKeepsItsSize) {
+  Runtime().windowMode = 1;
+  ASSERT_EQ(SetUpWindow(), 0);
+  for (int maximised : {0, 1}) {
+    const platform::WindowRect c = win->GetClientRect();
+    win->windowRect = {win->windowRect.left, win->windowRect.top, win->windowRect.left + 1004,
+                       win->windowRect.top + 728};
+    platform::WindowEvent sized;
+    sized.kind = WindowEventKind::Size;
+    sized.value = maximised;
+    {
+      LockScope lock;
+      WindowProcedure(sized);
+    }
+    EXPECT_EQ(win->windowRect.Width(), 1004) << "maximised " << maximised << ": not fitted back";
+    EXPECT_EQ(Runtime().clientWidth, 1004 - win->frame.left - win->frame.right);
+    EXPECT_EQ(Runtime().clientHeight, 728 - win->frame.top - win->frame.bottom);
+    EXPECT_EQ(Runtime().clientLeft, c.left);
+  }
+  EXPECT_EQ(SetWindowScale(2.0), 0);
+  EXPECT_EQ(Runtime().clientWidth, 1280);
+  EXPECT_EQ(Runtime().clientHeight, 960);
+}
+
 TEST_F(WindowTest, TickCountReadsTheMillisecondTimer) {
   sys->stepUsPerRead = 0;
   sys->nowUs = 123456789;
