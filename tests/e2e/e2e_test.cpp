@@ -116,6 +116,14 @@ double NeedleAngle(const Picture& p) {
   return a < 0 ? a + 2 * M_PI : a;
 }
 
+// The needle of a saved frame against the speed it should show.
+void ExpectNeedle(const GameRun& game, int frame, double speed) {
+  Picture shot;
+  ASSERT_TRUE(shot.Load(game.Shot(frame))) << frame;
+  const double want = 0.7 + 0.155 * speed, got = NeedleAngle(shot);
+  EXPECT_NEAR(got, want, 0.07) << "frame " << frame << ": speed " << speed << " shown as " << (got - 0.7) / 0.155;
+}
+
 }  // namespace
 
 TEST(PlayThrough, RunStopsShortOfTheEdgeAndTheInitialsReachTheTop5) {
@@ -361,11 +369,20 @@ TEST(PlayThrough, NeedleTurnsWithTheSpeed) {
   for (const auto& c : cases) frames.push_back(c.frame);
   game.Shots(frames);
   ASSERT_EQ(game.Run(620), 0) << game.Output();
-  for (const auto& c : cases) {
-    Picture shot;
-    ASSERT_TRUE(shot.Load(game.Shot(c.frame))) << c.frame;
-    const double want = 0.7 + 0.155 * c.speed, got = NeedleAngle(shot);
-    EXPECT_NEAR(got, want, 0.07) << "frame " << c.frame << ": speed " << c.speed << " shown as "
-                                 << (got - 0.7) / 0.155;
-  }
+  for (const auto& c : cases) ExpectNeedle(game, c.frame, c.speed);
+}
+
+// Taps left over from one run count toward the next run's first boost: a fifth
+// tap after the fall run's first boost leaves two, so after RETRY two taps
+// boost where a first run needs four.
+TEST(PlayThrough, TapsLeftOverCountTowardTheNextRunsFirstBoost) {
+  GameRun game;
+  game.UseTapeText(ReadTape("fall_retry.tape") + "468 k=2c\n1060 k=2c\n1062 k=2c\n");
+  const struct {
+    int frame;
+    double speed;
+  } cases[] = {{1059, 0.0}, {1061, 0.0}, {1063, 1.2}};
+  game.Shots({1059, 1061, 1063});
+  ASSERT_EQ(game.Run(1400), 0) << game.Output();
+  for (const auto& c : cases) ExpectNeedle(game, c.frame, c.speed);
 }
