@@ -66,7 +66,13 @@ TEST_F(DrawTest, DrawsOutsideTheAreaDoNothing) {
   EXPECT_EQ(DoDrawImageRotated(-100000, 0, 0, 0, 1e30, 0.0, g, 0, 0), -1);
   EXPECT_EQ(DoDrawImageRotated(-100000, 0, 0, 0, 1e30, 1.0, g, 0, 0), -1) << "beyond the renderer's fixed point";
   EXPECT_EQ(DoDrawImageRotated(10, 10, 0, 0, 1.0, std::nan(""), g, 0, 0), -1);
+  EXPECT_EQ(DoDrawImageRotated(INT32_MAX, 0, INT32_MIN, 0, 1.0, 0.0, g, 0, 0), 0) << "far off, not wrapped round";
+  EXPECT_EQ(DoDrawImageRotated(INT32_MIN, 0, INT32_MAX, 0, 1.0, 0.0, g, 0, 1), -1) << "far off, mirrored";
   for (uint16_t v : screen.back) ASSERT_EQ(v, 0x1234);
+  EXPECT_EQ(DoDrawImageRotated(100, 100, 4, 4, 1e-300, 1.0, g, 0, 0), 0);
+  int changed = 0;
+  for (uint16_t v : screen.back) changed += v != 0x1234;
+  EXPECT_LE(changed, 1) << "a graph shrunk to nothing shows at most its centre pixel";
 }
 
 TEST_F(DrawTest, BlendChoosesBetweenPlainCopyAndRenderer) {

@@ -128,6 +128,7 @@ int DoDrawImageRotated(int x, int y, int centerX, int centerY, double scale, dou
   GraphRecord* g = GraphFromHandle(graph);
   if (!g) return -1;
   if (!std::isfinite(scale) || !std::isfinite(angle)) return -1;
+  x = ClampCoord(x), y = ClampCoord(y), centerX = ClampCoord(centerX), centerY = ClampCoord(centerY);
   const int w = g->width, h = g->height;
   if (angle == 0.0 && scale == 1.0) {
     return turn ? DrawGraphMirrored(x - centerX, y - centerY, graph, transparent)

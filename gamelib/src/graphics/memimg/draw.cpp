@@ -1,4 +1,5 @@
 // The draws: clip, choose the loop once, run it.
+#include <algorithm>
 #include <cmath>
 
 #include "core/alloc.h"
@@ -249,7 +250,11 @@ int MemImgDrawRotated(MEMIMG* dst, const MEMIMG* src, int centerX, int centerY, 
   rot.sinA = Fixed(std::sin(angle));
   rot.cosN = Fixed(std::cos(-angle));
   rot.sinN = Fixed(std::sin(-angle));
-  rot.k = static_cast<float>(scale);
+  // Held where every source position of the walk fits in 64 bits: below a
+  // billionth of its size a graph has shrunk to its centre pixel anyway, and
+  // one grown past 2^20 pixels is refused (its corners are off any target).
+  rot.k = std::max(static_cast<float>(scale), 1e-9f);
+  if (!(static_cast<double>(rot.k) * std::max(src->width, src->height) < (1 << 20))) return 0;
   rot.w = src->width;
   rot.h = src->height;
   rot.cx = centerX;
