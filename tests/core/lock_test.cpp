@@ -163,3 +163,24 @@ TEST(LibraryLock, TearDownThenSetUpAgainOnTheNextCall) {
   EXPECT_EQ(InspectLibraryLock().setUp, 1);
   EXPECT_EQ(InspectLibraryLock().held, 0);
 }
+
+// A teardown asked for while another thread waits for the lock closes
+// nothing under it: the waiter is served, and the lock goes down once idle.
+TEST(LibraryLock, TearDownWhileAThreadWaitsWaitsForTheLockToBeIdle) {
+  LockLibrary();
+  std::atomic<bool> served{false};
+  std::thread waiter([&] {
+    LockLibrary();
+    served = true;
+    UnlockLibrary();
+  });
+  ASSERT_TRUE(WaitForWaiters(1));
+  UnlockLibrary();
+  TearDownLibraryLock();
+  waiter.join();
+  EXPECT_TRUE(served);
+  const LockSnapshot s = InspectLibraryLock();
+  EXPECT_EQ(s.setUp, 0) << "torn down by the last release";
+  EXPECT_EQ(s.waiters, 0);
+  EXPECT_EQ(s.held, 0);
+}
