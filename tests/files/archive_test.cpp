@@ -319,8 +319,8 @@ TEST_F(ArchiveTest, DamagedArchivesAreNotArchives) {
 TEST(LzDecodeTest, DecodesCodesAndRejectsDamage) {
   const auto run = [](std::vector<uint8_t> codes, size_t outputSize, std::string* out) {
     std::vector<uint8_t> input(9);
-    gamelib::gla::Put32(input.data(), static_cast<uint32_t>(outputSize));
-    gamelib::gla::Put32(input.data() + 4, static_cast<uint32_t>(9 + codes.size()));
+    gamelib::StoreLe32(input.data(), static_cast<uint32_t>(outputSize));
+    gamelib::StoreLe32(input.data() + 4, static_cast<uint32_t>(9 + codes.size()));
     input[8] = 0x10;
     input.insert(input.end(), codes.begin(), codes.end());
     out->assign(outputSize, '\0');

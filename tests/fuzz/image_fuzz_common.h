@@ -8,7 +8,7 @@
 #include "graphics/decoders/decoders.h"
 
 inline int FuzzOneDecoder(gamelib::ImageDecoder decoder, const uint8_t* data, size_t size) {
-  gamelib::MemoryImageStream stream(data, size);
+  gamelib::OwnedStream stream(data, size);
   gamelib::DecodedImage image;
   if (decoder(stream, &image) != 0) {
     if (image.pixels != nullptr) __builtin_trap();  // a rejection must leave nothing behind

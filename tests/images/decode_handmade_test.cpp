@@ -21,7 +21,7 @@ void Put16(Bytes& b, unsigned v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8
 void Put32(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); }
 
 int Decode(const Bytes& file, gamelib::DecodedImage* img) {
-  gamelib::MemoryImageStream s(file.data(), file.size());
+  gamelib::OwnedStream s(file.data(), file.size());
   return gamelib::DecodeImageStream(s, img);
 }
 

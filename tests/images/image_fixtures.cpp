@@ -46,7 +46,7 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 int DecodeFile(const std::string& path, gamelib::DecodedImage* image) {
   const std::vector<uint8_t> bytes = ReadFile(path);
-  gamelib::MemoryImageStream stream(bytes.data(), bytes.size());
+  gamelib::OwnedStream stream(bytes.data(), bytes.size());
   return gamelib::DecodeImageStream(stream, image);
 }
 

@@ -32,7 +32,7 @@ struct Walker {
   bool Name(uint32_t offset, std::string* name) const {
     if (!Has(offset, 4)) return false;
     const uint8_t* record = archive.directory + offset;
-    const uint32_t bytes = gla::Get16(record) * 4u;
+    const uint32_t bytes = gamelib::LoadLe16(record) * 4u;
     if (!Has(uint64_t{offset} + 4, bytes)) return false;
     std::string form(reinterpret_cast<const char*>(record + 4), bytes);
     form.resize(form.find('\0') == std::string::npos ? form.size() : form.find('\0'));
@@ -54,24 +54,24 @@ struct Walker {
     if (!visited.insert(folder).second) return (*error = "folder listed twice"), false;
     const uint64_t at = uint64_t{archive.header.folderTable} + folder;
     if (!Has(at, gla::kFolderRecordSize)) return (*error = "folder record outside the directory"), false;
-    const uint32_t count = gla::Get32(archive.directory + at + 8);
-    const uint64_t first = uint64_t{archive.header.fileTable} + gla::Get32(archive.directory + at + 12);
+    const uint32_t count = gamelib::LoadLe32(archive.directory + at + 8);
+    const uint64_t first = uint64_t{archive.header.fileTable} + gamelib::LoadLe32(archive.directory + at + 12);
     const uint32_t size = gla::FileEntrySize(archive.header.version);
     if (!Has(first, uint64_t{count} * size)) return (*error = "file table outside the directory"), false;
     for (uint32_t i = 0; i < count; i++) {
       const uint8_t* e = archive.directory + first + uint64_t{i} * size;
       ListedEntry entry;
       std::string name;
-      if (!Name(gla::Get32(e), &name)) return (*error = "name outside the directory"), false;
+      if (!Name(gamelib::LoadLe32(e), &name)) return (*error = "name outside the directory"), false;
       entry.path = prefix + name;
-      entry.folder = (gla::Get32(e + 4) & gla::kFolderAttribute) != 0;
+      entry.folder = (gamelib::LoadLe32(e + 4) & gla::kFolderAttribute) != 0;
       if (entry.folder) {
         entries->push_back(entry);
-        if (!Folder(gla::Get32(e + 32), entry.path + "\\", depth + 1, error)) return false;
+        if (!Folder(gamelib::LoadLe32(e + 32), entry.path + "\\", depth + 1, error)) return false;
         continue;
       }
-      gamelib::MemberEntry member{gla::Get32(e + 32), gla::Get32(e + 36),
-                                  gla::HasCompression(archive.header.version) ? gla::Get32(e + 40) : gla::kStored};
+      gamelib::MemberEntry member{gamelib::LoadLe32(e + 32), gamelib::LoadLe32(e + 36),
+                                  gla::HasCompression(archive.header.version) ? gamelib::LoadLe32(e + 40) : gla::kStored};
       entry.size = member.size;
       entry.compressed = member.compressedSize != gla::kStored;
       entry.storedSize = entry.compressed ? member.compressedSize : member.size;

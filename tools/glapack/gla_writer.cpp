@@ -81,14 +81,14 @@ struct Builder {
         }
       }
       uint8_t* record = folders.data() + folder->folderRecord;
-      gla::Put32(record, folder == &root ? gla::kNoParent : folder->entryOffset);
-      gla::Put32(record + 8, static_cast<uint32_t>(folder->children.size()));
-      gla::Put32(record + 12, first);
+      gamelib::StoreLe32(record, folder == &root ? gla::kNoParent : folder->entryOffset);
+      gamelib::StoreLe32(record + 8, static_cast<uint32_t>(folder->children.size()));
+      gamelib::StoreLe32(record + 12, first);
       for (Node& child : folder->children) {
-        if (child.folder) gla::Put32(folders.data() + child.folderRecord + 4, folder->folderRecord);
+        if (child.folder) gamelib::StoreLe32(folders.data() + child.folderRecord + 4, folder->folderRecord);
       }
     }
-    gla::Put32(folders.data() + 4, gla::kNoParent);
+    gamelib::StoreLe32(folders.data() + 4, gla::kNoParent);
   }
 
   // The stored name: length, check sum, search form, then the name as given
@@ -98,8 +98,8 @@ struct Builder {
     gla::MakeSearchForm(name.data(), name.size(), &form);
     const uint32_t at = static_cast<uint32_t>(names.size());
     names.resize(at + 4 + form.units * 8u, 0);
-    gla::Put16(names.data() + at, form.units);
-    gla::Put16(names.data() + at + 2, form.checksum);
+    gamelib::StoreLe16(names.data() + at, form.units);
+    gamelib::StoreLe16(names.data() + at + 2, form.checksum);
     std::copy(form.bytes, form.bytes + form.units * 4, names.data() + at + 4);
     std::copy(name.begin(), name.end(), names.data() + at + 4 + form.units * 4);
     return at;
@@ -108,18 +108,18 @@ struct Builder {
   bool Fill(const Node& folder, std::string* error) {
     for (const Node& child : folder.children) {
       uint8_t* e = files.data() + child.entryOffset;
-      gla::Put32(e, AddName(child.name));
-      gla::Put32(e + 4, child.folder ? gla::kFolderAttribute : 0x20);
+      gamelib::StoreLe32(e, AddName(child.name));
+      gamelib::StoreLe32(e + 4, child.folder ? gla::kFolderAttribute : 0x20);
       struct stat info {};
       stat(child.host.c_str(), &info);
       const uint64_t times[3] = {FileTime(info.st_ctim), FileTime(info.st_atim), FileTime(info.st_mtim)};
       for (int t = 0; t < 3; t++) {
-        gla::Put32(e + 8 + 8 * t, static_cast<uint32_t>(times[t]));
-        gla::Put32(e + 12 + 8 * t, static_cast<uint32_t>(times[t] >> 32));
+        gamelib::StoreLe32(e + 8 + 8 * t, static_cast<uint32_t>(times[t]));
+        gamelib::StoreLe32(e + 12 + 8 * t, static_cast<uint32_t>(times[t] >> 32));
       }
-      if (entrySize > 40) gla::Put32(e + 40, gla::kStored);
+      if (entrySize > 40) gamelib::StoreLe32(e + 40, gla::kStored);
       if (child.folder) {
-        gla::Put32(e + 32, child.folderRecord);
+        gamelib::StoreLe32(e + 32, child.folderRecord);
         if (!Fill(child, error)) return false;
         continue;
       }
@@ -127,14 +127,14 @@ struct Builder {
       std::vector<uint8_t> content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       if (!in.good() && !in.eof()) return Fail(error, "cannot read " + child.host.string());
       if (content.size() > 0xFFFFFFF0u || data.size() > 0xFFFFFFF0u) return Fail(error, "archive too large");
-      gla::Put32(e + 32, static_cast<uint32_t>(data.size()));
-      gla::Put32(e + 36, static_cast<uint32_t>(content.size()));
+      gamelib::StoreLe32(e + 32, static_cast<uint32_t>(data.size()));
+      gamelib::StoreLe32(e + 36, static_cast<uint32_t>(content.size()));
       std::vector<uint8_t> packed;
       if (gla::HasCompression(options.version) && options.compress && !content.empty()) {
         packed = LzCompress(content.data(), content.size());
       }
       if (!packed.empty() && packed.size() < content.size()) {
-        gla::Put32(e + 40, static_cast<uint32_t>(packed.size()));
+        gamelib::StoreLe32(e + 40, static_cast<uint32_t>(packed.size()));
         data.insert(data.end(), packed.begin(), packed.end());
       } else {
         data.insert(data.end(), content.begin(), content.end());

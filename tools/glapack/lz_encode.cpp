@@ -102,8 +102,8 @@ std::vector<uint8_t> LzCompress(const uint8_t* data, size_t size) {
       i++;
     }
   }
-  gamelib::gla::Put32(out.data(), static_cast<uint32_t>(size));
-  gamelib::gla::Put32(out.data() + 4, static_cast<uint32_t>(out.size()));
+  gamelib::StoreLe32(out.data(), static_cast<uint32_t>(size));
+  gamelib::StoreLe32(out.data() + 4, static_cast<uint32_t>(out.size()));
   out[8] = escape;
   return out;
 }

@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/le_bytes.h"
+
 namespace gamelib::gla {
 
 constexpr size_t kKeySize = 12;
@@ -95,39 +97,27 @@ struct Header {
   uint32_t folderTable = 0;
 };
 
-inline uint32_t Get32(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline void Put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; i++) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-inline void Put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-
 // From 24 deciphered bytes; false without the "GL" signature.
 inline bool ParseHeader(const uint8_t* bytes, Header* header) {
   if (bytes[0] != 'G' || bytes[1] != 'L') return false;
-  header->version = Get16(bytes + 2);
-  header->directorySize = Get32(bytes + 4);
-  header->dataOffset = Get32(bytes + 8);
-  header->directoryOffset = Get32(bytes + 12);
-  header->fileTable = Get32(bytes + 16);
-  header->folderTable = Get32(bytes + 20);
+  header->version = LoadLe16(bytes + 2);
+  header->directorySize = LoadLe32(bytes + 4);
+  header->dataOffset = LoadLe32(bytes + 8);
+  header->directoryOffset = LoadLe32(bytes + 12);
+  header->fileTable = LoadLe32(bytes + 16);
+  header->folderTable = LoadLe32(bytes + 20);
   return true;
 }
 
 inline void WriteHeader(const Header& header, uint8_t* bytes) {
   bytes[0] = 'G';
   bytes[1] = 'L';
-  Put16(bytes + 2, header.version);
-  Put32(bytes + 4, header.directorySize);
-  Put32(bytes + 8, header.dataOffset);
-  Put32(bytes + 12, header.directoryOffset);
-  Put32(bytes + 16, header.fileTable);
-  Put32(bytes + 20, header.folderTable);
+  StoreLe16(bytes + 2, header.version);
+  StoreLe32(bytes + 4, header.directorySize);
+  StoreLe32(bytes + 8, header.dataOffset);
+  StoreLe32(bytes + 12, header.directoryOffset);
+  StoreLe32(bytes + 16, header.fileTable);
+  StoreLe32(bytes + 20, header.folderTable);
 }
 
 inline bool IsLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }

@@ -37,15 +37,15 @@ struct FolderRecord {
 bool ReadFolder(const Archive& a, uint32_t folder, FolderRecord* record) {
   const uint64_t at = uint64_t{a.header.folderTable} + folder;
   if (!DirectoryHas(a, at, gla::kFolderRecordSize)) return false;
-  record->count = gla::Get32(a.directory + at + 8);
-  record->firstEntry = gla::Get32(a.directory + at + 12);
+  record->count = LoadLe32(a.directory + at + 8);
+  record->firstEntry = LoadLe32(a.directory + at + 12);
   return true;
 }
 
 bool NameMatches(const Archive& a, uint32_t nameOffset, const gla::SearchForm& form) {
   if (!DirectoryHas(a, nameOffset, 4)) return false;
   const uint8_t* record = a.directory + nameOffset;
-  if (gla::Get16(record) != form.units || gla::Get16(record + 2) != form.checksum) return false;
+  if (LoadLe16(record) != form.units || LoadLe16(record + 2) != form.checksum) return false;
   if (!DirectoryHas(a, uint64_t{nameOffset} + 4, uint64_t{form.units} * 4)) return false;
   return std::memcmp(record + 4, form.bytes, form.units * 4u) == 0;
 }
@@ -61,8 +61,8 @@ bool FindEntry(const Archive& a, uint32_t folder, const gla::SearchForm& form, b
   if (!DirectoryHas(a, first, uint64_t{record.count} * entrySize)) return false;
   for (uint32_t i = 0; i < record.count; i++) {
     const uint8_t* e = a.directory + first + uint64_t{i} * entrySize;
-    const bool isFolder = (gla::Get32(e + 4) & gla::kFolderAttribute) != 0;
-    if (isFolder == wantFolder && NameMatches(a, gla::Get32(e), form)) {
+    const bool isFolder = (LoadLe32(e + 4) & gla::kFolderAttribute) != 0;
+    if (isFolder == wantFolder && NameMatches(a, LoadLe32(e), form)) {
       *entry = e;
       return true;
     }
@@ -85,12 +85,12 @@ bool Resolve(Archive* a, const char* path, MemberEntry* member) {
     const uint8_t* entry = nullptr;
     if (!FindEntry(*a, a->currentFolder, form, !last, &entry)) return false;
     if (last) {
-      member->dataOffset = gla::Get32(entry + 32);
-      member->size = gla::Get32(entry + 36);
-      member->compressedSize = gla::HasCompression(a->header.version) ? gla::Get32(entry + 40) : gla::kStored;
+      member->dataOffset = LoadLe32(entry + 32);
+      member->size = LoadLe32(entry + 36);
+      member->compressedSize = gla::HasCompression(a->header.version) ? LoadLe32(entry + 40) : gla::kStored;
       return true;
     }
-    a->currentFolder = gla::Get32(entry + 32);
+    a->currentFolder = LoadLe32(entry + 32);
     path += used + 1;
     length -= used + 1;
   }

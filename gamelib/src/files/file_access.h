@@ -89,8 +89,35 @@ struct MemoryStreamData {
 };
 Stream OpenMemoryStream(MemoryStreamData& data, const void* bytes, size_t size);
 
+// A stream that closes itself: over a file opened through FileAccess(), or
+// over bytes in memory (not copied; they must outlive it).
+class OwnedStream {
+ public:
+  explicit OwnedStream(const char* path);
+  OwnedStream(const void* bytes, size_t size);
+  ~OwnedStream() { CloseStream(stream_); }
+  OwnedStream(const OwnedStream&) = delete;
+  OwnedStream& operator=(const OwnedStream&) = delete;
+
+  bool IsOpen() const { return stream_.IsOpen(); }
+  operator const Stream&() const { return stream_; }
+  const Stream* operator->() const { return &stream_; }
+
+ private:
+  MemoryStreamData memory_;
+  Stream stream_;
+};
+
+// Reads exactly n bytes; false when fewer were there.
+bool ReadBytes(const Stream& stream, void* buffer, size_t n);
+// Reads up to n bytes; returns how many arrived.
+size_t ReadUpTo(const Stream& stream, void* buffer, size_t n);
+// The stream's length, the position kept; -1 when it cannot be told.
+int64_t StreamLength(const Stream& stream);
+
 // Reads a whole file through FileAccess() into a GL_ALLOC block (free it with
-// GL_FREE). Returns nullptr (and *size = 0) when it cannot be opened or read.
-uint8_t* ReadWholeFile(const char* path, size_t* size);
+// GL_FREE); *size is what arrived. Returns nullptr (and *size = 0) when it
+// cannot be opened (*opened false) or its length told or allocated.
+uint8_t* ReadWholeFile(const char* path, size_t* size, bool* opened = nullptr);
 
 }  // namespace gamelib

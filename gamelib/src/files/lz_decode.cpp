@@ -6,9 +6,9 @@ namespace gamelib {
 
 bool LzReadHeader(const uint8_t* input, size_t inputSize, uint32_t* outputSize, uint32_t* codeSize) {
   if (inputSize < gla::kCompressedHeaderSize) return false;
-  const uint32_t total = gla::Get32(input + 4);
+  const uint32_t total = LoadLe32(input + 4);
   if (total < gla::kCompressedHeaderSize || total > inputSize) return false;
-  *outputSize = gla::Get32(input);
+  *outputSize = LoadLe32(input);
   *codeSize = total - gla::kCompressedHeaderSize;
   return true;
 }

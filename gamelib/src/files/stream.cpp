@@ -88,27 +88,47 @@ void CloseStream(Stream& stream) {
   stream = Stream{};
 }
 
+OwnedStream::OwnedStream(const char* path) : stream_(OpenFileStream(path)) {}
+
+OwnedStream::OwnedStream(const void* bytes, size_t size) : stream_(OpenMemoryStream(memory_, bytes, size)) {}
+
+bool ReadBytes(const Stream& stream, void* buffer, size_t n) {
+  return n == 0 || ReadUpTo(stream, buffer, n) == n;
+}
+
+// Reads in byte items so that a short read still delivers what was there.
+size_t ReadUpTo(const Stream& stream, void* buffer, size_t n) {
+  auto* out = static_cast<uint8_t*>(buffer);
+  size_t done = 0;
+  while (done < n) {
+    const size_t got = stream.Read(out + done, 1, n - done);
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+int64_t StreamLength(const Stream& stream) {
+  const int64_t here = stream.Tell();
+  if (here < 0 || stream.Seek(0, 2) != 0) return -1;
+  const int64_t size = stream.Tell();
+  stream.Seek(here, 0);
+  return size;
+}
+
 Stream OpenMemoryStream(MemoryStreamData& data, const void* bytes, size_t size) {
   data = MemoryStreamData{static_cast<const uint8_t*>(bytes), bytes ? size : 0, 0, false};
   return Stream{&kMemoryStream, &data};
 }
 
-uint8_t* ReadWholeFile(const char* path, size_t* size) {
+uint8_t* ReadWholeFile(const char* path, size_t* size, bool* opened) {
   *size = 0;
-  Stream stream = OpenFileStream(path);
-  if (!stream.IsOpen()) return nullptr;
-  uint8_t* bytes = nullptr;
-  int64_t length = -1;
-  if (stream.Seek(0, 2) == 0) length = stream.Tell();
-  if (length >= 0 && stream.Seek(0, 0) == 0) {
-    bytes = static_cast<uint8_t*>(GL_ALLOC(length > 0 ? static_cast<size_t>(length) : 1));
-  }
-  if (bytes && length > 0 && stream.Read(bytes, static_cast<size_t>(length), 1) != 1) {
-    GL_FREE(bytes);
-    bytes = nullptr;
-  }
-  CloseStream(stream);
-  if (bytes) *size = static_cast<size_t>(length);
+  OwnedStream file(path);
+  if (opened) *opened = file.IsOpen();
+  if (!file.IsOpen()) return nullptr;
+  const int64_t length = StreamLength(file);
+  auto* bytes = length >= 0 ? static_cast<uint8_t*>(GL_ALLOC(static_cast<size_t>(length) + 1)) : nullptr;
+  if (bytes) *size = ReadUpTo(file, bytes, static_cast<size_t>(length));
   return bytes;
 }
 

@@ -25,9 +25,9 @@ constexpr int kId3v1Bytes = 128;
 // Where the audio starts: after an ID3v2 tag (and its footer), else 0.
 int64_t AudioStart(const Stream& s) {
   uint8_t id[3];
-  if (!ReadExactly(s, id, 3) || id[0] != 'I' || id[1] != 'D' || id[2] != '3') return 0;
+  if (!ReadBytes(s, id, 3) || id[0] != 'I' || id[1] != 'D' || id[2] != '3') return 0;
   uint8_t rest[7];  // version, revision, flags, four 7-bit size bytes
-  if (!ReadExactly(s, rest, 7)) return 0;
+  if (!ReadBytes(s, rest, 7)) return 0;
   int64_t start = (int64_t{rest[3]} << 21) + (int64_t{rest[4]} << 14) + (int64_t{rest[5]} << 7) + rest[6] +
                   kId3HeaderBytes;
   if (rest[0] == 4 && (rest[2] & 0x10)) start += kId3HeaderBytes;
@@ -39,7 +39,7 @@ int64_t TagTail(const Stream& s, int64_t length) {
   if (length <= kId3v1Bytes) return 0;
   s.Seek(length - kId3v1Bytes, 0);
   uint8_t id[3];
-  return ReadExactly(s, id, 3) && id[0] == 'T' && id[1] == 'A' && id[2] == 'G' ? kId3v1Bytes : 0;
+  return ReadBytes(s, id, 3) && id[0] == 'T' && id[1] == 'A' && id[2] == 'G' ? kId3v1Bytes : 0;
 }
 
 constexpr int kApeFooterBytes = 32;
@@ -51,8 +51,8 @@ int64_t ApeTagBefore(const Stream& s, int64_t start, int64_t end) {
   if (end - start < kApeFooterBytes) return 0;
   s.Seek(end - kApeFooterBytes, 0);
   uint8_t f[kApeFooterBytes];
-  if (!ReadExactly(s, f, sizeof f) || std::memcmp(f, "APETAGEX", 8) != 0) return 0;
-  const int64_t size = int64_t{LoadU32(f + 12)} + ((LoadU32(f + 20) & kApeHasHeader) ? kApeFooterBytes : 0);
+  if (!ReadBytes(s, f, sizeof f) || std::memcmp(f, "APETAGEX", 8) != 0) return 0;
+  const int64_t size = int64_t{LoadLe32(f + 12)} + ((LoadLe32(f + 20) & kApeHasHeader) ? kApeFooterBytes : 0);
   return size >= kApeFooterBytes && size <= end - start ? size : 0;
 }
 
@@ -61,7 +61,7 @@ int64_t ApeTagBefore(const Stream& s, int64_t start, int64_t end) {
 int64_t NextSync(const Stream& s, int64_t end) {
   uint8_t previous = 0, byte = 0;
   bool have = false;
-  while (s.Tell() < end && ReadExactly(s, &byte, 1)) {
+  while (s.Tell() < end && ReadBytes(s, &byte, 1)) {
     if (have && previous == 0xFF && (byte & 0xF0) == 0xF0) return s.Tell() - 2;
     previous = byte;
     have = true;
@@ -72,7 +72,7 @@ int64_t NextSync(const Stream& s, int64_t end) {
 bool HeaderAt(const Stream& s, int64_t at, Mp3FrameHeader* header) {
   uint8_t bytes[4];
   s.Seek(at, 0);
-  return ReadExactly(s, bytes, 4) && ParseMp3FrameHeader(bytes, header);
+  return ReadBytes(s, bytes, 4) && ParseMp3FrameHeader(bytes, header);
 }
 
 bool SameStream(const Mp3FrameHeader& a, const Mp3FrameHeader& b) {
@@ -155,7 +155,7 @@ bool ProbeMp3(SoundDecoder* d) {
   s.Seek(walk.first, 0);
   uint8_t bytes[4];
   Mp3FrameHeader first;
-  if (!ReadExactly(s, bytes, 4) || !ParseMp3FrameHeader(bytes, &first)) return false;
+  if (!ReadBytes(s, bytes, 4) || !ParseMp3FrameHeader(bytes, &first)) return false;
 
   platform::WaveFormat& f = d->sourceFormat;
   f = platform::WaveFormat{};

@@ -25,15 +25,15 @@ constexpr uint32_t kFormatRecordBytes = 18;
 // "RIFF", "WAVE", then the fmt chunk, which must come first.
 bool ReadFormatChunk(const Stream& s, int64_t length, FmtBody* fmt) {
   uint8_t header[8];
-  if (!ReadExactly(s, header, 8) || !IdIs(header, "RIFF")) return false;
-  if (!ReadExactly(s, header, 4) || !IdIs(header, "WAVE")) return false;
-  if (!ReadExactly(s, header, 8) || !IdIs(header, "fmt ")) return false;
-  const uint32_t size = LoadU32(header + 4);
+  if (!ReadBytes(s, header, 8) || !IdIs(header, "RIFF")) return false;
+  if (!ReadBytes(s, header, 4) || !IdIs(header, "WAVE")) return false;
+  if (!ReadBytes(s, header, 8) || !IdIs(header, "fmt ")) return false;
+  const uint32_t size = LoadLe32(header + 4);
   if (static_cast<int64_t>(size) > length - s.Tell()) return false;
   fmt->bytes = static_cast<uint8_t*>(GL_ALLOC_ZEROED(std::max(size, kFormatRecordBytes)));
   if (!fmt->bytes) return false;
   fmt->size = size;
-  return ReadExactly(s, fmt->bytes, size);
+  return ReadBytes(s, fmt->bytes, size);
 }
 
 // Walks chunk by chunk (odd sizes carry a pad byte) to the data chunk and
@@ -41,8 +41,8 @@ bool ReadFormatChunk(const Stream& s, int64_t length, FmtBody* fmt) {
 bool FindDataChunk(const Stream& s, int64_t length, uint32_t* dataSize) {
   while (!StreamAtEnd(s, length)) {
     uint8_t header[8];
-    if (!ReadExactly(s, header, 8)) return false;
-    const uint32_t size = LoadU32(header + 4);
+    if (!ReadBytes(s, header, 8)) return false;
+    const uint32_t size = LoadLe32(header + 4);
     if (IdIs(header, "data")) {
       if (StreamAtEnd(s, length)) return false;
       *dataSize = static_cast<uint32_t>(std::min<int64_t>(size, length - s.Tell()));
@@ -56,13 +56,13 @@ bool FindDataChunk(const Stream& s, int64_t length, uint32_t* dataSize) {
 WaveFormatEx FormatRecordOf(const FmtBody& fmt) {
   const uint8_t* b = fmt.bytes;
   WaveFormatEx f;
-  f.formatTag = LoadU16(b);
-  f.channels = LoadU16(b + 2);
-  f.samplesPerSec = LoadU32(b + 4);
-  f.avgBytesPerSec = LoadU32(b + 8);
-  f.blockAlign = LoadU16(b + 12);
-  f.bitsPerSample = LoadU16(b + 14);
-  f.extraSize = LoadU16(b + 16);
+  f.formatTag = LoadLe16(b);
+  f.channels = LoadLe16(b + 2);
+  f.samplesPerSec = LoadLe32(b + 4);
+  f.avgBytesPerSec = LoadLe32(b + 8);
+  f.blockAlign = LoadLe16(b + 12);
+  f.bitsPerSample = LoadLe16(b + 14);
+  f.extraSize = LoadLe16(b + 16);
   // A bare 16-byte PCM record has no extra size, and writers of old left the
   // bit depth unset; shorter records lack it altogether.
   if (f.formatTag == 1 && fmt.size <= 16 && f.channels > 0) {

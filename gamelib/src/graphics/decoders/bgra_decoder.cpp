@@ -10,10 +10,10 @@ int DecodeBgra(ImageStream& s, DecodedImage* img) {
   std::memset(img, 0, sizeof *img);
   uint8_t h[16];
   if (!ReadBytes(s, h, 16) || std::memcmp(h, "BGRA", 4) != 0) return -1;
-  const uint32_t word = Le32(h + 4);
+  const uint32_t word = LoadLe32(h + 4);
   if (word != 0x08080808u && word != 0x10101010u) return -1;
   const size_t channelBytes = word == 0x08080808u ? 1 : 2;
-  const uint32_t width = Le32(h + 8), height = Le32(h + 12);
+  const uint32_t width = LoadLe32(h + 8), height = LoadLe32(h + 12);
   if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) return -1;
   const size_t rowIn = width * 4 * channelBytes;
   const long size = StreamSize(s);

@@ -42,15 +42,15 @@ bool Supported(int depth, uint32_t compression) {
 bool ReadInfo(ImageStream& s, BmpInfo* info) {
   uint8_t h[124] = {};
   if (!ReadBytes(s, h, 40)) return false;
-  const uint32_t size = Le32(h);
+  const uint32_t size = LoadLe32(h);
   if (size < 40 || size > 0x10000) return false;
   const size_t extra = std::min<size_t>(size, sizeof h) - 40;
   if (!ReadBytes(s, h + 40, extra)) return false;
   if (size > sizeof h && s.Seek(static_cast<long>(size - sizeof h), 1) != 0) return false;
-  const int32_t width = static_cast<int32_t>(Le32(h + 4));
-  const int32_t height = static_cast<int32_t>(Le32(h + 8));
-  info->depth = Le16(h + 14);
-  info->compression = Le32(h + 16);
+  const int32_t width = static_cast<int32_t>(LoadLe32(h + 4));
+  const int32_t height = static_cast<int32_t>(LoadLe32(h + 8));
+  info->depth = LoadLe16(h + 14);
+  info->compression = LoadLe32(h + 16);
   if (width <= 0 || width > kMaxImageSide || height == 0 || height == INT_MIN) return false;
   if (!Supported(info->depth, info->compression)) return false;
   info->width = width;
@@ -59,7 +59,7 @@ bool ReadInfo(ImageStream& s, BmpInfo* info) {
   if (info->height > kMaxImageSide) return false;
   if (info->depth <= 8) {
     const uint32_t entries = 1u << info->depth;
-    const uint32_t used = Le32(h + 32);
+    const uint32_t used = LoadLe32(h + 32);
     const uint32_t count = (used > 0 && used < entries) ? used : entries;
     uint8_t raw[256 * 4] = {};
     ReadUpTo(s, raw, count * 4);  // a short palette leaves black entries
@@ -74,7 +74,7 @@ bool ReadInfo(ImageStream& s, BmpInfo* info) {
     } else if (!ReadBytes(s, m, 12)) {
       return false;
     }
-    for (int i = 0; i < 3; ++i) info->masks[i] = Le32(m + 4 * i);
+    for (int i = 0; i < 3; ++i) info->masks[i] = LoadLe32(m + 4 * i);
   } else if (info->depth == 16) {
     info->masks[0] = 0x7C00, info->masks[1] = 0x03E0, info->masks[2] = 0x001F;
   } else if (info->depth == 32) {
@@ -135,7 +135,7 @@ void DecodeRow(const uint8_t* src, const BmpInfo& info, uint8_t* out) {
       case 8: out[x] = src[x]; break;
       case 24: std::memcpy(out + x * 3, src + x * 3, 3); break;
       default: {
-        const uint32_t v = info.depth == 16 ? Le16(src + x * 2) : Le32(src + x * 4);
+        const uint32_t v = info.depth == 16 ? LoadLe16(src + x * 2) : LoadLe32(src + x * 4);
         out[x * 3 + 0] = MaskedChannel8(v, info.masks[2]);
         out[x * 3 + 1] = MaskedChannel8(v, info.masks[1]);
         out[x * 3 + 2] = MaskedChannel8(v, info.masks[0]);
@@ -192,7 +192,7 @@ int DecodeBmp(ImageStream& s, DecodedImage* img) {
   uint8_t fh[14];
   if (!ReadBytes(s, fh, 14) || fh[0] != 'B' || fh[1] != 'M') return -1;
   BmpInfo info;
-  if (!ReadInfo(s, &info) || !HoldsEveryRow(s, Le32(fh + 10), info)) return -1;
+  if (!ReadInfo(s, &info) || !HoldsEveryRow(s, LoadLe32(fh + 10), info)) return -1;
   const bool indexed = info.compression == kRle8 || info.compression == kRle4 ||
                        (info.compression == kRgb && (info.depth == 4 || info.depth == 8));
   ColorFormat format = indexed ? Palette8Format() : Rgb24Format();
@@ -202,7 +202,7 @@ int DecodeBmp(ImageStream& s, DecodedImage* img) {
     return -1;
   }
   ByteSpan d{};
-  if (!ReadPixelData(s, Le32(fh + 10), info, &d)) {
+  if (!ReadPixelData(s, LoadLe32(fh + 10), info, &d)) {
     ReleaseDecodedImage(img);
     return -1;
   }

@@ -82,13 +82,13 @@ int DecodeDds(ImageStream& s, DecodedImage* img) {
   if (!ReadBytes(s, magic, 4) || std::memcmp(magic, "DDS", 3) != 0) return -1;
   uint8_t h[124];
   if (!ReadBytes(s, h, sizeof h)) return -1;
-  const uint32_t flags = Le32(h + 4), height = Le32(h + 8), width = Le32(h + 12);
-  const uint32_t pfFlags = Le32(h + 76);
-  int bits = static_cast<int>(Le32(h + 84));
-  uint32_t m[4] = {Le32(h + 88), Le32(h + 92), Le32(h + 96), Le32(h + 100)};
+  const uint32_t flags = LoadLe32(h + 4), height = LoadLe32(h + 8), width = LoadLe32(h + 12);
+  const uint32_t pfFlags = LoadLe32(h + 76);
+  int bits = static_cast<int>(LoadLe32(h + 84));
+  uint32_t m[4] = {LoadLe32(h + 88), LoadLe32(h + 92), LoadLe32(h + 96), LoadLe32(h + 100)};
   const bool rgbAlpha = (pfFlags & (kPfRgb | kPfAlphaPixels)) == (kPfRgb | kPfAlphaPixels);
   if ((pfFlags & kPfFourCc) && !rgbAlpha) {
-    const uint32_t code = Le32(h + 80);
+    const uint32_t code = LoadLe32(h + 80);
     const UncompressedCode* found = nullptr;
     for (const auto& c : kCodes) {
       if (c.code == code) found = &c;
@@ -102,7 +102,7 @@ int DecodeDds(ImageStream& s, DecodedImage* img) {
   }
   if (!MasksFit(bits, m)) return -1;
   if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) return -1;
-  const uint32_t pitch = (flags & kHeaderPitch) ? Le32(h + 16) : static_cast<uint32_t>(bits / 8) * width;
+  const uint32_t pitch = (flags & kHeaderPitch) ? LoadLe32(h + 16) : static_cast<uint32_t>(bits / 8) * width;
   if (pitch < static_cast<uint32_t>(bits / 8) * width || pitch > 0x7FFFFFFFu) return -1;
   if (!HoldsEveryRow(s, width, height, pitch, bits)) return -1;
   // The image keeps rows of its own width: the file's pitch is only a stride,

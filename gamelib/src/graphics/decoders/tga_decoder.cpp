@@ -26,15 +26,15 @@ bool HasFooter(ImageStream& s, long size) {
   if (size < kFooterSize + 18 || s.Seek(size - kFooterSize, 0) != 0) return false;
   uint8_t f[kFooterSize];
   if (!ReadBytes(s, f, kFooterSize)) return false;
-  return std::memcmp(f + 8, "TRUEVISION-XFILE", 16) == 0 && Le32(f) == 0;
+  return std::memcmp(f + 8, "TRUEVISION-XFILE", 16) == 0 && LoadLe32(f) == 0;
 }
 
 bool ParseHeader(const uint8_t* h, TgaInfo* t) {
   t->type = h[2];
   if (t->type != 1 && t->type != 2 && t->type != 9 && t->type != 10) return false;
-  if (Le16(h + 8) != 0 || Le16(h + 10) != 0) return false;
-  t->width = Le16(h + 12);
-  t->height = Le16(h + 14);
+  if (LoadLe16(h + 8) != 0 || LoadLe16(h + 10) != 0) return false;
+  t->width = LoadLe16(h + 12);
+  t->height = LoadLe16(h + 14);
   if (t->width == 0 || t->height == 0 || t->width > 4095 || t->height > 4095) return false;
   t->mapped = t->type == 1 || t->type == 9;
   const int depth = t->mapped ? h[7] : h[16];
@@ -46,8 +46,8 @@ bool ParseHeader(const uint8_t* h, TgaInfo* t) {
   } else {
     t->inBytes = t->outBytes;
   }
-  t->mapFirst = Le16(h + 3);
-  t->mapLength = h[1] == 1 ? Le16(h + 5) : 0;
+  t->mapFirst = LoadLe16(h + 3);
+  t->mapLength = h[1] == 1 ? LoadLe16(h + 5) : 0;
   t->rightToLeft = (h[17] & 0x10) != 0;
   t->bottomUp = (h[17] & 0x20) == 0;
   return true;
@@ -63,7 +63,7 @@ void Put(DecodedImage* img, const TgaInfo& t, size_t n, const uint8_t* value) {
     std::memcpy(out, value, t.outBytes);
     return;
   }
-  const int index = t.inBytes == 1 ? value[0] : Le16(value);
+  const int index = t.inBytes == 1 ? value[0] : LoadLe16(value);
   const int entry = index - t.mapFirst;
   if (entry >= 0 && entry < t.mapLength) std::memcpy(out, t.map + entry * t.outBytes, t.outBytes);
 }

@@ -10,25 +10,26 @@
 
 namespace gamelib {
 
+namespace {
+
+// Decodes one file, mirrored with reverse; false when it cannot be opened or
+// no decoder takes it.
+bool DecodeOneFile(const char* path, bool reverse, DecodedImage* image) {
+  OwnedStream file(path);
+  if (!file.IsOpen() || DecodeImageStream(file, image) != 0) return false;
+  if (reverse) MirrorDecodedImage(image);
+  return true;
+}
+
+}  // namespace
+
 DecodedFiles DecodeImageFile(const char* path, bool reverse, DecodedImage* image, DecodedImage* alpha) {
   std::memset(image, 0, sizeof *image);
   if (alpha) std::memset(alpha, 0, sizeof *alpha);
-  Stream main = OpenFileStream(path);
-  if (!main.IsOpen()) return kDecodedNothing;
-  const int result = DecodeImageStream(main, image);
-  CloseStream(main);
-  if (result != 0) return kDecodedNothing;
-  if (reverse) MirrorDecodedImage(image);
-  if (!alpha) return kDecodedWithoutAlpha;
+  if (!DecodeOneFile(path, reverse, image)) return kDecodedNothing;
   char companion[512];
-  if (!CompanionAlphaPath(path, companion, sizeof companion)) return kDecodedWithoutAlpha;
-  Stream second = OpenFileStream(companion);
-  if (!second.IsOpen()) return kDecodedWithoutAlpha;
-  const int companionResult = DecodeImageStream(second, alpha);
-  CloseStream(second);
-  if (companionResult != 0) return kDecodedWithoutAlpha;
-  if (reverse) MirrorDecodedImage(alpha);
-  return kDecodedWithAlpha;
+  if (!alpha || !CompanionAlphaPath(path, companion, sizeof companion)) return kDecodedWithoutAlpha;
+  return DecodeOneFile(companion, reverse, alpha) ? kDecodedWithAlpha : kDecodedWithoutAlpha;
 }
 
 int RecordGraphFileName(int graph, const char* path) {
@@ -55,12 +56,7 @@ int LoadGraphFile(const char* path, int reverse) {
     ReleaseDecodedImage(&alpha);
     return handle;
   }
-  Stream probe = OpenFileStream(path);
-  if (!probe.IsOpen()) {
-    LogFormat("グラフィックファイル %s がありません", path);
-    return -1;
-  }
-  CloseStream(probe);
+  if (!OwnedStream(path).IsOpen()) return LogFailureFormat("グラフィックファイル %s がありません", path);
   // Files no decoder takes would go to movie playback, which this system lacks.
   LogFormat("右記のグラフィックファイルのロードに失敗しました：%s \n", path);
   return -1;
