@@ -43,6 +43,8 @@ struct MEMIMG {
   uint8_t* pixels;
   int ownsPixels;            // 0: the memory belongs to someone else
   uint8_t* runTable;         // (width + 5) x height, every kind but 2, created with tables
+  uint8_t* runPixels;        // kinds 0 and 1 without alpha or palette, created with tables: the
+                             // opaque pixels one after another, as the run table lists them
   int ownsTables;            // 0 for views: the tables belong to the parent
 };
 

@@ -166,6 +166,7 @@ int MemImgDraw(MEMIMG* dst, const MEMIMG* src, int x, int y, int trans, const Me
   job.srcX = r.left - x;
   job.srcY = r.top - y;
   job.runs = src->runTable;
+  job.runPixels = tr == Trans::Runs ? src->runPixels : nullptr;
   job.cutRuns = r.left != whole.left || r.right != whole.right;
   if (LoopFn fn = PickUnscaled(dst->kind, choice)) fn(job);
   MemImgInvalidateTables(dst);

@@ -175,11 +175,13 @@ struct UnscaledLoop {
     return true;
   }
 
-  // Rows above a clipped draw's first are passed over.
-  static const uint8_t* FirstRow(const Job& j) {
+  // Rows above a clipped draw's first are passed over, and so are their
+  // gathered pixels.
+  static const uint8_t* FirstRow(const Job& j, const Cell** gathered) {
     const uint8_t* code = j.runs;
     for (int y = 0; y < j.srcY; ++y) {
-      while (*code != kRunEnd) ++code;
+      for (; *code != kRunEnd; ++code)
+        if (*gathered && *code >= kRunOpaque) *gathered += (*code & 0x3F) + 1;
       ++code;
     }
     return code;
@@ -187,7 +189,8 @@ struct UnscaledLoop {
 
   static void RunTable(const Job& j) {
     if (j.cutRuns) return CutRunTable(j);
-    const uint8_t* code = FirstRow(j);
+    const Cell* gathered = reinterpret_cast<const Cell*>(j.runPixels);
+    const uint8_t* code = FirstRow(j, &gathered);
     for (int y = 0; y < j.height; ++y) {
       Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch);
       const Cell* s = reinterpret_cast<const Cell*>(j.src + (j.srcY + y) * j.srcPitch);
@@ -195,8 +198,12 @@ struct UnscaledLoop {
       for (uint8_t c = *code++; c != kRunEnd; c = *code++) {
         const int n = (c & 0x3F) + 1;
         // Only alpha images have translucent runs.
-        if (St == Storage::Alpha && c >= kRunTranslucent) Sp::Translucent(d, s, f, n, j.ctx);
-        else if (c >= kRunOpaque) Sp::Opaque(d, s, f, n, j.ctx);
+        if (St == Storage::Alpha && c >= kRunTranslucent) {
+          Sp::Translucent(d, s, f, n, j.ctx);
+        } else if (c >= kRunOpaque) {
+          Sp::Opaque(d, gathered ? gathered : s, f, n, j.ctx);
+          if (gathered) gathered += n;
+        }
         d += n;
         s += n;
         if constexpr (Vw) f += n;
@@ -208,26 +215,36 @@ struct UnscaledLoop {
   // only advance, the ones across it are cut to the source columns
   // [srcX, srcX + width), and the rest of the row is passed over.
   static void CutRunTable(const Job& j) {
-    const uint8_t* code = FirstRow(j);
+    const Cell* gathered = reinterpret_cast<const Cell*>(j.runPixels);
+    const uint8_t* code = FirstRow(j, &gathered);
     const int left = j.srcX, right = j.srcX + j.width;
     for (int y = 0; y < j.height; ++y) {
       Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch);
       const Cell* s = reinterpret_cast<const Cell*>(j.src + (j.srcY + y) * j.srcPitch);
       const uint8_t* f = Vw ? j.ctx.factors + (j.srcY + y) * j.ctx.factorPitch : nullptr;
       int x = 0;
+      // Gathered pixels of a code follow its start: the run's first one
+      // shown is (from - start) further on.
+      auto skip = [&gathered](uint8_t code) {
+        if (gathered && code >= kRunOpaque) gathered += (code & 0x3F) + 1;
+      };
       uint8_t c = *code++;
-      for (; c != kRunEnd && x + (c & 0x3F) + 1 <= left; c = *code++) x += (c & 0x3F) + 1;
+      for (; c != kRunEnd && x + (c & 0x3F) + 1 <= left; c = *code++) {
+        x += (c & 0x3F) + 1;
+        skip(c);
+      }
       for (; c != kRunEnd && x < right; c = *code++) {
-        const int end = x + (c & 0x3F) + 1;
+        const int start = x, end = x + (c & 0x3F) + 1;
         const int from = x > left ? x : left, to = end < right ? end : right;
         x = end;
         if (c < kRunOpaque) continue;
         Pixel* dr = d + (from - left);
         const uint8_t* fr = Vw ? f + from : nullptr;
         if (St == Storage::Alpha && c >= kRunTranslucent) Sp::Translucent(dr, s + from, fr, to - from, j.ctx);
-        else Sp::Opaque(dr, s + from, fr, to - from, j.ctx);
+        else Sp::Opaque(dr, gathered ? gathered + (from - start) : s + from, fr, to - from, j.ctx);
+        skip(c);
       }
-      while (c != kRunEnd) c = *code++;
+      for (; c != kRunEnd; c = *code++) skip(c);
     }
   }
 };

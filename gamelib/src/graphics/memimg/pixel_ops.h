@@ -267,6 +267,7 @@ struct Job {
   int width = 0, height = 0;  // destination span
   int srcX = 0, srcY = 0;     // unscaled: first source pixel
   const uint8_t* runs = nullptr;
+  const uint8_t* runPixels = nullptr;  // runs: the opaque pixels gathered, or null
   bool cutRuns = false;       // runs: the draw is clipped at the left or right
   Context ctx;
   // Scaled draws.

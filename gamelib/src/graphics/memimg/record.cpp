@@ -62,6 +62,10 @@ bool AllocateTables(MEMIMG* img) {
     img->runTable = static_cast<uint8_t*>(GL_ALLOC_ZEROED(static_cast<size_t>(img->width + 5) * img->height));
     if (!img->runTable) return false;
   }
+  if (img->kind <= MEMIMG_32BIT && !img->alphaFlag && !img->paletteFlag) {
+    img->runPixels = static_cast<uint8_t*>(GL_ALLOC(static_cast<size_t>(img->pitch) * img->height));
+    if (!img->runPixels) return false;
+  }
   return true;
 }
 
@@ -69,8 +73,9 @@ void ReleaseBuffers(MEMIMG* img) {
   if (img->ownsPixels && img->pixels) FreePixels(img->pixels);
   if (img->ownsTables) {
     if (img->runTable) GL_FREE(img->runTable);
+    if (img->runPixels) GL_FREE(img->runPixels);
   }
-  img->pixels = img->runTable = nullptr;
+  img->pixels = img->runTable = img->runPixels = nullptr;
 }
 
 int Create(MEMIMG* img, void* pixels, int pitch, int width, int height, int kind, uint32_t transColor,
@@ -172,6 +177,7 @@ int MemImgMakeView(MEMIMG* view, const MEMIMG* src, int x, int y, int width, int
   const bool whole = left == 0 && top == 0 && view->width == src->width && view->height == src->height;
   if (!whole) {
     view->runTable = nullptr;
+    view->runPixels = nullptr;
     view->runTableValid = 0;
   }
   view->ownsPixels = 0;

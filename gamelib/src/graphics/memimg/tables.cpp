@@ -14,9 +14,12 @@ int ClassOf(Pixel p, const MEMIMG* img) {
   return a == 0 ? 0 : (a == 255 ? 1 : 2);
 }
 
+// Keyed images also gather their opaque pixels into runPixels, so that a
+// keyed draw reads only what it writes.
 template <typename Pixel>
 void BuildRuns(MEMIMG* img) {
   uint8_t* out = img->runTable;
+  Pixel* opaque = reinterpret_cast<Pixel*>(img->runPixels);
   for (int y = 0; y < img->height; ++y) {
     const Pixel* row = reinterpret_cast<const Pixel*>(MemImgRow(img, y));
     int x = 0;
@@ -25,6 +28,10 @@ void BuildRuns(MEMIMG* img) {
       int run = 1;
       while (run < 64 && x + run < img->width && ClassOf(row[x + run], img) == cls) ++run;
       *out++ = static_cast<uint8_t>((run - 1) + cls * 0x40);
+      if (opaque && cls == 1) {
+        std::memcpy(opaque, row + x, run * sizeof(Pixel));
+        opaque += run;
+      }
       x += run;
     }
     *out++ = kRunEnd;
