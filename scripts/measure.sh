@@ -27,24 +27,17 @@ cpu_ns() { awk -v t="$tick_ns" '{print ($14 + $15) * t}' "/proc/$1/stat"; }
 rss_kib() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
 now_ns() { date +%s%N; }
 
-# Start-up: every frame is saved as a picture as it is presented. The library
-# presents a blank picture or two while it comes up; the game's first frame
-# is the first that differs from them. Its file is complete once the next one
-# is there, so the CPU read then includes one frame more.
+# Start-up: the game's first frame (frame 1: the first pass of its loop) is
+# saved as a picture as it is presented. Its file is complete once the next
+# one is there, so the CPU read then includes one frame more.
 t0=$(now_ns)
-ZUMBAT_SHOTS=0,1,2,3,4,5,6,7,8,9,10 ZUMBAT_SHOT_DIR="$work/shots" "$root/build/zumbat" &
+ZUMBAT_SHOTS=1,2 ZUMBAT_SHOT_DIR="$work/shots" "$root/build/zumbat" &
 pid=$!
-frame=1
-shot() { echo "$work/shots/frame_$1.png"; }
-while :; do
-  while [ ! -e "$(shot $((frame + 1)))" ]; do sleep 0.002; done
-  if ! cmp -s "$(shot 0)" "$(shot "$frame")" || [ "$frame" = 9 ]; then break; fi
-  frame=$((frame + 1))
-done
+while [ ! -e "$work/shots/frame_2.png" ]; do sleep 0.002; done
 startup_cpu=$(cpu_ns "$pid")
-first_frame=$(stat -c %.9Y "$(shot "$frame")" | tr -d .)
+first_frame=$(stat -c %.9Y "$work/shots/frame_1.png" | tr -d .)
 kill "$pid"; wait "$pid" 2>/dev/null || true
-echo "start-up: first game frame (frame $frame) after $(( (first_frame - t0) / 1000000 )) ms, $(( startup_cpu / 1000000 )) ms of CPU by then"
+echo "start-up: first game frame after $(( (first_frame - t0) / 1000000 )) ms, $(( startup_cpu / 1000000 )) ms of CPU by then"
 
 "$root/build/zumbat" &
 game=$!
