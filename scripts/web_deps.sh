@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Fetches the browser build's libraries as Debian source packages and builds them
+# with Emscripten into a cache: CACHE/src (sources), CACHE/prefix (headers and
+# static libraries). A library already in the prefix is not built again.
+# Usage: web_deps.sh CACHE
+set -euo pipefail
+cache=$(mkdir -p "$1" && cd "$1" && pwd)
+prefix=$cache/prefix
+src=$cache/src
+mkdir -p "$prefix" "$src" "$cache/apt/lists/partial" "$cache/apt/cache/archives/partial"
+
+# A private source list: the machine's own apt configuration stays untouched.
+cat >"$cache/apt/sources.list" <<LIST
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
+LIST
+apt_opts=(-o "Dir::Etc::SourceList=$cache/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
+          -o "Dir::State::Lists=$cache/apt/lists" -o "Dir::Cache=$cache/apt/cache"
+          -o APT::Sandbox::User=root -qq)
+
+export CFLAGS="-O2 -pthread"
+export CXXFLAGS="-O2 -pthread"
+jobs=$(nproc)
+
+# Unpacks the upstream tarball of a Debian source package into src/NAME.
+fetch() {
+  local package=$1 name=$2
+  [ -d "$src/$name" ] && return
+  [ -f "$cache/apt/updated" ] || { apt-get "${apt_opts[@]}" update; touch "$cache/apt/updated"; }
+  mkdir -p "$src/dl-$package"
+  (cd "$src/dl-$package" && { apt-get "${apt_opts[@]}" source --download-only "$package" || true; })
+  local tarball
+  tarball=$(ls "$src/dl-$package"/*.orig.tar.* | grep -v '\.asc$' | grep -v -- '-ft2' | head -1)
+  [ -n "$tarball" ] || { echo "web_deps: no source for $package" >&2; exit 1; }
+  mkdir -p "$src/$name"
+  tar -xf "$tarball" -C "$src/$name" --strip-components=1
+}
+
+# Builds a CMake project into the prefix unless its marker library exists.
+cmake_build() {
+  local name=$1 marker=$2; shift 2
+  [ -f "$prefix/lib/$marker" ] && return
+  echo "web_deps: building $name"
+  # Type-size probes run under node, whose exit code is the size. emcmake's
+  # default adds a flag that newer nodes refuse, and this Emscripten's loader
+  # takes node's built-in fetch for a browser's: both turn every size into an
+  # error code.
+  emcmake cmake -S "$src/$name" -B "$src/$name/build-web" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$src/$name.log"
+  cmake --build "$src/$name/build-web" -j"$jobs" >>"$src/$name.log"
+  cmake --install "$src/$name/build-web" >>"$src/$name.log"
+}
+
+# Runs a configure script and make install unless the marker library exists.
+configure_build() {
+  local name=$1 marker=$2; shift 2
+  [ -f "$prefix/lib/$marker" ] && return
+  echo "web_deps: building $name"
+  (cd "$src/$name" && emconfigure ./configure --prefix="$prefix" "$@" && emmake make -j"$jobs" \
+     && emmake make install) >"$src/$name.log" 2>&1 \
+    || { echo "web_deps: $name failed, see $src/$name.log" >&2; tail -20 "$src/$name.log" >&2; exit 1; }
+}
+
+fetch zlib zlib
+configure_build zlib libz.a --static
+
+fetch libpng1.6 libpng
+cmake_build libpng libpng16.a -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+  -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+
+fetch libjpeg-turbo libjpeg-turbo
+cmake_build libjpeg-turbo libjpeg.a -DENABLE_SHARED=OFF -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
+
+fetch libogg libogg
+cmake_build libogg libogg.a -DINSTALL_DOCS=OFF
+
+fetch libvorbis libvorbis
+cmake_build libvorbis libvorbisfile.a -DOGG_ROOT="$prefix" \
+  -DOGG_LIBRARY="$prefix/lib/libogg.a" -DOGG_INCLUDE_DIR="$prefix/include"
+
+fetch freetype freetype
+cmake_build freetype libfreetype.a -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+  -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_ZLIB=ON
+
+fetch libsoxr soxr
+cmake_build soxr libsoxr.a -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DWITH_OPENMP=OFF \
+  -DWITH_LSR_BINDINGS=OFF -DWITH_CR32S=OFF -DWITH_CR64S=OFF -DWITH_VR32=OFF
+
+fetch libsdl2 sdl2
+cmake_build sdl2 libSDL2.a -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON
+
+fetch mpg123 mpg123
+configure_build mpg123 libmpg123.a --host=wasm32-unknown-emscripten --disable-shared \
+  --enable-static --with-cpu=generic_fpu --disable-components --enable-libmpg123 --disable-modules
+echo "web_deps: libraries ready in $prefix"
