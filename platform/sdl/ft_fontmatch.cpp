@@ -1,7 +1,5 @@
-// Finding a font file for a face name. Games written for Windows ask for the
-// faces that ship with it; those are mapped to metric-compatible free faces
-// before fontconfig picks the best installed match, so that "ＭＳゴシック"
-// lands on a Japanese gothic face rather than a Latin default without kana.
+// Finding a font file for a face name: Windows faces are mapped to their
+// stand-ins before fontconfig picks the best installed match.
 #include <fontconfig/fontconfig.h>
 
 #include <cstring>
@@ -10,46 +8,6 @@
 #include "sdl/ft_glyphs.h"
 
 namespace platform {
-namespace {
-
-struct Alias {
-  const char* windowsFace;
-  const char* families[3];
-  int bitmapStyle;  // 0 gothic, 1 mincho: the hand-drawn faces of small sizes
-};
-
-// Monospaced and proportional gothic and mincho faces, each with stand-ins in
-// order of preference.
-const Alias kAliases[] = {
-    {"ＭＳゴシック", {"IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP"}, 0},
-    {"ＭＳ ゴシック", {"IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP"}, 0},
-    {"MS Gothic", {"IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP"}, 0},
-    {"ＭＳＰゴシック", {"IPAPGothic", "IPAexGothic", "Noto Sans CJK JP"}, 0},
-    {"ＭＳ Ｐゴシック", {"IPAPGothic", "IPAexGothic", "Noto Sans CJK JP"}, 0},
-    {"MS PGothic", {"IPAPGothic", "IPAexGothic", "Noto Sans CJK JP"}, 0},
-    {"ＭＳ明朝", {"IPAMincho", "IPAexMincho", "Noto Serif CJK JP"}, 1},
-    {"ＭＳ 明朝", {"IPAMincho", "IPAexMincho", "Noto Serif CJK JP"}, 1},
-    {"MS Mincho", {"IPAMincho", "IPAexMincho", "Noto Serif CJK JP"}, 1},
-    {"ＭＳＰ明朝", {"IPAPMincho", "IPAexMincho", "Noto Serif CJK JP"}, 1},
-    {"ＭＳ Ｐ明朝", {"IPAPMincho", "IPAexMincho", "Noto Serif CJK JP"}, 1},
-};
-
-// Face names are compared as the library gets them (Shift-JIS, like the
-// literals here).
-const Alias* FindAlias(const std::string& face) {
-  for (const Alias& a : kAliases) {
-    if (face == a.windowsFace) return &a;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-int BitmapStyleOf(const std::string& faceShiftJis) {
-  const Alias* alias = FindAlias(faceShiftJis);
-  return alias ? alias->bitmapStyle : -1;
-}
-
 namespace {
 
 int FontconfigWeight(int weight) {
@@ -67,7 +25,7 @@ std::string FindFontFile(const std::string& faceShiftJis, int weight, bool itali
   if (!ready) return {};
   FcPattern* pattern = FcPatternCreate();
   const std::string faceUtf8 = ShiftJisToUtf8(faceShiftJis);
-  if (const Alias* alias = FindAlias(faceShiftJis)) {
+  if (const FaceAlias* alias = FindFaceAlias(faceShiftJis)) {
     for (const char* family : alias->families) {
       FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     }

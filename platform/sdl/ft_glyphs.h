@@ -60,6 +60,15 @@ class FtGlyphs : public Glyphs {
 // the order to search them for a character; empty when outlines serve.
 std::vector<BitmapFile> FindBitmapFiles(const std::string& faceShiftJis, int height, int weight, bool italic);
 
+// A Windows face name (Shift-JIS) and the free faces that stand in for it, in
+// order of preference.
+struct FaceAlias {
+  const char* windowsFace;
+  const char* families[3];
+  int bitmapStyle;  // 0 gothic, 1 mincho: the hand-drawn faces of small sizes
+};
+const FaceAlias* FindFaceAlias(const std::string& faceShiftJis);
+
 // Which hand-drawn style a face name stands for: 0 gothic, 1 mincho, -1 none.
 int BitmapStyleOf(const std::string& faceShiftJis);
 

@@ -123,6 +123,7 @@ bool SdlInput::Setup(Device device, DeviceStep step, int pad) {
     const int index = DeviceIndex(pad);
     if (index < 0) return false;
     Pad& p = pads_[pad];
+    AddKnownControllerMapping(index);
     if (SDL_IsGameController(index)) {
       p.controller = SDL_GameControllerOpen(index);
       p.joystick = p.controller ? SDL_GameControllerGetJoystick(p.controller) : nullptr;
@@ -194,6 +195,7 @@ PadInfo SdlInput::PadDescription(int pad) {
   const int index = DeviceIndex(pad);
   const char* name = index >= 0 ? SDL_JoystickNameForIndex(index) : nullptr;
   info.instanceName = name ? name : "Joystick";
+  if (index >= 0) AddKnownControllerMapping(index);
   const char* product = index >= 0 && SDL_IsGameController(index) ? SDL_GameControllerNameForIndex(index) : nullptr;
   info.productName = product ? product : info.instanceName;
   return info;

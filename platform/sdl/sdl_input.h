@@ -13,6 +13,11 @@ namespace platform {
 // still reach the full range.
 int32_t ScaleAxis(int value);
 
+// Gives SDL the game-controller layout of a pad it has none for, where the
+// host knows it (the browser's standard gamepads); a no-op on Linux, whose SDL
+// has its own database.
+void AddKnownControllerMapping(int pad);
+
 // Keyboard from SDL's key state; joypads through the game-controller API
 // where SDL knows the pad's layout, else as a raw joystick.
 class SdlInput : public Input {

@@ -1,0 +1,20 @@
+# The browser build's link: the game's blocking loop runs on a worker thread
+# of its own (its main() proxied off the page's thread), so that frames,
+# sleeps and the library's message thread work as on Linux while the page's
+# thread keeps serving the canvas, input and sound. The saves live in an
+# IndexedDB-backed folder; the packed data and fonts come with the page.
+set(ZUMBAT_WEB_PACK "" CACHE PATH "Folder laid out as the page's file system (data and fonts)")
+target_link_options(platform_sdl INTERFACE
+  -pthread
+  -sPROXY_TO_PTHREAD=1
+  -sPTHREAD_POOL_SIZE=4
+  -sDEFAULT_PTHREAD_STACK_SIZE=4194304
+  -sINITIAL_MEMORY=134217728
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXIT_RUNTIME=1
+  -sFORCE_FILESYSTEM=1
+  -lidbfs.js
+  "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/zumbat_pre.js")
+if(ZUMBAT_WEB_PACK)
+  target_link_options(platform_sdl INTERFACE "SHELL:--preload-file ${ZUMBAT_WEB_PACK}@/")
+endif()

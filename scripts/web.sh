@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into build-web/: index.html, zumbat.js, its
+# .wasm and worker, and zumbat.data (the game's archive and the fonts it draws
+# with). The libraries are built once into build-web/deps (WEB_DEPS to share
+# another cache). With --serve, then serves the page on 127.0.0.1:PORT (8080)
+# with the cross-origin isolation the game's threads need.
+# Usage: web.sh [--serve [PORT]]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${BUILD_WEB_DIR:-$root/build-web}
+deps=${WEB_DEPS:-$out/deps}
+bash "$root/scripts/setup.sh"
+export NODE_PATH=/usr/share/nodejs
+mkdir -p "$out"
+bash "$root/scripts/web_deps.sh" "$deps"
+
+# The archive is packed by the host's own glapack.
+glapack=$root/build/glapack
+if [ ! -x "$glapack" ]; then
+  cmake -S "$root" -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DZUMBAT_TESTS=OFF -DZUMBAT_BENCH=OFF >/dev/null
+  cmake --build "$out/host" -j"$(nproc)" --target glapack
+  glapack=$out/host/glapack
+fi
+
+# The page's file system: the archive in /pack, the fonts where Debian puts them.
+pack=$out/pack
+rm -rf "$pack" && mkdir -p "$pack/pack"
+"$glapack" pack "$root/zumbat" "$pack/pack/zumbat.data" >/dev/null
+for name in $(grep -ho '"[A-Za-z0-9_./-]*\.\(ttf\|pcf\.gz\)"' "$root"/platform/sdl/ft_bitmapfaces.cpp \
+                "$root"/platform/web/web_fontmatch.cpp | tr -d '"' | sort -u); do
+  if [[ $name == /* ]]; then file=$name; else file=$(find /usr/share/fonts -name "$name" | head -1); fi
+  [ -f "$file" ] || { echo "web: font $name is not installed" >&2; exit 1; }
+  mkdir -p "$pack$(dirname "$file")" && cp "$file" "$pack$file"
+done
+
+# Emscripten's clang keeps literals UTF-8: it compiles a copy whose
+# characters are spelled as their Shift-JIS bytes.
+python3 "$root/scripts/web_sjis.py" "$root" "$out/src"
+emcmake cmake -S "$out/src" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
+  -DZUMBAT_TESTS=OFF -DZUMBAT_BENCH=OFF -DZUMBAT_WEB_PACK="$pack" \
+  -DCMAKE_CXX_FLAGS=-pthread -DCMAKE_C_FLAGS=-pthread \
+  -DCMAKE_PREFIX_PATH="$deps/prefix" -DCMAKE_FIND_ROOT_PATH="$deps/prefix" \
+  -DPKG_CONFIG_USE_CMAKE_PREFIX_PATH=ON >/dev/null
+PKG_CONFIG_LIBDIR=$deps/prefix/lib/pkgconfig cmake --build "$out/cmake" -j"$(nproc)" --target zumbat
+cp "$out"/cmake/zumbat.{js,wasm,worker.js,data} "$root/platform/web/index.html" "$out/"
+echo "web: the page is in $out"
+
+if [ "${1:-}" = "--serve" ]; then
+  exec python3 "$root/scripts/web_serve.py" "$out" "${2:-8080}"
+fi

@@ -1,0 +1,174 @@
+// The browser build played from a tape in headless Chromium, against the
+// native build on the same tape: the saved back buffers are byte-identical,
+// the mixer's frame-clocked output is the native one, the ranking entry the
+// run made is there after a reload, and the figures of both runs are printed.
+// Usage: node web_e2e.mjs BUILD_WEB NATIVE_BINARY DATA_ARCHIVE TAPE
+import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [webDir, nativeBinary, archive, tapePath] = process.argv.slice(2);
+const here = path.dirname(new URL(import.meta.url).pathname);
+// The frames the native end-to-end tests look at in the full run.
+const shotFrames = [3, 25, 150, 242, 300, 450, 600, 955, 1000, 1100, 1795];
+const maxFrames = 2200;
+const results = [];
+
+function check(name, ok, detail) {
+  results.push(ok);
+  console.log(`${ok ? 'PASS' : 'FAIL'}: ${name}${ok || !detail ? '' : '\n  ' + detail}`);
+}
+
+// CPU seconds (user and system) of a process and its descendants, from /proc.
+function treeCpuSeconds(rootPid) {
+  const ticks = Number(spawnSync('getconf', ['CLK_TCK']).stdout.toString()) || 100;
+  const children = new Map();
+  const cpu = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat;
+    try { stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8'); } catch { continue; }
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    const parent = Number(fields[1]);
+    if (!children.has(parent)) children.set(parent, []);
+    children.get(parent).push(Number(entry));
+    cpu.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / ticks);
+  }
+  let total = 0;
+  const stack = [rootPid];
+  while (stack.length) {
+    const pid = stack.pop();
+    total += cpu.get(pid) || 0;
+    stack.push(...(children.get(pid) || []));
+  }
+  return total;
+}
+
+function runNative(dir) {
+  fs.copyFileSync(archive, path.join(dir, 'zumbat.data'));
+  const env = {
+    ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy', XDG_RUNTIME_DIR: dir,
+    ZUMBAT_REPLAY: tapePath, ZUMBAT_SHOTS: shotFrames.join(','), ZUMBAT_SHOT_DIR: dir,
+    ZUMBAT_MAX_FRAMES: String(maxFrames), ZUMBAT_AUDIO_OUT: path.join(dir, 'run.wav'),
+  };
+  const started = process.hrtime.bigint();
+  const run = spawnSync('bash', ['-c', 'TIMEFORMAT="%U %S"; time "$0" >/dev/null 2>&1', nativeBinary],
+                        { cwd: dir, env, encoding: 'utf8' });
+  const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+  const [user, sys] = run.stderr.trim().split(/\s+/).map(Number);
+  if (run.status !== 0) throw new Error(`the native replay failed: ${run.stderr}`);
+  return { seconds, cpu: user + sys };
+}
+
+function startServer() {
+  const server = spawn('python3', [path.join(here, '../../scripts/web_serve.py'), webDir, '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    server.stdout.on('data', (chunk) => {
+      const port = /127\.0\.0\.1:(\d+)/.exec(chunk.toString());
+      if (port) resolve({ server, url: `http://127.0.0.1:${port[1]}/` });
+    });
+    server.on('exit', () => reject(new Error('the server did not start')));
+  });
+}
+
+// Opens the page, clicks the start overlay and waits for the game's end.
+async function play(page, url, timeoutMs) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.ready, { timeout: 120000 });
+  const readyAt = await page.evaluate(() => performance.now());
+  await page.click('#start');
+  await page.waitForFunction(() => Module.exitCode !== undefined, { timeout: timeoutMs, polling: 100 });
+  return page.evaluate((ready) => ({
+    ready, clicked: Module.clickedAt, firstFrame: window.firstFrameAt, exitCode: Module.exitCode,
+    ended: performance.now(),
+  }), readyAt);
+}
+
+const readFile = (page, file) =>
+  page.evaluate((f) => {
+    try { return Array.from(Module.FS.readFile(f)); } catch { return null; }
+  }, file).then((bytes) => bytes && Buffer.from(bytes));
+
+const equal = (a, b) => a !== null && b !== null && Buffer.compare(a, b) === 0;
+
+async function main() {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zumbat_web_'));
+  const nativeDir = path.join(work, 'native');
+  fs.mkdirSync(nativeDir);
+  const native = runNative(nativeDir);
+
+  const { server, url } = await startServer();
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    userDataDir: path.join(work, 'profile'),
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--no-first-run'],
+  });
+  try {
+    const page = await browser.newPage();
+    page.on('console', (m) => { if (process.env.WEB_E2E_VERBOSE) console.log('page:', m.text()); });
+    page.on('pageerror', (e) => console.log('page error:', e.message));
+    const tape = fs.readFileSync(tapePath, 'utf8');
+    await page.evaluateOnNewDocument((text) => {
+      window.zumbatFiles = { '/tape/run.tape': text };
+      // The first picture the game puts on the canvas.
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        if (window.firstFrameAt === undefined) window.firstFrameAt = performance.now();
+        return put.apply(this, args);
+      };
+    }, tape);
+    const query = new URLSearchParams({
+      ZUMBAT_REPLAY: '/tape/run.tape', ZUMBAT_SHOTS: shotFrames.join(','), ZUMBAT_SHOT_DIR: '/tmp',
+      ZUMBAT_MAX_FRAMES: String(maxFrames), ZUMBAT_AUDIO_OUT: '/tmp/run.wav',
+    });
+    const cpuBefore = treeCpuSeconds(browser.process().pid);
+    const web = await play(page, `${url}?${query}`, 600000);
+    const cpuWeb = treeCpuSeconds(browser.process().pid) - cpuBefore;
+    check('the page plays the tape to the end', web.exitCode === 0, `exit code ${web.exitCode}`);
+
+    for (const frame of shotFrames) {
+      const mine = await readFile(page, `/tmp/frame_${frame}.png`);
+      const theirs = fs.readFileSync(path.join(nativeDir, `frame_${frame}.png`));
+      if (mine) fs.writeFileSync(path.join(work, `web_frame_${frame}.png`), mine);
+      check(`frame ${frame} is the native one byte for byte`, equal(mine, theirs),
+            mine ? `${mine.length} bytes against ${theirs.length}, kept in ${work}` : 'no frame saved');
+    }
+    const wav = await readFile(page, '/tmp/run.wav');
+    const nativeWav = fs.readFileSync(path.join(nativeDir, 'run.wav'));
+    check('the mixer in the page gives the native sound, frame for frame', equal(wav, nativeWav),
+          wav ? `${wav.length} bytes against ${nativeWav.length}` : 'no sound written');
+
+    await page.waitForFunction(() => !Module.savesBusy(), { timeout: 10000 });
+    const nativeScores = fs.readFileSync(path.join(nativeDir, 'score.dat'));
+    await page.goto(url);
+    await page.waitForFunction(() => window.Module && Module.ready, { timeout: 120000 });
+    const kept = await readFile(page, '/play/score.dat');
+    check('the ranking the run made is there after a reload', equal(kept, nativeScores),
+          kept ? 'the kept ranking differs from the native run\'s' : 'no score.dat after the reload');
+
+    const webSeconds = (web.ended - web.clicked) / 1000;
+    console.log(`figures: native ${(maxFrames / native.seconds).toFixed(0)} frames/s, ` +
+                `${(native.cpu / maxFrames * 1000).toFixed(2)} ms CPU a frame`);
+    console.log(`figures: browser ${(maxFrames / webSeconds).toFixed(0)} frames/s, ` +
+                `${(cpuWeb / maxFrames * 1000).toFixed(2)} ms CPU a frame (the whole browser)`);
+    console.log(`figures: page load to ready ${web.ready.toFixed(0)} ms, ` +
+                `click to first frame ${(web.firstFrame - web.clicked).toFixed(0)} ms`);
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  const failed = results.filter((ok) => !ok).length;
+  console.log(`web: ${results.length - failed} passed, ${failed} failed`);
+  if (!failed && !process.env.WEB_E2E_KEEP) fs.rmSync(work, { recursive: true, force: true });
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.log(`web: 0 passed, 1 failed\n${e.stack || e}`);
+  process.exit(1);
+});
