@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build-web/: index.html, zumbat.js, its
 # .wasm and worker, and zumbat.data (the game's archive and the fonts it draws
-# with). The libraries are built once into build-web/deps (WEB_DEPS to share
-# another cache). With --serve, then serves the page on 127.0.0.1:PORT (8080)
+# with). The libraries are built once into a cache kept across clones,
+# ~/.cache/zumbat/web-deps-<recipe> (WEB_DEPS names another folder), named
+# after the recipe, scripts/web_deps.sh, so that a changed recipe builds anew. With --serve, then serves the page on 127.0.0.1:PORT (8080)
 # with the cross-origin isolation the game's threads need.
 # Usage: web.sh [--serve [PORT]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${BUILD_WEB_DIR:-$root/build-web}
-deps=${WEB_DEPS:-$out/deps}
+recipe=$(sha1sum "$root/scripts/web_deps.sh" | cut -c1-12)
+deps=${WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/zumbat/web-deps-$recipe}
 bash "$root/scripts/setup.sh"
 export NODE_PATH=/usr/share/nodejs
 mkdir -p "$out"
@@ -36,12 +38,13 @@ done
 # Emscripten's clang keeps literals UTF-8: it compiles a copy whose
 # characters are spelled as their Shift-JIS bytes.
 python3 "$root/scripts/web_sjis.py" "$root" "$out/src"
+export PKG_CONFIG_LIBDIR=$deps/prefix/lib/pkgconfig  # the built libraries, not the host's
 emcmake cmake -S "$out/src" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
   -DZUMBAT_TESTS=OFF -DZUMBAT_BENCH=OFF -DZUMBAT_WEB_PACK="$pack" \
   -DCMAKE_CXX_FLAGS=-pthread -DCMAKE_C_FLAGS=-pthread \
   -DCMAKE_PREFIX_PATH="$deps/prefix" -DCMAKE_FIND_ROOT_PATH="$deps/prefix" \
-  -DPKG_CONFIG_USE_CMAKE_PREFIX_PATH=ON >/dev/null
-PKG_CONFIG_LIBDIR=$deps/prefix/lib/pkgconfig cmake --build "$out/cmake" -j"$(nproc)" --target zumbat
+  -DPKG_CONFIG_USE_CMAKE_PREFIX_PATH=ON -DPKG_CONFIG_ARGN=--static >/dev/null
+cmake --build "$out/cmake" -j"$(nproc)" --target zumbat
 cp "$out"/cmake/zumbat.{js,wasm,worker.js,data} "$root/platform/web/index.html" "$out/"
 echo "web: the page is in $out"
 

@@ -80,8 +80,11 @@ cmake_build libvorbis libvorbisfile.a -DOGG_ROOT="$prefix" \
   -DOGG_LIBRARY="$prefix/lib/libogg.a" -DOGG_INCLUDE_DIR="$prefix/include"
 
 fetch freetype freetype
+# The built zlib for the gzip-packed bitmap faces: FreeType's own copy would
+# clash with it at link time.
 cmake_build freetype libfreetype.a -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
-  -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_ZLIB=ON
+  -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON \
+  -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 
 fetch libsoxr soxr
 cmake_build soxr libsoxr.a -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DWITH_OPENMP=OFF \
@@ -91,6 +94,7 @@ fetch libsdl2 sdl2
 cmake_build sdl2 libSDL2.a -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON
 
 fetch mpg123 mpg123
-configure_build mpg123 libmpg123.a --host=wasm32-unknown-emscripten --disable-shared \
-  --enable-static --with-cpu=generic_fpu --disable-components --enable-libmpg123 --disable-modules
+# Its config.sub predates Emscripten's triplet: a plain wasm32 host, portable C.
+configure_build mpg123 libmpg123.a --host=wasm32-unknown-linux --disable-shared --enable-static \
+  --with-cpu=generic_fpu --disable-modules --enable-network=no --with-audio=dummy --with-default-audio=dummy
 echo "web_deps: libraries ready in $prefix"

@@ -2,15 +2,14 @@
 // native build on the same tape: the saved back buffers are byte-identical,
 // the mixer's frame-clocked output is the native one, the ranking entry the
 // run made is there after a reload, and the figures of both runs are printed.
-// Usage: node web_e2e.mjs BUILD_WEB NATIVE_BINARY DATA_ARCHIVE TAPE
+// Usage: node web_e2e.mjs BUILD_WEB NATIVE_BINARY DATA_ARCHIVE TAPE SERVER_SCRIPT
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [webDir, nativeBinary, archive, tapePath] = process.argv.slice(2);
-const here = path.dirname(new URL(import.meta.url).pathname);
+const [webDir, nativeBinary, archive, tapePath, serverScript] = process.argv.slice(2);
 // The frames the native end-to-end tests look at in the full run.
 const shotFrames = [3, 25, 150, 242, 300, 450, 600, 955, 1000, 1100, 1795];
 const maxFrames = 2200;
@@ -63,7 +62,7 @@ function runNative(dir) {
 }
 
 function startServer() {
-  const server = spawn('python3', [path.join(here, '../../scripts/web_serve.py'), webDir, '0'],
+  const server = spawn('python3', [serverScript, webDir, '0'],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     server.stdout.on('data', (chunk) => {
