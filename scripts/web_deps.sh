@@ -87,6 +87,16 @@ cmake_build freetype libfreetype.a -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=
   -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 
 fetch libsoxr soxr
+# Its portable transforms sit in a table of callbacks called with more
+# arguments than they declare: harmless in native code, a trap in WebAssembly,
+# whose indirect calls check the whole signature. Give each the full one.
+for f in "$src"/soxr/src/fft4g32.c "$src"/soxr/src/fft4g64.c; do
+  perl -0pi -e '
+    s/static void \* null\(void\) \{return 0;\}/static void * null(int n) {(void)n; return 0;}/;
+    s/static void nothing\(void\) \{\}/static void nothing(void * p) {(void)p;}\nstatic void nothing4(int n, void * a, void * b, void * c) {(void)n; (void)a; (void)b; (void)c;}/;
+    s/(static void (?:forward|backward) *\(int length, void \* setup, double \* H)\)/$1, void * scratch)/g;
+    s/(\(fn_t\)multiplier,\s*)\(fn_t\)nothing,/$1(fn_t)nothing4,/;' "$f"
+done
 cmake_build soxr libsoxr.a -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DWITH_OPENMP=OFF \
   -DWITH_LSR_BINDINGS=OFF -DWITH_CR32S=OFF -DWITH_CR64S=OFF -DWITH_VR32=OFF
 

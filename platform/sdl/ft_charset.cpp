@@ -5,9 +5,28 @@
 #include <string>
 
 #include "sdl/ft_glyphs.h"
+#include "sdl/sjis_text.h"
 
 namespace platform {
 namespace {
+
+// The symbols Windows' Shift-JIS maps differently from JIS X 0208, for a host
+// whose iconv has only the latter.
+struct WindowsSymbol {
+  unsigned int code;
+  uint32_t unicode;
+};
+constexpr WindowsSymbol kWindowsSymbols[] = {
+    {0x815F, 0xFF3C}, {0x8160, 0xFF5E}, {0x8161, 0x2225}, {0x817C, 0xFF0D},
+    {0x8191, 0xFFE0}, {0x8192, 0xFFE1}, {0x81CA, 0xFFE2},
+};
+
+uint32_t WindowsSymbolOf(unsigned int code) {
+  for (const WindowsSymbol& s : kWindowsSymbols) {
+    if (s.code == code) return s.unicode;
+  }
+  return 0;
+}
 
 std::string Convert(const char* from, const char* to, const std::string& in) {
   iconv_t cd = iconv_open(to, from);
@@ -39,7 +58,10 @@ uint32_t CodeToUnicode(unsigned int code, int charSet) {
   std::string bytes;
   if (code > 0xFF) bytes.push_back(static_cast<char>(code >> 8));
   bytes.push_back(static_cast<char>(code & 0xFF));
-  const char* page = charSet == kCharSetHangul ? "CP949" : "CP932";
+  const char* page = charSet == kCharSetHangul ? "CP949" : ShiftJisCodePage();
+  if (std::strcmp(page, "SHIFT_JIS") == 0) {
+    if (const uint32_t symbol = WindowsSymbolOf(code)) return symbol;
+  }
   iconv_t cd = iconv_open("UTF-32LE", page);
   if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
   char* src = bytes.data();
@@ -72,6 +94,6 @@ unsigned int BitmapCodeOf(unsigned int code, int charSet, BitmapCodes codes) {
   return row << 8 | column;
 }
 
-std::string ShiftJisToUtf8(const std::string& text) { return Convert("CP932", "UTF-8", text); }
+std::string ShiftJisToUtf8(const std::string& text) { return Convert(ShiftJisCodePage(), "UTF-8", text); }
 
 }  // namespace platform

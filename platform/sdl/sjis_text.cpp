@@ -6,9 +6,19 @@
 
 namespace platform {
 
+const char* ShiftJisCodePage() {
+  static const char* const page = [] {
+    iconv_t probe = iconv_open("UTF-8", "CP932");
+    if (probe == reinterpret_cast<iconv_t>(-1)) return "SHIFT_JIS";
+    iconv_close(probe);
+    return "CP932";
+  }();
+  return page;
+}
+
 std::string SjisToUtf8(const std::string& text) {
   static std::mutex mutex;
-  static iconv_t converter = iconv_open("UTF-8", "CP932");
+  static iconv_t converter = iconv_open("UTF-8", ShiftJisCodePage());
   std::lock_guard<std::mutex> g(mutex);
   if (converter == reinterpret_cast<iconv_t>(-1)) return text;
   iconv(converter, nullptr, nullptr, nullptr, nullptr);

@@ -5,6 +5,12 @@
 
 namespace platform {
 
+// The name the host's iconv knows Windows' Shift-JIS by: "CP932", or where
+// it lacks that (the browser's C library) "SHIFT_JIS", the plain JIS X 0208
+// arrangement, which differs from Windows' in a few symbols and lacks its
+// extension rows.
+const char* ShiftJisCodePage();
+
 // Bytes that are not valid Shift-JIS become '?'.
 std::string SjisToUtf8(const std::string& text);
 

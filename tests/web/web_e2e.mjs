@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [webDir, nativeBinary, archive, tapePath, serverScript] = process.argv.slice(2);
+const [webDir, nativeBinary, archive, tapePath, serverScript] = process.argv.slice(2).map((a) => path.resolve(a));
 // The frames the native end-to-end tests look at in the full run.
 const shotFrames = [3, 25, 150, 242, 300, 450, 600, 955, 1000, 1100, 1795];
 const maxFrames = 2200;
