@@ -28,12 +28,7 @@ fi
 pack=$out/pack
 rm -rf "$pack" && mkdir -p "$pack/pack"
 "$glapack" pack "$root/zumbat" "$pack/pack/zumbat.data" >/dev/null
-for name in $(grep -ho '"[A-Za-z0-9_./-]*\.\(ttf\|pcf\.gz\)"' "$root"/platform/sdl/ft_bitmapfaces.cpp \
-                "$root"/platform/web/web_fontmatch.cpp | tr -d '"' | sort -u); do
-  if [[ $name == /* ]]; then file=$name; else file=$(find /usr/share/fonts -name "$name" | head -1); fi
-  [ -f "$file" ] || { echo "web: font $name is not installed" >&2; exit 1; }
-  mkdir -p "$pack$(dirname "$file")" && cp "$file" "$pack$file"
-done
+python3 "$root/scripts/web_fonts.py" "$root" "$pack"
 
 # Emscripten's clang keeps literals UTF-8: it compiles a copy whose
 # characters are spelled as their Shift-JIS bytes.

@@ -12,7 +12,7 @@ incremental."""
 import os
 import sys
 
-FOLDERS = ("game", "gamelib", "platform", "tools")
+FOLDERS = ("game", "gamelib", "platform", "tools", "launcher")
 SOURCES = (".cpp", ".h", ".cc", ".hpp")
 
 
