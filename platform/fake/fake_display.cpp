@@ -64,6 +64,11 @@ DisplayMode FakeDisplay::CurrentMode() { return fullScreen ? mode : desktop; }
 bool FakeDisplay::Present(const Picture& p, int destX, int destY, int destWidth, int destHeight) {
   if (!open) return false;
   ++presents;
+  if (presentSync) {
+    ++syncedPresents;
+    const VBlankClock monitor{desktop.refreshRate, desktop.height};
+    if (syncBlocks && system_) system_->nowUs = monitor.NextBlankAfter(system_->nowUs);
+  }
   lastPicture = p;
   lastDest[0] = destX, lastDest[1] = destY, lastDest[2] = destWidth, lastDest[3] = destHeight;
   const size_t bytes = static_cast<size_t>(p.pitch) * p.height;
@@ -96,6 +101,12 @@ int64_t FakeDisplay::UsUntilBlankAfter(int64_t delayUs) {
   const int64_t now = system_ ? static_cast<int64_t>(system_->nowUs.load()) : 0;
   const int64_t t = now + delayUs;
   return static_cast<int64_t>(Clock().NextBlankAfter(static_cast<uint64_t>(t < 0 ? 0 : t))) - now;
+}
+
+bool FakeDisplay::SetPresentSync(bool on) {
+  if (!syncAvailable) return false;
+  presentSync = on;
+  return true;
 }
 
 bool FakeDisplay::TakeDeviceLost() {

@@ -29,6 +29,7 @@ class FakeDisplay : public Display {
   int ScanLine() override;
   void SetBlankRate(int refresh) override { blankRate = refresh; }
   int64_t UsUntilBlankAfter(int64_t delayUs) override;
+  bool SetPresentSync(bool on) override;
   bool TakeDeviceLost() override;
 
   // What a test scripts.
@@ -42,6 +43,10 @@ class FakeDisplay : public Display {
   // Runs at every look at the blank status, with the number of looks so far
   // (from 1): a test scripts what happens while the library waits.
   std::function<void(int)> onBlankPoll;
+  // The monitor's own sync: whether the renderer takes it, and whether a
+  // present with it on really waits (to the desktop rate's next blank).
+  bool syncAvailable = false;
+  bool syncBlocks = false;
 
   // What the library did.
   bool open = false;
@@ -52,6 +57,8 @@ class FakeDisplay : public Display {
   int restores = 0;
   int blankPolls = 0;
   int blankRate = 0;  // what the library asked the blank to keep to
+  bool presentSync = false;
+  int syncedPresents = 0;  // presents made with the monitor's sync on
   Picture lastPicture;
   int lastDest[4] = {};
   std::vector<uint8_t> lastPixels;

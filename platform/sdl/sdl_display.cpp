@@ -119,6 +119,7 @@ bool SdlDisplay::EnsureRenderer(const Picture& p) {
     window_ = window;
     renderer_ = CreatePresentRenderer(window);
     if (!renderer_) return false;
+    SDL_RenderSetVSync(renderer_, presentSync_ ? 1 : 0);
   }
   if (!texture_ || textureW_ != p.width || textureH_ != p.height || textureBits_ != p.bitsPerPixel) {
     if (texture_) SDL_DestroyTexture(texture_);
@@ -219,6 +220,12 @@ int64_t SdlDisplay::UsUntilBlankAfter(int64_t delayUs) {
   const int64_t now = static_cast<int64_t>(NowUs());
   const int64_t t = now + delayUs;
   return static_cast<int64_t>(Clock().NextBlankAfter(static_cast<uint64_t>(t < 0 ? 0 : t))) - now;
+}
+
+// Before the first present the choice waits for the renderer.
+bool SdlDisplay::SetPresentSync(bool on) {
+  presentSync_ = on;
+  return !renderer_ || SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0;
 }
 
 bool SdlDisplay::InVerticalBlank() { return Clock().BlankAt(NowUs()); }

@@ -29,6 +29,7 @@ class SdlDisplay : public Display {
   int ScanLine() override;
   void SetBlankRate(int refresh) override;
   int64_t UsUntilBlankAfter(int64_t delayUs) override;
+  bool SetPresentSync(bool on) override;
   bool TakeDeviceLost() override;
   // What the window shows now, read back from its renderer as 0x00RRGGBB
   // pixels, row by row (a screenshot); false before the first present.
@@ -47,6 +48,7 @@ class SdlDisplay : public Display {
   bool open_ = false;
   bool fullScreen_ = false;
   bool hadFocus_ = false;
+  bool presentSync_ = false;  // kept across new renderers
   DisplayMode mode_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

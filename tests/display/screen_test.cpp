@@ -255,6 +255,63 @@ TEST_F(ScreenTest, LateFramesAreMadeUpWithinATenthOfASecond) {
   }
 }
 
+// Where the monitor runs at the rate asked for and its sync really holds each
+// present back, the monitor paces the frames and the clock adds no sleep;
+// otherwise the clock paces them as before. A sync that stops holding the
+// presents back hands the pacing back to the clock.
+TEST_F(ScreenTest, TheMonitorsOwnSyncPacesOnlyWhereItAgreesAndWaits) {
+  struct Case {
+    const char* what;
+    int monitor;
+    uint32_t workMs;  // the game's own, each frame
+    bool available, blocks;
+    int blocksUntil;  // the frame from which the sync stops waiting; -1 never
+    bool synced;      // at the end
+    double seconds;   // for 600 frames
+  } cases[] = {
+      {"rates agree, the sync waits", 60, 3, true, true, -1, true, 10.0},
+      {"within 1 Hz, the sync waits", 61, 3, true, true, -1, true, 600.0 / 61},
+      {"rates agree, the sync does not wait", 60, 3, true, false, -1, false, 10.0},
+      {"a heavy game, the sync does not wait", 60, 15, true, false, -1, false, 10.0},
+      {"a heavy game, the sync waits", 60, 15, true, true, -1, true, 10.0},
+      {"rates agree, no sync to have", 60, 3, false, false, -1, false, 10.0},
+      {"rates differ", 75, 3, true, true, -1, false, 10.0},
+      {"rates differ more", 144, 3, true, true, -1, false, 10.0},
+      // a few quick frames go by before the clock takes over
+      {"the sync stops waiting", 60, 3, true, true, 300, false, 9.9},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    display->desktop.refreshRate = c.monitor;
+    display->syncAvailable = c.available;
+    display->syncBlocks = c.blocks;
+    Start(320, 240, 16, 60);
+    DoSetDrawTarget(DRAW_TARGET_BACK);
+    DoSetVSyncWait(1);
+    DoPresentScreen();
+    const uint64_t t0 = system->nowUs;
+    int sleeps = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+      if (frame == c.blocksUntil) display->syncBlocks = false;
+      if (frame == 500) sleeps = system->sleeps;
+      system->Advance(c.workMs);
+      DoPresentScreen();
+    }
+    const double seconds = static_cast<double>(system->nowUs - t0) / 1e6;
+    EXPECT_NEAR(c.seconds, seconds, 0.1) << c.what;
+    EXPECT_EQ(c.synced, display->presentSync) << c.what;
+    EXPECT_EQ(c.synced ? 0 : 100, system->sleeps - sleeps) << c.what << ": the clock's sleeps in the last 100 frames";
+    if (c.monitor != 60 && !c.synced) {
+      EXPECT_EQ(0, display->syncedPresents) << c.what << ": the sync was never tried";
+    }
+    if (c.synced) {
+      DoSetVSyncWait(0);
+      EXPECT_FALSE(display->presentSync) << c.what << ": without the wait the presents go out at once";
+    }
+    TearDown();
+  }
+}
+
 TEST_F(ScreenTest, LosingTheFullScreenDisplayIsNoticedAtPresent) {
   Start(320, 240, 16, 60);
   Runtime().displayLostFlag = 0;

@@ -207,7 +207,7 @@ int ChangeScreenMode(int width, int height, int bits, int force, int refresh) {
   if (!g_device.softwareScreen && g_mode.colorBits != 8) ChoosePresentMethod();
   g_device.scanLines = Dsp().DesktopMode().height;
   Dsp().SetBlankRate(g_mode.refreshRate);
-  g_device.nextBlankDue = 0;
+  RestartBlankPacing();
   LogFormat("スキャンラインの数:%d\n", g_device.scanLines);
   MeasureFramePeriod();
   g_device.vsyncLeadMs = g_device.frameTimeMs < 0 ? -1 : (2 * g_device.frameTimeMs - 4) / 3;
@@ -313,7 +313,7 @@ int RebuildScreenDeviceNow() {
     FatalExit("予期せぬ画面モード変更不能現象が起きました\n");
   DetectColorFormat();
   Dsp().SetBlankRate(g_mode.refreshRate);
-  g_device.nextBlankDue = 0;
+  RestartBlankPacing();
   if (g_mode.colorBits == 8) MakePalette();
   RecreateGraphSurfaces();
   CreateMainSurfaces();

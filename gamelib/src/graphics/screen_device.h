@@ -16,6 +16,10 @@ struct ScreenMode {
   int requestedBits = 0;      // the depth last asked for
 };
 
+// What keeps the frames to the blank: undecided until the first wait after a
+// mode change.
+enum BlankPacing { kPaceUndecided = 0, kPaceByClock, kPaceTryingMonitor, kPaceByMonitor };
+
 struct ScreenDevice {
   bool open = false;               // the display object exists
   bool initialised = false;        // set after the first initialisation
@@ -27,6 +31,12 @@ struct ScreenDevice {
   int vsyncLeadMs = -1;
   uint32_t lastVSyncWait = 0;
   uint64_t nextBlankDue = 0;       // system counter; 0 after a mode change
+  int blankPacing = 0;             // BlankPacing: the clock's or the monitor's
+  int monitorRate = 0;             // Hz, while the monitor's sync is on
+  int syncLong = 0, syncShort = 0; // frames in a row that took a period, or not
+  uint64_t lastSyncedWait = 0;     // system counter; 0 before the first such frame
+  int syncFrames = 0;              // since syncSince (system counter)
+  uint64_t syncSince = 0;
   uint32_t lastModeChange = 0;
   bool modeChangedOnce = false;
   int scanLines = 0;
@@ -62,6 +72,9 @@ void ReleaseMainSurfaces();
 void MeasureFramePeriod();
 void ChoosePresentMethod();
 void WaitForVSync();
+// After a mode change or a change of the wait flag: the next frame paces
+// afresh, and chooses between the clock and the monitor's own sync.
+void RestartBlankPacing();
 // Shows a main buffer (the back buffer, or the front after drawing into it).
 void ShowBuffer(const MEMIMG& image, bool wait);
 

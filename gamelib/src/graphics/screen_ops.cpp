@@ -94,6 +94,7 @@ int FollowDesktopChange() {
 
 // Public workers.
 int DoSetVSyncWait(int flag) {
+  if ((Device().waitVSync != 0) != (flag != 0)) RestartBlankPacing();
   Device().waitVSync = flag;
   return 0;
 }

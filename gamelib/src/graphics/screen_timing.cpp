@@ -131,7 +131,94 @@ void FirstWait(ScreenDevice& d) {
   }
 }
 
+// Where the monitor runs at the rate asked for, its own sync paces the
+// presents instead of the clock's sleep (both together would show every other
+// blank). Whether that sync really holds each present back (a virtual X
+// server's or a software renderer's does not) shows in the frames themselves:
+// with no sleep of ours, a frame then takes a monitor period. The monitor is
+// on trial until a few frames in a row have; a few quick frames in a row
+// (more than a driver's queue of presents lets through), or a trial that
+// decides nothing, hand the pacing back to the clock. Once trusted, every
+// stretch of frames is checked to have taken its periods.
+constexpr int kSyncTrustedAfter = 3;
+constexpr int kSyncQuickFrames = 4;
+constexpr int kSyncTrialFrames = 12;
+constexpr int kSyncStretchFrames = 30;
+
+// The monitor's rate when it agrees with the rate asked for (within 1 Hz; a
+// request of 0 takes the monitor's own), else 0.
+int AgreeingMonitorRate() {
+  const int monitor = Dsp().DesktopMode().refreshRate;
+  const int asked = CurrentScreenMode().refreshRate;
+  if (monitor <= 0 || (asked > 0 && (asked - monitor > 1 || monitor - asked > 1))) return 0;
+  return monitor;
+}
+
+void PaceByClock(ScreenDevice& d) {
+  if (d.blankPacing == kPaceTryingMonitor || d.blankPacing == kPaceByMonitor) Dsp().SetPresentSync(false);
+  d.blankPacing = kPaceByClock;
+  d.nextBlankDue = 0;
+}
+
+void StartSyncStretch(ScreenDevice& d, uint64_t now) {
+  d.syncFrames = 0;
+  d.syncSince = now;
+}
+
+void ChooseBlankPacing(ScreenDevice& d) {
+  d.monitorRate = AgreeingMonitorRate();
+  if (d.monitorRate == 0 || !Dsp().SetPresentSync(true)) {
+    d.blankPacing = kPaceByClock;
+    return;
+  }
+  d.blankPacing = kPaceTryingMonitor;
+  d.syncLong = d.syncShort = 0;
+  d.lastSyncedWait = 0;
+  StartSyncStretch(d, 0);
+}
+
+// One frame of the trial, that took a monitor period or not: false when the
+// clock takes over.
+bool TrySync(ScreenDevice& d, bool tookPeriod, uint64_t now) {
+  if (tookPeriod) {
+    d.syncShort = 0;
+    if (++d.syncLong < kSyncTrustedAfter) return true;
+    d.blankPacing = kPaceByMonitor;
+    StartSyncStretch(d, now);
+    return true;
+  }
+  d.syncLong = 0;
+  if (++d.syncShort < kSyncQuickFrames && d.syncFrames < kSyncTrialFrames) return true;
+  PaceByClock(d);
+  return false;
+}
+
+// True while the monitor's sync paces the frames: this frame needs no sleep.
+bool MonitorPaces(ScreenDevice& d) {
+  const uint64_t now = platform::Sys().Counter();
+  const uint64_t last = d.lastSyncedWait;
+  d.lastSyncedWait = now;
+  if (last == 0) return true;  // the frame before had the clock's sleep
+  const int64_t periodUs = 1000000 / d.monitorRate;
+  ++d.syncFrames;
+  if (d.blankPacing == kPaceTryingMonitor) {
+    return TrySync(d, CounterToUs(static_cast<int64_t>(now - last)) >= periodUs * 7 / 8, now);
+  }
+  if (d.syncFrames < kSyncStretchFrames) return true;
+  const int64_t stretchUs = CounterToUs(static_cast<int64_t>(now - d.syncSince));
+  StartSyncStretch(d, now);
+  if (stretchUs >= periodUs * kSyncStretchFrames * 97 / 100) return true;
+  PaceByClock(d);
+  return false;
+}
+
 }  // namespace
+
+void RestartBlankPacing() {
+  ScreenDevice& d = Device();
+  PaceByClock(d);
+  d.blankPacing = kPaceUndecided;
+}
 
 // Every present is due at the blank after the one the last present was due
 // at: one sleep to that time, known from the display's blank clock, and
@@ -142,6 +229,8 @@ void FirstWait(ScreenDevice& d) {
 void WaitForVSync() {
   ScreenDevice& d = Device();
   if (!d.waitVSync) return;
+  if (d.blankPacing == kPaceUndecided) ChooseBlankPacing(d);
+  if (d.blankPacing != kPaceByClock && MonitorPaces(d)) return;
   platform::System& sys = platform::Sys();
   int64_t dueInUs = 0;  // from now: negative when late
   if (d.nextBlankDue == 0) {

@@ -70,6 +70,10 @@ class Display {
   // now + delayUs (negative when that one has begun already): a waiter
   // sleeps once to it instead of polling.
   virtual int64_t UsUntilBlankAfter(int64_t delayUs) = 0;
+  // The monitor's own sync: on, each present waits for the monitor's next
+  // blank, where the renderer honours it (it may not: time the presents).
+  // False when it cannot be set at all.
+  virtual bool SetPresentSync(bool on) = 0;
   // True once after the full-screen display was lost (the window lost focus).
   virtual bool TakeDeviceLost() = 0;
 };

@@ -76,6 +76,8 @@ class ReplayDisplay : public Display {
   int ScanLine() override { return inner_->ScanLine(); }
   void SetBlankRate(int refresh) override { inner_->SetBlankRate(refresh); }
   int64_t UsUntilBlankAfter(int64_t delayUs) override { return inner_->UsUntilBlankAfter(delayUs); }
+  // The frame clock paces every frame: the monitor's sync stays off.
+  bool SetPresentSync(bool) override { return false; }
   bool TakeDeviceLost() override { return inner_->TakeDeviceLost(); }
 
  private:
