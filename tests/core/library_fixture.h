@@ -1,5 +1,6 @@
 // A library test on the fake platform: a scratch directory as the start-up
-// directory, the log on, and every window option back at its default.
+// directory, the log on, and the core (window options included) as a fresh
+// process has it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/alloc_internal.h"
+#include "core/core_state.h"
 #include "core/lock.h"
 #include "core/log.h"
 #include "core/runtime.h"
@@ -25,10 +27,7 @@ class LibraryTest : public ::testing::Test {
     sys = static_cast<platform::FakeSystem*>(set.system);
     win = static_cast<platform::FakeWindow*>(set.window);
     sys->directory = dir.path();
-    gamelib::Options() = gamelib::WindowOptions();
-    gamelib::Runtime().windowMode = 0;
-    gamelib::Runtime().windowScale = 1.0;
-    gamelib::Window().shownBefore = 0;
+    gamelib::ResetCore();
     SetScreenMode(640, 480, 16, 0);
     gamelib::SetLogEnabled(true);
     testsupport::PrepareTestLog(dir.path());

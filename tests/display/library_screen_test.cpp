@@ -15,7 +15,7 @@
 #include "fake_display.h"
 #include "lib/bmp_file.h"
 #include "graphics/graph/graph.h"
-#include "graphics/screen_device.h"
+#include "graphics/graphics_state.h"
 #include "platform/services.h"
 
 using namespace gamelib;
@@ -46,7 +46,7 @@ class LibraryScreenTest : public LibraryTest {
   void TearDown() override {
     display->onBlankPoll = nullptr;
     LibraryTest::TearDown();
-    SetGraphRestoreCallback(nullptr);
+    ResetGraphics();
     if (savedDir[0] && chdir(savedDir) != 0) ADD_FAILURE() << "cannot go back to " << savedDir;
   }
   void StartFullScreen() {

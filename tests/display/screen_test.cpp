@@ -4,13 +4,13 @@
 
 #include <functional>
 
-#include "core/runtime.h"
+#include "core/core_state.h"
 #include "fake_display.h"
 #include "fake_platform.h"
 #include "fake_system.h"
 #include "core/subsystems.h"
 #include "graphics/display_link.h"
-#include "graphics/screen_device.h"
+#include "graphics/graphics_state.h"
 #include "workers.h"
 
 using namespace gamelib;
@@ -23,16 +23,12 @@ class ScreenTest : public ::testing::Test {
     const platform::ServiceSet set = testsupport::InstallFakePlatform();
     display = static_cast<platform::FakeDisplay*>(set.display);
     system = static_cast<platform::FakeSystem*>(set.system);
-    CurrentScreenMode() = ScreenMode{};
-    Device() = ScreenDevice{};
-    Runtime().windowMode = 0;
-    Runtime().windowScale = 1.0;
-    Runtime().endFlag = 0;
+    ResetCore();
+    ResetGraphics();
   }
   void TearDown() override {
     TermScreenDevice();
-    Device() = ScreenDevice{};
-    CurrentScreenMode() = ScreenMode{};
+    ResetGraphics();
   }
   void Start(int w, int h, int bits, int refresh) {
     ASSERT_EQ(0, DoSetScreenMode(w, h, bits, refresh)) << "before start-up the values are only recorded";

@@ -19,6 +19,7 @@
 #include "graphics/display_link.h"
 #include "graphics/draw/draw_ops.h"
 #include "graphics/graph/graph.h"
+#include "graphics/graphics_state.h"
 #include "lib/bmp_file.h"
 #include "lib/fake_platform.h"
 #include "workers.h"
@@ -81,7 +82,7 @@ class GraphTest : public ::testing::Test {
     testsupport::InstallFakePlatform();
     gamelib::Runtime().activeFlag = 1;  // no window to wait for
     gamelib::InstallScreenLink(&screen);
-    gamelib::SetTransparentColorValue(0);
+    gamelib::ResetGraphics();
     gamelib::InitGraphManager();
     gamelib::DoSetDrawTarget(DRAW_TARGET_BACK);
     baseGraphs = gamelib::LiveGraphCount();  // the default font's screen among them

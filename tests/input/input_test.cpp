@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "core/lock.h"
-#include "core/runtime.h"
+#include "core/core_state.h"
 #include "core/subsystems.h"
 #include "fake_input.h"
 #include "fake_platform.h"
@@ -28,10 +28,10 @@ class InputTest : public ::testing::Test {
     auto set = testsupport::InstallFakePlatform();
     input = static_cast<FakeInput*>(set.input);
     clock = static_cast<FakeSystem*>(set.system);
+    ResetCore();
     Runtime().mainThreadId = CurrentThreadId32();
-    Runtime().closePosted = 0;
     Runtime().activeFlag = 1;
-    Input() = InputState{};
+    ResetInput();
   }
   void TearDown() override { TermInput(); }
 

@@ -1,10 +1,8 @@
 #include "core/handles.h"
 
-namespace gamelib {
-namespace {
-int g_counters[16];
-}
+#include "core/core_state.h"
 
+namespace gamelib {
 int HandleTableSize(HandleKind kind) {
   switch (kind) {
     case HandleKind::Graph: return 32768;
@@ -17,12 +15,12 @@ int HandleTableSize(HandleKind kind) {
 }
 
 int NextCheckNumber(HandleKind kind) {
-  int& counter = g_counters[static_cast<int>(kind)];
+  int& counter = Core().checkNumbers[static_cast<int>(kind)];
   const int value = counter;
   counter = value >= kHandleCheckMask ? 0 : value + 1;
   return value;
 }
 
-void ResetCheckNumber(HandleKind kind, int value) { g_counters[static_cast<int>(kind)] = value & kHandleCheckMask; }
+void ResetCheckNumber(HandleKind kind, int value) { Core().checkNumbers[static_cast<int>(kind)] = value & kHandleCheckMask; }
 
 }  // namespace gamelib

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/alloc.h"
+#include "core/core_state.h"
 #include "core/sjis.h"
 #include "platform/services.h"
 #include "platform/system.h"
@@ -19,15 +20,7 @@
 namespace gamelib {
 namespace {
 
-struct LogState {
-  bool enabled = true;
-  std::string directory;
-  int indent = 0;
-  bool midLine = false;
-  uint32_t startTime = 0;
-};
-
-LogState g_log;
+LogState& State() { return Core().log; }
 
 // Texts up to this length are converted on the stack; longer ones in a
 // tracked buffer of twice their length.
@@ -35,7 +28,7 @@ constexpr size_t kShortText = 255;
 constexpr size_t kLocalBuffer = 2 * kShortText + 2;
 constexpr size_t kFormatBuffer = 1024;
 
-std::string LogPath() { return g_log.directory + "/" + kLogFileName; }
+std::string LogPath() { return State().directory + "/" + kLogFileName; }
 
 // Every line feed not already preceded by a carriage return gains one.
 // previous is the character before src (0 at the start of a text).
@@ -87,7 +80,7 @@ void DebugOutput(const char* bytes, size_t length) {
 class LogSink {
  public:
   LogSink() {
-    if (!g_log.directory.empty()) {
+    if (!State().directory.empty()) {
       fd_ = open(LogPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     }
   }
@@ -116,10 +109,10 @@ class LogSink {
 
 void WriteLineStart(LogSink& sink) {
   char stamp[16];
-  const uint32_t elapsed = platform::Sys().Milliseconds() - g_log.startTime;
+  const uint32_t elapsed = platform::Sys().Milliseconds() - State().startTime;
   const int n = std::snprintf(stamp, sizeof stamp, "%d:", static_cast<int>(elapsed));
   sink.ToFile(stamp, static_cast<size_t>(n));
-  for (int i = 0; i < g_log.indent; ++i) sink.ToBoth("\t", 1);
+  for (int i = 0; i < State().indent; ++i) sink.ToBoth("\t", 1);
 }
 
 // Converts and writes the text; long texts go through a tracked buffer, or in
@@ -157,41 +150,41 @@ void FormatLine(char (&line)[kFormatBuffer], const char* format, va_list args) {
 
 }  // namespace
 
-void SetLogEnabled(bool enabled) { g_log.enabled = enabled; }
+void SetLogEnabled(bool enabled) { State().enabled = enabled; }
 
 int DoSetAppLogEnabled(int enabled) {
   SetLogEnabled(enabled != 0);
   return 0;
 }
-bool LogEnabled() { return g_log.enabled; }
-const std::string& LogDirectory() { return g_log.directory; }
+bool LogEnabled() { return State().enabled; }
+const std::string& LogDirectory() { return State().directory; }
 
 void PrepareLogFile(const std::string& directory) {
-  g_log.directory = directory;
-  if (!g_log.enabled) return;
+  State().directory = directory;
+  if (!State().enabled) return;
   const std::string path = LogPath();
   unlink(path.c_str());
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd >= 0) close(fd);
-  g_log.indent = 0;
-  g_log.midLine = false;
-  g_log.startTime = platform::Sys().Milliseconds();
+  State().indent = 0;
+  State().midLine = false;
+  State().startTime = platform::Sys().Milliseconds();
 }
 
 int LogText(const char* text) {
-  if (!g_log.enabled || !text || !*text) return -1;
+  if (!State().enabled || !text || !*text) return -1;
   const size_t length = std::strlen(text);
   LogSink sink;
-  if (!g_log.midLine) WriteLineStart(sink);
+  if (!State().midLine) WriteLineStart(sink);
   WriteConverted(sink, text, length);
-  g_log.midLine = text[length - 1] != '\n';
+  State().midLine = text[length - 1] != '\n';
   return -1;
 }
 
 namespace {
 
 void LogFormatted(const char* format, va_list args) {
-  if (!g_log.enabled) return;
+  if (!State().enabled) return;
   char line[kFormatBuffer];
   FormatLine(line, format, args);
   LogText(line);
@@ -220,10 +213,10 @@ int LogFailureFormat(const char* format, ...) {
   return -1;
 }
 
-void LogIndent() { g_log.indent++; }
+void LogIndent() { State().indent++; }
 
 void LogUnindent() {
-  if (g_log.indent > 0) g_log.indent--;
+  if (State().indent > 0) State().indent--;
 }
 
 void FatalExitFormat(const char* format, ...) {

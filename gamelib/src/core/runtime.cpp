@@ -4,11 +4,6 @@
 
 namespace gamelib {
 
-RuntimeState& Runtime() {
-  static RuntimeState state;
-  return state;
-}
-
 bool IsMainThread() { return Runtime().mainThreadId == CurrentThreadId32(); }
 
 }  // namespace gamelib

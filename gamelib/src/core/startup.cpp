@@ -1,5 +1,6 @@
 // LibInit and LibEnd: the library comes up and goes down in a fixed order.
 #include "core/alloc.h"
+#include "core/core_state.h"
 #include "core/log.h"
 #include "core/runtime.h"
 #include "core/subsystems.h"
@@ -13,8 +14,6 @@
 namespace gamelib {
 namespace {
 
-int g_comInitialised = 0;
-
 bool RefusesTwentyFourBits() {
   int width = 0, height = 0, bits = 0;
   GetRequestedScreenMode(&width, &height, &bits);
@@ -24,17 +23,17 @@ bool RefusesTwentyFourBits() {
 
 // There is no COM on this host: the step keeps its log lines and succeeds.
 int InitCom() {
-  if (g_comInitialised) return -1;
+  if (Core().comInitialised) return -1;
   LogText("ＣＯＭの初期化... ");
   LogText("成功しました\n");
-  g_comInitialised = 1;
+  Core().comInitialised = 1;
   return 0;
 }
 
 void TermCom() {
-  if (!g_comInitialised) return;
+  if (!Core().comInitialised) return;
   LogText("ＣＯＭを終了... 完了\n");
-  g_comInitialised = 0;
+  Core().comInitialised = 0;
 }
 
 void InitTextInputBuffer() {

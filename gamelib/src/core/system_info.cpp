@@ -43,11 +43,6 @@ void LogProcessor() {
 
 }  // namespace
 
-SystemFacts& Facts() {
-  static SystemFacts facts;
-  return facts;
-}
-
 void LogSystemInformation() {
   LogText("システムの情報を出力します\n");
   LogIndent();

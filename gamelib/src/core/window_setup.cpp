@@ -1,6 +1,5 @@
 // Bringing the main window up during LibInit and taking it down in LibEnd.
-#include <random>
-
+#include "core/core_state.h"
 #include "core/lock.h"
 #include "core/log.h"
 #include "core/runtime.h"
@@ -12,8 +11,6 @@
 
 namespace gamelib {
 namespace {
-
-std::mt19937 g_libraryRandom;  // seeded at set-up like the original's generator
 
 void ResetWindowState() {
   // shownBefore survives: a ChangeWindowMode before LibInit sets it.
@@ -165,16 +162,6 @@ void PumpFor200Ms() {
 
 }  // namespace
 
-WindowOptions& Options() {
-  static WindowOptions options;
-  return options;
-}
-
-WindowState& Window() {
-  static WindowState state;
-  return state;
-}
-
 int SetUpMainWindow() {
   ResetWindowState();
   Runtime().mainThreadId = CurrentThreadId32();
@@ -184,7 +171,7 @@ int SetUpMainWindow() {
   if (CreateMainWindow() != 0) return -1;
   PrepareWindowUse();
   CheckTimerResolution();
-  g_libraryRandom.seed(platform::Sys().Milliseconds());
+  Core().randomSeed = platform::Sys().Milliseconds();
   PumpFor200Ms();
   FitClientArea();
   Window().creating = 0;

@@ -16,8 +16,7 @@
 namespace gamelib {
 namespace {
 
-ScreenMode g_mode;
-ScreenDevice g_device;
+ScreenMode& Mode() { return CurrentScreenMode(); }
 
 platform::Display& Dsp() { return *platform::Services().display; }
 
@@ -41,14 +40,14 @@ void OpenDisplayObject() {
   LogFormat("ドライバ記述:%s \n", info.description.c_str());
   LogFormat("ビデオメモリ総量:%.2fMB ビデオメモリ空き容量:%.2fMB", static_cast<double>(info.totalMemory) / 1048576.0,
             static_cast<double>(info.freeMemory) / 1048576.0);
-  g_device.totalVideoMemory = info.totalMemory;
-  g_device.open = true;
+  Device().totalVideoMemory = info.totalMemory;
+  Device().open = true;
 }
 
 void CloseDisplayObject() {
   LogText("ＤｉｒｅｃｔＤｒａｗオブジェクトを解放します\n");
   Dsp().Close();
-  g_device.open = false;
+  Device().open = false;
   LogText("ＤｉｒｅｃｔＤｒａｗオブジェクトを解放しました\n");
 }
 
@@ -56,28 +55,28 @@ bool FullScreen() { return Runtime().windowMode == 0; }
 
 // Sets a full-screen mode, retrying with the default rate; false when both fail.
 bool SetModeOrDefaultRate() {
-  if (Dsp().SetFullScreenMode(g_mode.width, g_mode.height, g_mode.colorBits, g_mode.refreshRate)) return true;
-  g_mode.refreshRate = 0;
-  return Dsp().SetFullScreenMode(g_mode.width, g_mode.height, g_mode.colorBits, 0);
+  if (Dsp().SetFullScreenMode(Mode().width, Mode().height, Mode().colorBits, Mode().refreshRate)) return true;
+  Mode().refreshRate = 0;
+  return Dsp().SetFullScreenMode(Mode().width, Mode().height, Mode().colorBits, 0);
 }
 
 int EnterScreenMode(int desktopWidth, int desktopHeight, int width, int height, int bits) {
   LogFormat("画面モードの変更処理を開始します %u x %u  %u bit ", width, height, bits);
-  g_mode.width = width;
-  g_mode.height = height;
-  g_mode.colorBits = bits;
+  Mode().width = width;
+  Mode().height = height;
+  Mode().colorBits = bits;
   if (!FullScreen()) {
     LogText("ウインドウモードにします\n");
     if (desktopWidth < width || desktopHeight < height)
       FatalExit("デスクトップ画面のサイズが足りません、ソフトを終了します");
-    if (g_device.displayModeChanged) {
+    if (Device().displayModeChanged) {
       LogText("フルスクリーンモードから抜けます\n");
       Dsp().RestoreMode();
-      g_device.displayModeChanged = false;
+      Device().displayModeChanged = false;
     }
     const int depth = Dsp().DesktopMode().bitsPerPixel;
     if (depth == 24) return -1;
-    g_mode.colorBits = depth;
+    Mode().colorBits = depth;
   } else {
     if (bits == 24) return -1;
     LogText("画面解像度を変更します... ");
@@ -85,7 +84,7 @@ int EnterScreenMode(int desktopWidth, int desktopHeight, int width, int height, 
       LogText("画面モードの変更に失敗しました\n");
       return -1;
     }
-    g_device.displayModeChanged = true;
+    Device().displayModeChanged = true;
     LogText("成功しました\n");
   }
   LogText("画面モードの変更は正常に終了しました \n");
@@ -95,15 +94,15 @@ int EnterScreenMode(int desktopWidth, int desktopHeight, int width, int height, 
 // The first-time path: enter the mode, else the old one, else 640 x 480 x 16.
 int EnterFirstTime(const ScreenMode& old) {
   const platform::DisplayMode desktop = Dsp().DesktopMode();
-  const int w = Or(g_mode.width, 640), h = Or(g_mode.height, 480), bits = Or(g_mode.colorBits, 16);
+  const int w = Or(Mode().width, 640), h = Or(Mode().height, 480), bits = Or(Mode().colorBits, 16);
   if (EnterScreenMode(desktop.width, desktop.height, w, h, bits) == 0) return 0;
   const bool oldIsRequested = old.width == w && old.height == h && old.colorBits == bits && old.refreshRate == 0;
   if (!oldIsRequested) {
-    g_mode.refreshRate = 0;
+    Mode().refreshRate = 0;
     if (EnterScreenMode(desktop.width, desktop.height, Or(old.width, 640), Or(old.height, 480), Or(old.colorBits, 16)) == 0)
       return -1;
   }
-  g_mode.refreshRate = 0;
+  Mode().refreshRate = 0;
   if (EnterScreenMode(desktop.width, desktop.height, 640, 480, 16) == 0) return -2;
   FatalExit("予期せぬ画面モード変更不能現象が起きました\n");
 }
@@ -113,31 +112,31 @@ int EnterAgain(const ScreenMode& old) {
   DeleteAll2DImages();
   CloseDisplayObject();
   OpenDisplayObject();
-  g_device.displayModeChanged = false;
+  Device().displayModeChanged = false;
   if (!FullScreen()) {
     Dsp().RestoreMode();
-    g_mode.colorBits = Dsp().DesktopMode().bitsPerPixel;
+    Mode().colorBits = Dsp().DesktopMode().bitsPerPixel;
     return 0;
   }
   LogText("画面解像度を変更します... ");
   int result = 0;
   if (!SetModeOrDefaultRate()) {
-    g_mode.width = old.width, g_mode.height = old.height, g_mode.colorBits = old.colorBits, g_mode.refreshRate = 0;
+    Mode().width = old.width, Mode().height = old.height, Mode().colorBits = old.colorBits, Mode().refreshRate = 0;
     if (!Dsp().SetFullScreenMode(Or(old.width, 640), Or(old.height, 480), Or(old.colorBits, 16), 0)) {
-      g_mode.width = 640, g_mode.height = 480, g_mode.colorBits = 16, g_mode.refreshRate = 0;
+      Mode().width = 640, Mode().height = 480, Mode().colorBits = 16, Mode().refreshRate = 0;
       result = -2;
       if (!Dsp().SetFullScreenMode(640, 480, 16, 0)) FatalExit("予期せぬ画面モード変更不能現象が起きました2\n");
     }
   }
-  g_device.displayModeChanged = true;
+  Device().displayModeChanged = true;
   LogText("成功しました\n");
   return result;
 }
 
 void DetectColorFormat() {
   const platform::DisplayMode m = Dsp().CurrentMode();
-  g_device.format = BuildColorFormat(m.bitsPerPixel, m.redMask, m.greenMask, m.blueMask, m.alphaMask);
-  PixelFormatRecord& p = g_device.pixelFormat;
+  Device().format = BuildColorFormat(m.bitsPerPixel, m.redMask, m.greenMask, m.blueMask, m.alphaMask);
+  PixelFormatRecord& p = Device().pixelFormat;
   std::memset(&p, 0, sizeof p);
   p.Size = 32;
   p.Flags = m.bitsPerPixel == 8 ? 0x60 : 0x40;
@@ -145,51 +144,48 @@ void DetectColorFormat() {
   p.RedMask = m.redMask, p.GreenMask = m.greenMask, p.BlueMask = m.blueMask, p.AlphaMask = m.alphaMask;
   LogText("カラー情報\n");
   LogFormat("A:%08x  B:%08x  G:%08x  B:%08x", m.alphaMask, m.redMask, m.greenMask, m.blueMask);
-  g_mode.colorBits = m.bitsPerPixel;
-  g_device.formatKind = FormatKind(g_device.format);
+  Mode().colorBits = m.bitsPerPixel;
+  Device().formatKind = FormatKind(Device().format);
 }
 
 // The 256 colours of an 8-bit screen: 3-3-2 levels.
 void MakePalette() {
   for (int i = 0; i < 256; ++i) {
     const int r = (i >> 5) * 255 / 7, g = ((i >> 2) & 7) * 255 / 7, b = (i & 3) * 255 / 3;
-    g_device.palette[i] = static_cast<uint32_t>(r << 16 | g << 8 | b);
-    g_device.format.Palette[i][0] = static_cast<uint8_t>(b);
-    g_device.format.Palette[i][1] = static_cast<uint8_t>(g);
-    g_device.format.Palette[i][2] = static_cast<uint8_t>(r);
-    g_device.format.Palette[i][3] = 0;
+    Device().palette[i] = static_cast<uint32_t>(r << 16 | g << 8 | b);
+    Device().format.Palette[i][0] = static_cast<uint8_t>(b);
+    Device().format.Palette[i][1] = static_cast<uint8_t>(g);
+    Device().format.Palette[i][2] = static_cast<uint8_t>(r);
+    Device().format.Palette[i][3] = 0;
   }
 }
 
 void RateLimit() {
   platform::System& sys = platform::Sys();
   const uint32_t now = sys.Milliseconds();
-  if (g_device.modeChangedOnce && now - g_device.lastModeChange < 2000) sys.SleepMs(g_device.lastModeChange + 2060 - now);
+  if (Device().modeChangedOnce && now - Device().lastModeChange < 2000) sys.SleepMs(Device().lastModeChange + 2060 - now);
   else sys.SleepMs(60);
-  g_device.lastModeChange = sys.Milliseconds();
-  g_device.modeChangedOnce = true;
+  Device().lastModeChange = sys.Milliseconds();
+  Device().modeChangedOnce = true;
 }
 
 }  // namespace
 
-ScreenMode& CurrentScreenMode() { return g_mode; }
-ScreenDevice& Device() { return g_device; }
-
 int ChangeScreenMode(int width, int height, int bits, int force, int refresh) {
-  if (width == -1) width = g_mode.width;
-  if (height == -1) height = g_mode.height;
-  if (bits == -1) bits = g_mode.colorBits;
-  if (refresh == -1) refresh = g_mode.refreshRate;
-  if (!force && width == g_mode.width && height == g_mode.height && bits == g_mode.colorBits &&
-      refresh == g_mode.refreshRate)
+  if (width == -1) width = Mode().width;
+  if (height == -1) height = Mode().height;
+  if (bits == -1) bits = Mode().colorBits;
+  if (refresh == -1) refresh = Mode().refreshRate;
+  if (!force && width == Mode().width && height == Mode().height && bits == Mode().colorBits &&
+      refresh == Mode().refreshRate)
     return 0;
   LogText("画面モード変更処理を開始します\n");
   LogIndent();
   uint32_t transparent = 0;
-  if (g_device.initialised) transparent = TransparentColorValue();
-  const ScreenMode old = g_mode;
-  g_mode.width = width, g_mode.height = height, g_mode.colorBits = bits, g_mode.refreshRate = refresh;
-  if (!g_device.open) {
+  if (Device().initialised) transparent = TransparentColorValue();
+  const ScreenMode old = Mode();
+  Mode().width = width, Mode().height = height, Mode().colorBits = bits, Mode().refreshRate = refresh;
+  if (!Device().open) {
     LogUnindent();
     return 0;
   }
@@ -197,65 +193,65 @@ int ChangeScreenMode(int width, int height, int bits, int force, int refresh) {
   DeleteAllGraphs(0);
   TermGraphManager();
   ReleaseMainSurfaces();
-  const int result = g_device.initialised ? EnterAgain(old) : EnterFirstTime(old);
+  const int result = Device().initialised ? EnterAgain(old) : EnterFirstTime(old);
   DetectColorFormat();
   // After the fallbacks: the window takes the size that was really entered.
   AdaptMainWindowToScreen();
-  if (g_mode.colorBits == 8) MakePalette();
+  if (Mode().colorBits == 8) MakePalette();
   CreateMainSurfaces();
   InitGraphManager();
-  if (!g_device.softwareScreen && g_mode.colorBits != 8) ChoosePresentMethod();
-  g_device.scanLines = Dsp().DesktopMode().height;
-  Dsp().SetBlankRate(g_mode.refreshRate);
+  if (!Device().softwareScreen && Mode().colorBits != 8) ChoosePresentMethod();
+  Device().scanLines = Dsp().DesktopMode().height;
+  Dsp().SetBlankRate(Mode().refreshRate);
   RestartBlankPacing();
-  LogFormat("スキャンラインの数:%d\n", g_device.scanLines);
+  LogFormat("スキャンラインの数:%d\n", Device().scanLines);
   MeasureFramePeriod();
-  g_device.vsyncLeadMs = g_device.frameTimeMs < 0 ? -1 : (2 * g_device.frameTimeMs - 4) / 3;
-  if (g_device.initialised) SetTransparentColorValue(transparent);
+  Device().vsyncLeadMs = Device().frameTimeMs < 0 ? -1 : (2 * Device().frameTimeMs - 4) / 3;
+  if (Device().initialised) SetTransparentColorValue(transparent);
   LogText("画面モード変更処理は正常に終了しました\n");
   LogUnindent();
   // What the change itself caused (resizes, a close meanwhile) is handled now.
   DoProcessMessage();
-  g_device.presentCount = 0;
+  Device().presentCount = 0;
   return result;
 }
 
 int InitScreenDevice() {
-  if (g_device.open) return -1;
+  if (Device().open) return -1;
   LogText("DirectDraw 関連の初期化を行います\n");
   LogIndent();
   OpenDisplayObject();
-  g_mode.width = Or(g_mode.width, 640);
-  g_mode.height = Or(g_mode.height, 480);
-  g_mode.colorBits = Or(g_mode.colorBits, 16);
-  g_mode.requestedBits = g_mode.colorBits;
+  Mode().width = Or(Mode().width, 640);
+  Mode().height = Or(Mode().height, 480);
+  Mode().colorBits = Or(Mode().colorBits, 16);
+  Mode().requestedBits = Mode().colorBits;
   ChangeScreenMode(-1, -1, -1, 1, -1);
   if (!Runtime().ending && !Runtime().endFlag.load()) {
-    MemImgClear(&g_device.back, nullptr, 0);
-    ShowBuffer(g_device.back, false);
+    MemImgClear(&Device().back, nullptr, 0);
+    ShowBuffer(Device().back, false);
   }
   LogText("オーバーレイサーフェスは使用しません\n");
-  g_device.initialised = true;
+  Device().initialised = true;
   LogText("DirectDraw 関連の初期化は正常に終了しました\n");
   LogUnindent();
   return 0;
 }
 
 void TermScreenDevice() {
-  if (!g_device.open) return;
+  if (!Device().open) return;
   LogText("DirectDraw 関連の終了処理をおこないます\n");
   LogIndent();
   TermGraphManager();
   DeleteAll2DImages();
   ReleaseMainSurfaces();
-  const bool exclusive = g_device.displayModeChanged;
+  const bool exclusive = Device().displayModeChanged;
   CloseDisplayObject();
   if (exclusive) Dsp().RestoreMode();
-  g_device.displayModeChanged = false;
+  Device().displayModeChanged = false;
   LogText("画面モードを元に戻す処理は正常に終了しました\n");
   LogText("DirectDraw 関連の終了処理は正常に終了しました\n");
   LogUnindent();
-  g_device.initialised = false;
+  Device().initialised = false;
 }
 
 namespace {
@@ -267,7 +263,7 @@ bool ValidScreenRequest(int width, int height, int bits) {
   auto size = [](int v) { return v == -1 || v > 0; };
   if (!size(width) || !size(height)) return false;
   if (bits == -1 || bits == 8 || bits == 16 || bits == 32) return true;
-  return bits == 24 && !g_device.open;
+  return bits == 24 && !Device().open;
 }
 
 }  // namespace
@@ -275,20 +271,20 @@ bool ValidScreenRequest(int width, int height, int bits) {
 int SetScreenModeNow(int width, int height, int bits, int refresh) {
   DeleteAllGraphs(0);
   if (!ValidScreenRequest(width, height, bits)) return -1;
-  if (width == -1) width = g_mode.width;
-  if (height == -1) height = g_mode.height;
-  if (bits == -1) bits = g_mode.colorBits;
-  if (refresh == -1) refresh = g_mode.refreshRate;
-  if (!g_device.open) {
-    g_mode.width = width, g_mode.height = height, g_mode.colorBits = bits, g_mode.refreshRate = refresh;
-    g_mode.requestedBits = bits;
+  if (width == -1) width = Mode().width;
+  if (height == -1) height = Mode().height;
+  if (bits == -1) bits = Mode().colorBits;
+  if (refresh == -1) refresh = Mode().refreshRate;
+  if (!Device().open) {
+    Mode().width = width, Mode().height = height, Mode().colorBits = bits, Mode().refreshRate = refresh;
+    Mode().requestedBits = bits;
     return 0;
   }
   if (width == 0 || height == 0 || (bits != 8 && bits != 16 && bits != 32)) return -1;
-  g_mode.requestedBits = bits;
-  const ScreenMode old = g_mode;
+  Mode().requestedBits = bits;
+  const ScreenMode old = Mode();
   ChangeScreenMode(width, height, bits, 0, refresh);
-  const ScreenMode now = g_mode;
+  const ScreenMode now = Mode();
   auto same = [&now](int w, int h, int b, int r) {
     return now.width == w && now.height == h && now.colorBits == b && now.refreshRate == r;
   };
@@ -299,40 +295,40 @@ int SetScreenModeNow(int width, int height, int bits, int refresh) {
 }
 
 int RebuildScreenDeviceNow() {
-  if (!g_device.open) return -1;
+  if (!Device().open) return -1;
   ReleaseMainSurfaces();
   ReleaseGraphSurfaces();
   CloseDisplayObject();
   OpenDisplayObject();
-  const bool wasFullScreen = g_device.displayModeChanged;
-  g_device.displayModeChanged = false;
+  const bool wasFullScreen = Device().displayModeChanged;
+  Device().displayModeChanged = false;
   const platform::DisplayMode desktop = Dsp().DesktopMode();
-  if (EnterScreenMode(desktop.width, desktop.height, Or(g_mode.width, 640), Or(g_mode.height, 480),
-                      Or(g_mode.colorBits, 16)) != 0 &&
+  if (EnterScreenMode(desktop.width, desktop.height, Or(Mode().width, 640), Or(Mode().height, 480),
+                      Or(Mode().colorBits, 16)) != 0 &&
       wasFullScreen)
     FatalExit("予期せぬ画面モード変更不能現象が起きました\n");
   DetectColorFormat();
-  Dsp().SetBlankRate(g_mode.refreshRate);
+  Dsp().SetBlankRate(Mode().refreshRate);
   RestartBlankPacing();
-  if (g_mode.colorBits == 8) MakePalette();
+  if (Mode().colorBits == 8) MakePalette();
   RecreateGraphSurfaces();
   CreateMainSurfaces();
   SelectDrawTargetAgain();
-  MemImgClear(&g_device.back, nullptr, 0);
-  ShowBuffer(g_device.back, false);
+  MemImgClear(&Device().back, nullptr, 0);
+  ShowBuffer(Device().back, false);
   ReloadAllGraphs();
   return 0;
 }
 
 uint32_t MakeScreenColor(int r, int g, int b) {
-  if (g_device.softwareScreen && g_mode.requestedBits != 0 && g_mode.requestedBits != 8)
-    return ColorForFormat(*MemImgFormat(g_mode.requestedBits == 32 ? MEMIMG_32BIT : MEMIMG_16BIT, 0, 0), r, g, b, 0);
-  if (g_device.format.ColorBitDepth == 8) return static_cast<uint32_t>(NearestPaletteIndex(g_device.format, r, g, b));
-  if (g_device.format.ColorBitDepth == 0) {
+  if (Device().softwareScreen && Mode().requestedBits != 0 && Mode().requestedBits != 8)
+    return ColorForFormat(*MemImgFormat(Mode().requestedBits == 32 ? MEMIMG_32BIT : MEMIMG_16BIT, 0, 0), r, g, b, 0);
+  if (Device().format.ColorBitDepth == 8) return static_cast<uint32_t>(NearestPaletteIndex(Device().format, r, g, b));
+  if (Device().format.ColorBitDepth == 0) {
     static const ColorFormat fallback = BuildColorFormat(16, 0xF800, 0x07E0, 0x001F, 0);
     return ColorForFormat(fallback, r, g, b, 0);
   }
-  return ColorForFormat(g_device.format, r, g, b, 0);
+  return ColorForFormat(Device().format, r, g, b, 0);
 }
 
 }  // namespace gamelib

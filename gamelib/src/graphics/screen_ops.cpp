@@ -3,7 +3,7 @@
 #include "core/runtime.h"
 #include "core/subsystems.h"
 #include "graphics/display_link.h"
-#include "graphics/screen_device.h"
+#include "graphics/graphics_state.h"
 #include "workers.h"
 
 namespace gamelib {
@@ -62,11 +62,8 @@ ScreenLink* MakeDefaultScreenLink() {
 
 // The software screen follows the 3D drawing option, which stays on unless a
 // program switches it off before LibInit.
-namespace {
-bool g_use3D = true;
-}
-void SetUse3DOption(bool on) { g_use3D = on; }
-void ApplySoftwareScreenOption() { Device().softwareScreen = !g_use3D; }
+void SetUse3DOption(bool on) { Graphics().use3D = on; }
+void ApplySoftwareScreenOption() { Device().softwareScreen = !Graphics().use3D; }
 
 // Start-up and shutdown steps.
 int InitDisplayDevice() { return InitScreenDevice(); }

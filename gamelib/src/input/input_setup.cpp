@@ -13,10 +13,13 @@ namespace gamelib {
 using platform::Device;
 using platform::DeviceStep;
 
-InputState& Input() {
-  static InputState state;
-  return state;
+namespace {
+constinit InputState g_input;
 }
+
+InputState& Input() { return g_input; }
+
+void ResetInput() { g_input = InputState{}; }
 
 platform::Input& InputService() { return *platform::Services().input; }
 

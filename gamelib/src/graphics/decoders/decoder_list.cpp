@@ -1,13 +1,10 @@
 #include <cstring>
 
 #include "graphics/decoders/decoders.h"
+#include "graphics/graphics_state.h"
 
 namespace gamelib {
 namespace {
-
-constexpr int kMaxRegistered = 16;
-ImageDecoder g_registered[kMaxRegistered];
-int g_registeredCount = 0;
 
 constexpr ImageDecoder kBuiltIn[] = {DecodeBmp, DecodeJpeg, DecodePng, DecodeBgra, DecodeTga, DecodeDds};
 
@@ -19,16 +16,18 @@ bool Try(ImageDecoder decoder, ImageStream& stream, DecodedImage* image) {
 }  // namespace
 
 bool RegisterImageDecoder(ImageDecoder decoder) {
-  if (!decoder || g_registeredCount >= kMaxRegistered) return false;
-  g_registered[g_registeredCount++] = decoder;
+  GraphicsState& g = Graphics();
+  if (!decoder || g.decoderCount >= kMaxRegisteredDecoders) return false;
+  g.decoders[g.decoderCount++] = decoder;
   return true;
 }
 
-void ClearRegisteredImageDecoders() { g_registeredCount = 0; }
+void ClearRegisteredImageDecoders() { Graphics().decoderCount = 0; }
 
 int DecodeImageStream(ImageStream& stream, DecodedImage* image) {
-  for (int i = 0; i < g_registeredCount; ++i) {
-    if (Try(g_registered[i], stream, image)) return 0;
+  const GraphicsState& g = Graphics();
+  for (int i = 0; i < g.decoderCount; ++i) {
+    if (Try(g.decoders[i], stream, image)) return 0;
   }
   for (ImageDecoder decoder : kBuiltIn) {
     if (Try(decoder, stream, image)) return 0;

@@ -8,11 +8,11 @@
 
 #include "graphics/draw/draw_ops.h"
 #include "graphics/graph/graph_state.h"
+#include "graphics/graphics_state.h"
 
 namespace gamelib {
 namespace {
 
-int g_fastCopies = 0;
 constexpr int kMaxStretch = 32767;
 
 LibRect Offset(const LibRect& r) {
@@ -99,7 +99,7 @@ int TryFastCopy(const GraphRecord& g, const ImageSurface& s, const Image2DRecord
   CopyKeyed(src, s.surface.pitch, dst, t.pitch, dest.right - dest.left, dest.bottom - dest.top, bytes, trans != 0,
             s.surface.colorKey);
   ClosePlainTarget(&t, &at);
-  ++g_fastCopies;
+  ++Graphics().fastCopies;
   return 1;
 }
 
@@ -120,10 +120,10 @@ int RenderOnTarget(int graph, const LibRect& affected, Render render) {
 
 }  // namespace
 
-int FastCopyCount() { return g_fastCopies; }
+int FastCopyCount() { return Graphics().fastCopies; }
 
 int DrawGraph(int x, int y, int graph, int trans) {
-  if (g_reloadingGraphs) return 0;
+  if (Graphs().reloading) return 0;
   x = ClampCoord(x), y = ClampCoord(y);
   GraphRecord* g = GraphFromHandle(graph);
   Image2DRecord* part = nullptr;
@@ -140,7 +140,7 @@ int DrawGraph(int x, int y, int graph, int trans) {
 }
 
 int DrawGraphStretched(int x1, int y1, int x2, int y2, int graph, int trans) {
-  if (g_reloadingGraphs) return 0;
+  if (Graphs().reloading) return 0;
   x1 = ClampCoord(x1), y1 = ClampCoord(y1), x2 = ClampCoord(x2), y2 = ClampCoord(y2);
   GraphRecord* g = GraphFromHandle(graph);
   if (!g) return -1;
@@ -163,14 +163,14 @@ int DrawGraphStretched(int x1, int y1, int x2, int y2, int graph, int trans) {
 
 int DrawGraphMirrored(int x, int y, int graph, int trans) {
   GraphRecord* g = GraphFromHandle(graph);
-  if (!g) return g_reloadingGraphs ? 0 : -1;
+  if (!g) return Graphs().reloading ? 0 : -1;
   x = ClampCoord(x), y = ClampCoord(y);
   return DrawGraphStretched(x + g->width, y, x, y + g->height, graph, trans);
 }
 
 int DrawGraphRotatedCentred(double centreX, double centreY, double scale, double angle, int graph, int trans,
                             int turn) {
-  if (g_reloadingGraphs) return 0;
+  if (Graphs().reloading) return 0;
   const int cx = TruncToInt(centreX), cy = TruncToInt(centreY);
   GraphRecord* g = GraphFromHandle(graph);
   if (!g) return -1;

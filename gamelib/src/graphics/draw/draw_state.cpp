@@ -9,8 +9,6 @@
 namespace gamelib {
 namespace {
 
-DrawState g_draw;
-
 void TargetSize(int target, int* w, int* h) {
   if (target == DRAW_TARGET_FRONT || target == DRAW_TARGET_BACK) {
     Screen().Size(w, h);
@@ -25,15 +23,13 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 }  // namespace
 
-DrawState& Draw() { return g_draw; }
-
 LibRect Intersect(const LibRect& a, const LibRect& b) {
   return {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
           a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
 }
 
 int SetDrawArea(int x1, int y1, int x2, int y2) {
-  DrawState& d = g_draw;
+  DrawState& d = Draw();
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   d.area = {Clamp(x1, 0, d.targetWidth), Clamp(y1, 0, d.targetHeight), Clamp(x2, 0, d.targetWidth),
@@ -45,14 +41,14 @@ int SetDrawArea(int x1, int y1, int x2, int y2) {
 }
 
 void ResetDrawState() {
-  g_draw = DrawState{};
-  TargetSize(DRAW_TARGET_FRONT, &g_draw.targetWidth, &g_draw.targetHeight);
-  if (DisplayObjectExists()) FrontBufferDrawOffset(&g_draw.offsetX, &g_draw.offsetY);
-  SetDrawArea(0, 0, g_draw.targetWidth, g_draw.targetHeight);
+  Draw() = DrawState{};
+  TargetSize(DRAW_TARGET_FRONT, &Draw().targetWidth, &Draw().targetHeight);
+  if (DisplayObjectExists()) FrontBufferDrawOffset(&Draw().offsetX, &Draw().offsetY);
+  SetDrawArea(0, 0, Draw().targetWidth, Draw().targetHeight);
 }
 
 int SelectDrawTarget(int target) {
-  DrawState& d = g_draw;
+  DrawState& d = Draw();
   if (target != DRAW_TARGET_FRONT && target != DRAW_TARGET_BACK) {
     Image2DRecord* image = nullptr;
     ImageSurface* surface = nullptr;
@@ -73,17 +69,17 @@ int SelectDrawTarget(int target) {
 
 MemImgDrawState RendererState() {
   MemImgDrawState s;
-  s.area = {g_draw.area.left + g_draw.offsetX, g_draw.area.top + g_draw.offsetY, g_draw.area.right + g_draw.offsetX,
-            g_draw.area.bottom + g_draw.offsetY};
-  s.blendMode = g_draw.blendMode;
-  s.blendParam = g_draw.blendParam;
-  s.brightness = g_draw.brightness;
+  s.area = {Draw().area.left + Draw().offsetX, Draw().area.top + Draw().offsetY, Draw().area.right + Draw().offsetX,
+            Draw().area.bottom + Draw().offsetY};
+  s.blendMode = Draw().blendMode;
+  s.blendParam = Draw().blendParam;
+  s.brightness = Draw().brightness;
   return s;
 }
 
-int SelectDrawTargetAgain() { return SelectDrawTarget(g_draw.target); }
+int SelectDrawTargetAgain() { return SelectDrawTarget(Draw().target); }
 
-int CurrentDrawTarget() { return g_draw.target; }
+int CurrentDrawTarget() { return Draw().target; }
 
 }  // namespace gamelib
 

@@ -52,13 +52,13 @@ void ClearGraphTarget(int graph) {
 
 int DoSetDrawTarget(int target) {
   if (!GraphManagerRunning()) return -1;
-  if (g_reloadingGraphs) return 0;
+  if (Graphs().reloading) return 0;
   WaitWhileInactive();
   return SelectDrawTarget(target);
 }
 
 int DoClearDrawTarget() {
-  if (g_reloadingGraphs || !GraphManagerRunning()) return 0;  // nothing to clear
+  if (Graphs().reloading || !GraphManagerRunning()) return 0;  // nothing to clear
   const int target = Draw().target;
   if (target == DRAW_TARGET_FRONT || target == DRAW_TARGET_BACK) {
     ClearScreenBuffer(target);
@@ -88,7 +88,7 @@ int DoDrawImage(int x, int y, GraphHandle graph, int transparent) { return DrawG
 
 int DoDrawImageRect(int x, int y, int srcX, int srcY, int width, int height, GraphHandle graph, int transparent,
                     int turn) {
-  if (g_reloadingGraphs) return 0;
+  if (Graphs().reloading) return 0;
   GraphRecord* g = GraphFromHandle(graph);
   if (!g) return -1;
   const int graphWidth = g->width;
@@ -102,7 +102,7 @@ int DoDrawImageRect(int x, int y, int srcX, int srcY, int width, int height, Gra
 
 int DoDrawImageRectScaled(int x1, int y1, int x2, int y2, int srcX, int srcY, int width, int height,
                           GraphHandle graph, int transparent) {
-  if (g_reloadingGraphs) return 0;
+  if (Graphs().reloading) return 0;
   GraphRecord* g = GraphFromHandle(graph);
   if (!g) return -1;
   if (width <= 0 || height <= 0) return 0;  // an empty source rectangle shows nothing
@@ -124,7 +124,7 @@ int DoDrawImageRectScaled(int x1, int y1, int x2, int y2, int srcX, int srcY, in
 
 int DoDrawImageRotated(int x, int y, int centerX, int centerY, double scale, double angle, GraphHandle graph,
                        int transparent, int turn) {
-  if (g_reloadingGraphs) return 0;
+  if (Graphs().reloading) return 0;
   GraphRecord* g = GraphFromHandle(graph);
   if (!g) return -1;
   if (!std::isfinite(scale) || !std::isfinite(angle)) return -1;

@@ -131,7 +131,7 @@ int CreateSurfaceData(int width, int height, const GraphFlags& flags) {
   s->width = static_cast<uint16_t>(width);
   s->height = static_cast<uint16_t>(height);
   s->refCount = 1;
-  s->colorKey = g_transparentColor;
+  s->colorKey = Graphs().transparentColor;
   s->handle = st.surfaces.Add(s);
   if (CreateSurfaceStore(s) != 0) {
     DeleteSurfaceData(s);
@@ -183,7 +183,7 @@ void Delete2DImage(int handle) {
 }
 
 int CreateGraph(int width, int height, int alpha, int palette) {
-  if (g_reloadingGraphs) return 0;
+  if (Graphs().reloading) return 0;
   // The 2D image and the store hold their sizes in 16 bits.
   if (width < 1 || height < 1 || width > kMaxGraphSide || height > kMaxGraphSide) {
     return LogFailure("グラフィックの作成に失敗しました\n");
@@ -198,7 +198,7 @@ int CreateGraph(int width, int height, int alpha, int palette) {
 }
 
 int DeleteGraph(int handle, int logFlag) {
-  if (g_reloadingGraphs) return 0;
+  if (Graphs().reloading) return 0;
   GraphRecord* g = GraphFromHandle(handle);
   if (!g) return -1;
   for (int i = 0; i < g->imageCount; ++i) Delete2DImage(g->images[i]);
@@ -224,7 +224,7 @@ void DeleteAll2DImages() {
 // A rectangle that does not start inside the source, or has no size, would
 // refer to pixels outside the shared store: refused.
 int DeriveGraph(int x, int y, int width, int height, int source) {
-  if (g_reloadingGraphs) return 0;
+  if (Graphs().reloading) return 0;
   GraphRecord* src = GraphFromHandle(source);
   if (!src || src->imageCount < 1) return -1;
   if (x < 0 || y < 0 || x >= src->width || y >= src->height || width <= 0 || height <= 0) return -1;

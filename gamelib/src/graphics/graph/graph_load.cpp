@@ -42,7 +42,7 @@ int RecordGraphFileName(int graph, const char* path) {
 }
 
 int LoadGraphFile(const char* path, int reverse) {
-  if (g_reloadingGraphs) return -1;
+  if (Graphs().reloading) return -1;
   WaitWhileInactive();
   DecodedImage image, alpha;
   const DecodedFiles decoded = DecodeImageFile(path, reverse != 0, &image, &alpha);
@@ -128,10 +128,10 @@ void ReloadAllGraphs() {
   for (int i = 0; i < st.graphs.highWater; ++i) {
     if (GraphRecord* g = st.graphs.slots[i]) g->reloadPending = 1;
   }
-  if (!g_restoreCallback) g_restoreCallback = DefaultGraphReload;
-  g_reloadingGraphs = 1;
-  g_restoreCallback();
-  g_reloadingGraphs = 0;
+  if (!Graphs().restoreCallback) Graphs().restoreCallback = DefaultGraphReload;
+  Graphs().reloading = 1;
+  Graphs().restoreCallback();
+  Graphs().reloading = 0;
 }
 
 void ReleaseGraphSurfaces() {

@@ -23,7 +23,7 @@ int InitGraphManager() {
   ResetCheckNumber(HandleKind::Graph, 0);
   ResetCheckNumber(HandleKind::Image2D, 0);
   ResetCheckNumber(HandleKind::SurfaceData, 0);
-  if (!g_restoreCallback) g_restoreCallback = DefaultGraphReload;
+  if (!Graphs().restoreCallback) Graphs().restoreCallback = DefaultGraphReload;
   st.running = 1;
   ResetDrawState();
   DeleteAll2DImages();
@@ -41,7 +41,7 @@ void TermGraphManager() {
   LogText("グラフィック管理系の終了処理は正常に終了しました\n");
 }
 
-void InstallDefaultGraphRestore() { g_restoreCallback = DefaultGraphReload; }
+void InstallDefaultGraphRestore() { Graphs().restoreCallback = DefaultGraphReload; }
 
 // The first use of the drawing layer at start-up: a draw-target graph is made,
 // selected and thrown away again.
@@ -64,7 +64,7 @@ void RestoreLostGraphs() {
 
 int DoSetTransparentColor(int r, int g, int b) {
   if (RequestedColorBits() == 8) return 0;
-  g_transparentColor = static_cast<uint32_t>(r & 0xFF) << 16 | static_cast<uint32_t>(g & 0xFF) << 8 |
+  Graphs().transparentColor = static_cast<uint32_t>(r & 0xFF) << 16 | static_cast<uint32_t>(g & 0xFF) << 8 |
                        static_cast<uint32_t>(b & 0xFF);
   return 0;
 }

@@ -91,10 +91,10 @@ int TransferImageToGraph(int graph, const DecodedImage& image, const DecodedImag
 }
 
 int CreateGraphFromImages(const DecodedImage& image, const DecodedImage* alpha) {
-  const uint32_t saved = g_transparentColor;
+  const uint32_t saved = Graphs().transparentColor;
   if (GraphCreationOptions().transparentFromTopLeft && image.pixels) {
     const PixelChannels c = ReadPixel(image.format, image.pixels);
-    g_transparentColor = ResizeChannel(c.r, c.rBits, 8) << 16 | ResizeChannel(c.g, c.gBits, 8) << 8 |
+    Graphs().transparentColor = ResizeChannel(c.r, c.rBits, 8) << 16 | ResizeChannel(c.g, c.gBits, 8) << 8 |
                          ResizeChannel(c.b, c.bBits, 8);
   }
   int handle = -1;
@@ -104,7 +104,7 @@ int CreateGraphFromImages(const DecodedImage& image, const DecodedImage* alpha) 
     handle = CreateGraph(image.width, image.height, hasAlpha, palette);
     if (handle != -1 && GraphFromHandle(handle)) TransferImageToGraph(handle, image, alpha, 0, 0);
   }
-  g_transparentColor = saved;
+  Graphs().transparentColor = saved;
   return handle;
 }
 

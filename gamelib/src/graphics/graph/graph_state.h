@@ -11,14 +11,14 @@ struct GraphState {
   SlotTable<Image2DRecord, kImage2DTableSize, HandleKind::Image2D> images;
   SlotTable<ImageSurface, kSurfaceTableSize, HandleKind::SurfaceData> surfaces;
   GraphOptions options;
-  int running;
+  int running = 0;
+  // Kept across the manager's resets.
+  int reloading = 0;  // the restore callback is running: creating and drawing calls do nothing
+  uint32_t transparentColor = 0;
+  GraphRestoreCallback restoreCallback = nullptr;
 };
 
 GraphState& Graphs();
-// Kept across the manager's resets.
-extern int g_reloadingGraphs;
-extern uint32_t g_transparentColor;
-extern GraphRestoreCallback g_restoreCallback;
 
 // Deletes a 2D image; its surface data goes with its last image.
 void Delete2DImage(int handle);

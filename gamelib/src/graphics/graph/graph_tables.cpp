@@ -1,22 +1,12 @@
-// The three tables, their lookups and the manager's library-wide state.
+// The three tables, their lookups and the manager's library-wide values.
 #include "core/log.h"
 #include "graphics/graph/graph_state.h"
 
 namespace gamelib {
 
-int g_reloadingGraphs = 0;
-uint32_t g_transparentColor = 0;
-GraphRestoreCallback g_restoreCallback = nullptr;
-
-namespace {
-GraphState g_state;
-}
-
-GraphState& Graphs() { return g_state; }
-
 GraphOptions& GraphCreationOptions() { return Graphs().options; }
 bool GraphManagerRunning() { return Graphs().running != 0; }
-bool ReloadingGraphs() { return g_reloadingGraphs != 0; }
+bool ReloadingGraphs() { return Graphs().reloading != 0; }
 int LiveGraphCount() { return Graphs().graphs.count; }
 int GraphHighWater() { return Graphs().graphs.highWater; }
 
@@ -35,11 +25,11 @@ bool GraphStore(int graph, Image2DRecord** image, ImageSurface** surface) {
   return true;
 }
 
-uint32_t TransparentColorValue() { return g_transparentColor; }
-void SetTransparentColorValue(uint32_t rgb) { g_transparentColor = rgb & 0xFFFFFF; }
+uint32_t TransparentColorValue() { return Graphs().transparentColor; }
+void SetTransparentColorValue(uint32_t rgb) { Graphs().transparentColor = rgb & 0xFFFFFF; }
 
 void SetGraphRestoreCallback(GraphRestoreCallback callback) {
-  g_restoreCallback = callback ? callback : DefaultGraphReload;
+  Graphs().restoreCallback = callback ? callback : DefaultGraphReload;
 }
 
 int SetGraphLostFlag(int handle, int* flag) {
