@@ -11,6 +11,7 @@
 #include "asset_files.h"
 #include "core/subsystems.h"
 #include "files/file_access.h"
+#include "files/files_state.h"
 #include "lib/fake_platform.h"
 #include "workers.h"
 
@@ -41,8 +42,8 @@ TEST(Archive, ServesEveryCommittedFileFromTheArchiveAlone) {
   const std::filesystem::path saved = std::filesystem::current_path();
   std::filesystem::copy_file(ZUMBAT_DATA, dir / "zumbat.data");
   std::filesystem::current_path(dir);
+  gamelib::ResetFiles();
   gamelib::DoSetArchiveExtension("data");
-  gamelib::ResetArchiveTable();
   gamelib::InstallFileAccessTable(true);
 
   int files = 0;
@@ -60,8 +61,7 @@ TEST(Archive, ServesEveryCommittedFileFromTheArchiveAlone) {
   }
   EXPECT_EQ(files, 21) << "eleven pictures and ten sounds";
 
-  gamelib::ResetArchiveTable();
-  gamelib::DoSetArchiveExtension(nullptr);
+  gamelib::ResetFiles();
   std::filesystem::current_path(saved);
   std::filesystem::remove_all(dir);
 }

@@ -14,6 +14,7 @@
 #include "core/subsystems.h"
 #include "lib/fake_platform.h"
 #include "files/file_access.h"
+#include "files/files_state.h"
 #include "workers.h"
 
 namespace filestest {
@@ -29,13 +30,12 @@ class TempDirTest : public ::testing::Test {
     dir_ = pattern;
     saved_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
+    gamelib::ResetFiles();
     gamelib::DoSetArchiveExtension("data");
-    gamelib::ResetArchiveTable();
     gamelib::InstallFileAccessTable(true);
   }
   void TearDown() override {
-    gamelib::ResetArchiveTable();
-    gamelib::DoSetArchiveExtension(nullptr);
+    gamelib::ResetFiles();
     std::filesystem::current_path(saved_);
     std::filesystem::remove_all(dir_);
   }

@@ -29,9 +29,7 @@ class HostGlyphs : public ::testing::Test {
     InstallTextGraphics(&gfx);
   }
   void TearDown() override {
-    for (int i = 0; i < kFontSlots; ++i) {
-      if (FontRecord* f = FontInSlot(i)) DeleteFontHandle(0x20000000 | (f->check << 16) | i);
-    }
+    ResetText();
     InstallTextGraphics(nullptr);
   }
   platform::FtGlyphs glyphs;

@@ -39,14 +39,10 @@ class TextTest : public ::testing::Test {
     std::filesystem::create_directories(logDir);
     SetLogEnabled(true);
     PrepareLogFile(logDir.string());
-    for (int i = 0; i < kFontSlots; ++i) {
-      if (FontRecord* f = FontInSlot(i)) DeleteFontHandle(MakeHandle(HandleKind::Font, i, f->check));
-    }
+    ResetText();
   }
   void TearDown() override {
-    for (int i = 0; i < kFontSlots; ++i) {
-      if (FontRecord* f = FontInSlot(i)) DeleteFontHandle(MakeHandle(HandleKind::Font, i, f->check));
-    }
+    ResetText();
     InstallTextGraphics(nullptr);
     delete gfx;
     PrepareLogFile("");

@@ -8,43 +8,16 @@
 #include "core/subsystems.h"
 #include "files/archive_reader.h"
 #include "files/file_access.h"
+#include "files/files_state.h"
 #include "files/host_path.h"
 #include "files/path_normalize.h"
 
 namespace gamelib {
 namespace {
 
-struct MemberStream {
-  MemberEntry entry;
-  uint8_t* data = nullptr;  // decompressed content, or nullptr for a stored member
-  bool atEnd = false;
-  uint32_t position = 0;
-};
-
-struct OpenFile {
-  bool inArchive = false;
-  PlainFile plain;
-  int archiveIndex = -1;
-  MemberStream member;
-};
-
-struct ArchiveSlot {
-  int useCount = 0;
-  Archive* archive = nullptr;  // nullptr: the slot is free
-  char* name = nullptr;        // normalised file name, extension included
-};
-
-struct ArchiveCache {
-  size_t prefixLength = 0;
-  char* name = nullptr;
-  int index = -1;
-};
-
-OpenFile* gFiles[kMaxOpenFiles];
-int gFileCount = 0;
-ArchiveSlot gArchives[kMaxOpenArchives];
-int gArchiveCount = 0;
-ArchiveCache gCache;
+ArchiveSlot* Archives() { return Files().archives; }
+ArchiveCache& Cache() { return Files().cache; }
+OpenFile** OpenFiles() { return Files().files; }
 
 char* CopyText(const std::string& text) {
   auto* copy = static_cast<char*>(GL_ALLOC(text.size() + 1));
@@ -53,24 +26,24 @@ char* CopyText(const std::string& text) {
 }
 
 void CloseArchiveSlot(int index) {
-  ArchiveSlot& slot = gArchives[index];
+  ArchiveSlot& slot = Archives()[index];
   CloseArchive(slot.archive);
   GL_FREE(slot.archive);
   GL_FREE(slot.name);
   slot = ArchiveSlot{};
-  gArchiveCount--;
+  Files().archiveCount--;
 }
 
 void CloseUnused() {
   for (int i = 0; i < kMaxOpenArchives; i++) {
-    if (gArchives[i].archive && gArchives[i].useCount == 0) CloseArchiveSlot(i);
+    if (Archives()[i].archive && Archives()[i].useCount == 0) CloseArchiveSlot(i);
   }
 }
 
 int FindArchiveByName(const std::string& name, int hint) {
-  if (hint >= 0 && hint < kMaxOpenArchives && gArchives[hint].archive && name == gArchives[hint].name) return hint;
+  if (hint >= 0 && hint < kMaxOpenArchives && Archives()[hint].archive && name == Archives()[hint].name) return hint;
   for (int i = 0; i < kMaxOpenArchives; i++) {
-    if (gArchives[i].archive && name == gArchives[i].name) return i;
+    if (Archives()[i].archive && name == Archives()[i].name) return i;
   }
   return -1;
 }
@@ -80,11 +53,11 @@ int FindArchiveByName(const std::string& name, int hint) {
 int OpenArchiveByName(const std::string& name, const std::string& hostPath, int hint) {
   int index = FindArchiveByName(name, hint);
   if (index >= 0) {
-    gArchives[index].useCount++;
+    Archives()[index].useCount++;
     return index;
   }
-  if (gArchiveCount >= kMaxOpenArchives) CloseUnused();
-  if (gArchiveCount >= kMaxOpenArchives) return -1;
+  if (Files().archiveCount >= kMaxOpenArchives) CloseUnused();
+  if (Files().archiveCount >= kMaxOpenArchives) return -1;
   auto* archive = static_cast<Archive*>(GL_ALLOC(sizeof(Archive)));
   char* copy = CopyText(name);
   if (archive == nullptr || copy == nullptr || !OpenArchive(hostPath.c_str(), archive)) {
@@ -92,15 +65,15 @@ int OpenArchiveByName(const std::string& name, const std::string& hostPath, int 
     if (copy) GL_FREE(copy);
     return -1;
   }
-  for (index = 0; gArchives[index].archive; index++) {
+  for (index = 0; Archives()[index].archive; index++) {
   }
-  gArchives[index] = ArchiveSlot{1, archive, copy};
-  gArchiveCount++;
+  Archives()[index] = ArchiveSlot{1, archive, copy};
+  Files().archiveCount++;
   return index;
 }
 
 void ReleaseArchive(int index) {
-  if (index >= 0 && index < kMaxOpenArchives && gArchives[index].useCount > 0) gArchives[index].useCount--;
+  if (index >= 0 && index < kMaxOpenArchives && Archives()[index].useCount > 0) Archives()[index].useCount--;
 }
 
 std::string UpperExtension() {
@@ -112,9 +85,9 @@ std::string UpperExtension() {
 }
 
 void RememberArchive(size_t prefixLength, int index) {
-  if (gCache.name) GL_FREE(gCache.name);
-  gCache = ArchiveCache{prefixLength, CopyText(gArchives[index].name), index};
-  if (gCache.name == nullptr) gCache = ArchiveCache{};
+  if (Cache().name) GL_FREE(Cache().name);
+  Cache() = ArchiveCache{prefixLength, CopyText(Archives()[index].name), index};
+  if (Cache().name == nullptr) Cache() = ArchiveCache{};
 }
 
 // The archive the path lies in, and where its member path starts; -1 when
@@ -124,11 +97,11 @@ int LocateArchive(const NormalizedPath& path, size_t* memberStart) {
   dotExt += ArchiveExtension();
   std::string dotKeyExt = ".";
   dotKeyExt += UpperExtension();
-  const size_t cached = gCache.prefixLength;
-  if (gCache.name && path.key.size() > cached && path.key[cached] == '\\' &&
-      path.key.compare(0, cached, gCache.name, cached) == 0) {
+  const size_t cached = Cache().prefixLength;
+  if (Cache().name && path.key.size() > cached && path.key[cached] == '\\' &&
+      path.key.compare(0, cached, Cache().name, cached) == 0) {
     *memberStart = cached + 1;
-    return OpenArchiveByName(gCache.name, path.original.substr(0, cached) + dotExt, gCache.index);
+    return OpenArchiveByName(Cache().name, path.original.substr(0, cached) + dotExt, Cache().index);
   }
   const size_t count = path.componentEnds.size();
   for (size_t k = path.firstOwnComponent; k + 1 < count; k++) {
@@ -144,7 +117,7 @@ int LocateArchive(const NormalizedPath& path, size_t* memberStart) {
 }
 
 bool OpenMember(OpenFile* file, int index, const char* memberPath) {
-  Archive* archive = gArchives[index].archive;
+  Archive* archive = Archives()[index].archive;
   MemberStream& m = file->member;
   if (!FindMember(archive, memberPath, &m.entry)) return false;
   if (m.entry.compressedSize != gla::kStored) {
@@ -157,10 +130,10 @@ bool OpenMember(OpenFile* file, int index, const char* memberPath) {
 }
 
 FileHandle ArchiveOpen(const char* path, int, int) {
-  if (gFileCount >= kMaxOpenFiles) return LogFailure("同時に開けるファイルの数が限界を超えました\n"), 0;
+  if (Files().fileCount >= kMaxOpenFiles) return LogFailure("同時に開けるファイルの数が限界を超えました\n"), 0;
   if (path == nullptr) return 0;
   int slot = 0;
-  while (gFiles[slot]) slot++;
+  while (OpenFiles()[slot]) slot++;
   auto* file = static_cast<OpenFile*>(GL_ALLOC(sizeof(OpenFile)));
   if (file == nullptr) return LogFailure("ファイルの情報を格納するメモリの確保に失敗しました\n"), 0;
   *file = OpenFile{};
@@ -180,14 +153,14 @@ FileHandle ArchiveOpen(const char* path, int, int) {
     GL_FREE(file);
     return 0;
   }
-  gFiles[slot] = file;
-  gFileCount++;
+  OpenFiles()[slot] = file;
+  Files().fileCount++;
   return static_cast<FileHandle>(slot) | kOpenFileHandleBits;
 }
 
 OpenFile* Lookup(FileHandle handle) {
   if ((handle & ~FileHandle{0x1FF}) != kOpenFileHandleBits) return nullptr;
-  return gFiles[handle & 0x1FF];
+  return OpenFiles()[handle & 0x1FF];
 }
 
 int ArchiveClose(FileHandle handle) {
@@ -200,8 +173,8 @@ int ArchiveClose(FileHandle handle) {
     PlainClose(&file->plain);
   }
   GL_FREE(file);
-  gFiles[handle & 0x1FF] = nullptr;
-  gFileCount--;
+  OpenFiles()[handle & 0x1FF] = nullptr;
+  Files().fileCount--;
   return 0;
 }
 
@@ -238,7 +211,7 @@ size_t ReadMember(void* buffer, size_t itemSize, size_t itemCount, OpenFile* fil
   if (m.data) {
     std::memcpy(buffer, m.data + m.position, n);
   } else {
-    Archive* archive = gArchives[file->archiveIndex].archive;
+    Archive* archive = Archives()[file->archiveIndex].archive;
     if (!ReadArchive(archive, MemberFileOffset(*archive, m.entry, m.position), buffer, n)) return 0;
   }
   m.atEnd = false;
@@ -271,11 +244,11 @@ const FileAccessTable kArchiveTable = {
 const FileAccessTable& ArchiveFileAccessTable() { return kArchiveTable; }
 
 void ForgetArchiveCache() {
-  if (gCache.name) GL_FREE(gCache.name);
-  gCache = ArchiveCache{};
+  if (Cache().name) GL_FREE(Cache().name);
+  Cache() = ArchiveCache{};
 }
 
-int OpenArchiveCount() { return gArchiveCount; }
+int OpenArchiveCount() { return Files().archiveCount; }
 
 // Archives with open members stay: their members still read from them.
 void ResetArchiveTable() {

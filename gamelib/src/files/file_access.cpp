@@ -1,4 +1,5 @@
-// The settings, the table in force, the plain table and the current directory.
+// The file layer's record, its settings, the table in force, the plain table
+// and the current directory.
 #include "files/file_access.h"
 
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include "core/alloc.h"
 #include "core/subsystems.h"
 #include "files/archive_access.h"
+#include "files/files_state.h"
 #include "files/host_path.h"
 #include "files/plain_file.h"
 #include "workers.h"
@@ -16,11 +18,7 @@
 namespace gamelib {
 namespace {
 
-constexpr size_t kMaxExtension = 64;
-
-bool gArchiveEnabled = true;
-char gExtension[kMaxExtension] = "";
-const FileAccessTable* gInstalled = nullptr;
+constinit FilesState g_files;
 
 PlainFile* AsPlain(FileHandle file) { return reinterpret_cast<PlainFile*>(file); }
 
@@ -78,29 +76,39 @@ int GetHostCurrentDirectory(char* buffer, size_t bufferSize) {
   return 0;
 }
 
+FilesState& Files() { return g_files; }
+
+void ResetFiles() {
+  ResetArchiveTable();
+  g_files.archiveEnabled = true;
+  g_files.extension[0] = '\0';
+  g_files.installed = nullptr;
+  g_files.streamTable = nullptr;
+}
+
 const FileAccessTable& PlainFileAccessTable() { return kPlainTable; }
 
-const FileAccessTable& FileAccess() { return gInstalled ? *gInstalled : ArchiveFileAccessTable(); }
+const FileAccessTable& FileAccess() { return g_files.installed ? *g_files.installed : ArchiveFileAccessTable(); }
 
-bool ArchiveEnabled() { return gArchiveEnabled; }
+bool ArchiveEnabled() { return g_files.archiveEnabled; }
 
-const char* ArchiveExtension() { return gExtension[0] ? gExtension : "GLA"; }
+const char* ArchiveExtension() { return g_files.extension[0] ? g_files.extension : "GLA"; }
 
 void InstallFileAccessTable(bool archivesEnabled) {
-  gInstalled = archivesEnabled ? &ArchiveFileAccessTable() : &kPlainTable;
+  g_files.installed = archivesEnabled ? &ArchiveFileAccessTable() : &kPlainTable;
 }
 
 int DoSetArchiveEnabled(int enabled) {
-  gArchiveEnabled = enabled != 0;
+  g_files.archiveEnabled = enabled != 0;
   return 0;
 }
 
 int DoSetArchiveExtension(const char* extension) {
-  const size_t length = extension ? strnlen(extension, kMaxExtension) : 0;
-  if (length == 0 || length >= kMaxExtension) {
-    gExtension[0] = '\0';
+  const size_t length = extension ? strnlen(extension, kMaxArchiveExtension) : 0;
+  if (length == 0 || length >= kMaxArchiveExtension) {
+    g_files.extension[0] = '\0';
   } else {
-    std::memcpy(gExtension, extension, length + 1);
+    std::memcpy(g_files.extension, extension, length + 1);
   }
   ForgetArchiveCache();
   return 0;

@@ -5,15 +5,17 @@
 #include "core/alloc.h"
 #include "core/subsystems.h"
 #include "files/file_access.h"
+#include "files/files_state.h"
 
 namespace gamelib {
 namespace {
 
 // The table the file streams forward to, bound at LibInit; before that the
 // table in force.
-const FileAccessTable* gStreamTable = nullptr;
-
-const FileAccessTable& Table() { return gStreamTable ? *gStreamTable : FileAccess(); }
+const FileAccessTable& Table() {
+  const FileAccessTable* bound = Files().streamTable;
+  return bound ? *bound : FileAccess();
+}
 FileHandle AsFile(void* data) { return reinterpret_cast<FileHandle>(data); }
 
 int64_t FileTell(void* data) { return Table().tell(AsFile(data)); }
@@ -69,7 +71,7 @@ const StreamFunctions kMemoryStream = {MemoryTell, MemorySeek, MemoryRead, Memor
 
 }  // namespace
 
-void InstallStreamTables() { gStreamTable = &FileAccess(); }
+void InstallStreamTables() { Files().streamTable = &FileAccess(); }
 
 const StreamFunctions& FileStreamFunctions() { return kFileStream; }
 const StreamFunctions& MemoryStreamFunctions() { return kMemoryStream; }

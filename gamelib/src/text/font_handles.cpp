@@ -14,9 +14,7 @@
 namespace gamelib {
 namespace {
 
-SlotTable<FontRecord, kFontSlots, HandleKind::Font> g_fonts;
-int g_defaultFont = -1;
-int g_oemCodePage = 932;
+constinit TextState g_text;
 
 struct FontSettings {
   char face[256];
@@ -100,14 +98,14 @@ void ResetCache(FontRecord* f) {
 }
 
 void FreeRecord(int slot) {
-  FontRecord* f = g_fonts.slots[slot];
+  FontRecord* f = g_text.fonts.slots[slot];
   if (!f) return;
   if (f->glyphFont > 0) GlyphService().DeleteFont(f->glyphFont);
   GL_FREE(f->cache);
   if (f->fontScreen != -1) TextGfx().DeleteGraph(f->fontScreen);
   if (f->deletedNotice) *f->deletedNotice = 1;
   GL_FREE(f);
-  g_fonts.Remove(slot);
+  g_text.fonts.Remove(slot);
 }
 
 // Steps after the record exists; false leaves the failure logged.
@@ -134,15 +132,15 @@ bool BuildFont(FontRecord* f, const FontSettings& s) {
 int CreateFont(const FontSettings& settings, int slot, int check) {
   FontSettings s = settings;
   if (slot == -1) {
-    slot = g_fonts.LowestFreeSlot();
+    slot = g_text.fonts.LowestFreeSlot();
     if (slot == -1) return LogFailureFormat("作成できるフォントハンドル数 %d の限界を超えました", kFontSlots);
-  } else if (slot < 0 || slot >= kFontSlots || g_fonts.slots[slot]) {
+  } else if (slot < 0 || slot >= kFontSlots || g_text.fonts.slots[slot]) {
     return -1;
   }
   auto* f = static_cast<FontRecord*>(GL_ALLOC_ZEROED(sizeof(FontRecord)));
   if (!f) return LogFailure("フォント管理用メモリ領域の確保に失敗しました\n");
-  const int handle =
-      g_fonts.Place(slot, f, check == -1 ? NextCheckNumber(HandleKind::Font) : (check & kHandleCheckMask));
+  const int checkNumber = check == -1 ? NextCheckNumber(HandleKind::Font) : (check & kHandleCheckMask);
+  const int handle = g_text.fonts.Place(slot, f, checkNumber);
   const int bits = TextGfx().ScreenBits();
   if (bits == 8) s.type &= ~kFontTypeSmooth;
   std::memcpy(f->faceName, s.face, sizeof f->faceName);
@@ -162,17 +160,17 @@ int CreateFont(const FontSettings& settings, int slot, int check) {
 
 }  // namespace
 
-int OemCodePage() { return g_oemCodePage; }
-void SetOemCodePageForTest(int codePage) { g_oemCodePage = codePage; }
+int OemCodePage() { return g_text.oemCodePage; }
+void SetOemCodePageForTest(int codePage) { g_text.oemCodePage = codePage; }
 
 bool IsLeadByte(uint8_t byte, int charSetIndex) {
   if (charSetIndex == 2) return byte >= 0x80;
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-FontRecord* FontInSlot(int slot) { return slot >= 0 && slot < kFontSlots ? g_fonts.slots[slot] : nullptr; }
+FontRecord* FontInSlot(int slot) { return slot >= 0 && slot < kFontSlots ? g_text.fonts.slots[slot] : nullptr; }
 
-FontRecord* FontFromHandle(int handle) { return g_fonts.Find(handle); }
+FontRecord* FontFromHandle(int handle) { return g_text.fonts.Find(handle); }
 
 FontHandle DoCreateFontToHandle(const char* faceName, int size, int thickness, int fontType, int charSet,
                                 int edgeSize, int italic, int slot, int checkNumber) {
@@ -203,11 +201,18 @@ int SetFontDeletedNotice(int handle, int* notice) {
   return 0;
 }
 
-int DefaultFontHandle() { return g_defaultFont; }
+int DefaultFontHandle() { return g_text.defaultFont; }
+
+TextState& Text() { return g_text; }
 
 void TermFontSystem() {
   for (int i = 0; i < kFontSlots; ++i) FreeRecord(i);
-  g_defaultFont = -1;
+  g_text.defaultFont = -1;
+}
+
+void ResetText() {
+  TermFontSystem();
+  g_text = TextState{};
 }
 
 int InitFontSystem() {
@@ -218,13 +223,13 @@ int InitFontSystem() {
   s.size = 16;
   s.thickness = 6;
   s.charSet = OemCodePage() == 949 ? 2 : 1;
-  if (FontRecord* previous = FontFromHandle(g_defaultFont)) {
+  if (FontRecord* previous = FontFromHandle(g_text.defaultFont)) {
     std::memcpy(s.face, previous->faceName, sizeof s.face);
     s.size = previous->size;
     s.thickness = previous->thickness;
   }
   for (int i = 0; i < kFontSlots; ++i) FreeRecord(i);
-  g_defaultFont = CreateFont(s, -1, -1);
+  g_text.defaultFont = CreateFont(s, -1, -1);
   LogUnindent();
   LogText("フォントの初期化は正常に終了しました\n");
   return 0;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/slot_table.h"
 #include "platform/glyphs.h"
 
 namespace gamelib {
@@ -60,6 +61,19 @@ struct FontRecord {
 FontRecord* FontFromHandle(int handle);
 // The record in a slot (null when free).
 FontRecord* FontInSlot(int slot);
+
+// The text area's state in one record: the font table, the library's default
+// font and the host's text code page.
+struct TextState {
+  SlotTable<FontRecord, kFontSlots, HandleKind::Font> fonts;
+  int defaultFont = -1;
+  int oemCodePage = 932;
+};
+
+TextState& Text();
+// Deletes every font (the text graphics that drew them still installed) and
+// puts the record back as a fresh process has it.
+void ResetText();
 
 int DeleteFontHandle(int handle);
 int InitFontSystem();
