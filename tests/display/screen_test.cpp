@@ -112,7 +112,7 @@ TEST_F(ScreenTest, BeforeStartUpOnlyAUsableRequestIsRecorded) {
       {400, 300, 24, 60, 0, "400x300x24@60"},  // start-up refuses it with its own message
   };
   for (const Case& c : cases) {
-    CurrentScreenMode() = ScreenMode{};
+    ResetGraphics();
     ASSERT_EQ(0, DoSetScreenMode(320, 240, 16, 60));
     EXPECT_EQ(c.expected, DoSetScreenMode(c.w, c.h, c.bits, c.refresh)) << c.w << "x" << c.h << "x" << c.bits;
     EXPECT_EQ(c.recorded, Mode()) << c.w << "x" << c.h << "x" << c.bits;
