@@ -102,7 +102,7 @@ void SoundTest::SetUp() {
 }
 
 void SoundTest::TearDown() {
-  gamelib::TermSoundDevice();
+  gamelib::ResetSound();
   if (chdir(previousDir_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << previousDir_;
 }
 

@@ -32,7 +32,7 @@ struct CoreState {
   LogState log;
   int checkNumbers[16] = {};  // the next check number of each handle kind
   int comInitialised = 0;
-  uint32_t randomSeed = 0;  // drawn at set-up for the library's generator, as the original does
+  uint32_t randomSeed = 0;  // the clock at window set-up; nothing draws from it yet
 };
 
 CoreState& Core();

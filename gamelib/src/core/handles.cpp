@@ -3,6 +3,7 @@
 #include "core/core_state.h"
 
 namespace gamelib {
+
 int HandleTableSize(HandleKind kind) {
   switch (kind) {
     case HandleKind::Graph: return 32768;
@@ -21,6 +22,8 @@ int NextCheckNumber(HandleKind kind) {
   return value;
 }
 
-void ResetCheckNumber(HandleKind kind, int value) { Core().checkNumbers[static_cast<int>(kind)] = value & kHandleCheckMask; }
+void ResetCheckNumber(HandleKind kind, int value) {
+  Core().checkNumbers[static_cast<int>(kind)] = value & kHandleCheckMask;
+}
 
 }  // namespace gamelib

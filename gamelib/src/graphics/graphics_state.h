@@ -1,6 +1,6 @@
 // The graphics area's state in one record: the screen mode and device, the
 // graph tables, the draw state and the decoders added to the built-in ones.
-// Screen(), CurrentScreenMode(), Device(), Graphs() and Draw() are parts of it.
+// CurrentScreenMode(), Device(), Graphs() and Draw() are parts of it.
 #pragma once
 
 #include "graphics/decoders/decoders.h"

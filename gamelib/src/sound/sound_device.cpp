@@ -9,7 +9,7 @@
 namespace gamelib {
 namespace {
 
-SoundDevice g_device;
+constinit SoundDevice g_device;
 
 // The format of the buffer that keeps the output stream running on silence.
 constexpr platform::PcmFormat kSilentFormat{2, 44100, 16};
@@ -151,6 +151,11 @@ int TermSoundDevice() {
   ReleaseDevice();
   LogText("DirectSound の終了処理は正常に終了しました\n");
   return 0;
+}
+
+void ResetSound() {
+  TermSoundDevice();
+  g_device = SoundDevice{};
 }
 
 void SoundEndStep() {}

@@ -42,7 +42,11 @@ struct SoundDevice {
   int oggSampleBytes = 0;
 };
 
+// The sound area's state in one record: the device and the sound handles.
 SoundDevice& Sound();
+// Closes the device with every sound handle and puts the record back as a
+// fresh process has it.
+void ResetSound();
 // The audio service in force.
 platform::Audio& AudioDevice();
 

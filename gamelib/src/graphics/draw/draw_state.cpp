@@ -41,10 +41,11 @@ int SetDrawArea(int x1, int y1, int x2, int y2) {
 }
 
 void ResetDrawState() {
-  Draw() = DrawState{};
-  TargetSize(DRAW_TARGET_FRONT, &Draw().targetWidth, &Draw().targetHeight);
-  if (DisplayObjectExists()) FrontBufferDrawOffset(&Draw().offsetX, &Draw().offsetY);
-  SetDrawArea(0, 0, Draw().targetWidth, Draw().targetHeight);
+  DrawState& d = Draw();
+  d = DrawState{};
+  TargetSize(DRAW_TARGET_FRONT, &d.targetWidth, &d.targetHeight);
+  if (DisplayObjectExists()) FrontBufferDrawOffset(&d.offsetX, &d.offsetY);
+  SetDrawArea(0, 0, d.targetWidth, d.targetHeight);
 }
 
 int SelectDrawTarget(int target) {
@@ -68,12 +69,12 @@ int SelectDrawTarget(int target) {
 }
 
 MemImgDrawState RendererState() {
+  const DrawState& d = Draw();
   MemImgDrawState s;
-  s.area = {Draw().area.left + Draw().offsetX, Draw().area.top + Draw().offsetY, Draw().area.right + Draw().offsetX,
-            Draw().area.bottom + Draw().offsetY};
-  s.blendMode = Draw().blendMode;
-  s.blendParam = Draw().blendParam;
-  s.brightness = Draw().brightness;
+  s.area = {d.area.left + d.offsetX, d.area.top + d.offsetY, d.area.right + d.offsetX, d.area.bottom + d.offsetY};
+  s.blendMode = d.blendMode;
+  s.blendParam = d.blendParam;
+  s.brightness = d.brightness;
   return s;
 }
 

@@ -128,10 +128,10 @@ void ReloadAllGraphs() {
   for (int i = 0; i < st.graphs.highWater; ++i) {
     if (GraphRecord* g = st.graphs.slots[i]) g->reloadPending = 1;
   }
-  if (!Graphs().restoreCallback) Graphs().restoreCallback = DefaultGraphReload;
-  Graphs().reloading = 1;
-  Graphs().restoreCallback();
-  Graphs().reloading = 0;
+  if (!st.restoreCallback) st.restoreCallback = DefaultGraphReload;
+  st.reloading = 1;
+  st.restoreCallback();
+  st.reloading = 0;
 }
 
 void ReleaseGraphSurfaces() {

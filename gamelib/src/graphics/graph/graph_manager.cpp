@@ -23,7 +23,7 @@ int InitGraphManager() {
   ResetCheckNumber(HandleKind::Graph, 0);
   ResetCheckNumber(HandleKind::Image2D, 0);
   ResetCheckNumber(HandleKind::SurfaceData, 0);
-  if (!Graphs().restoreCallback) Graphs().restoreCallback = DefaultGraphReload;
+  if (!st.restoreCallback) st.restoreCallback = DefaultGraphReload;
   st.running = 1;
   ResetDrawState();
   DeleteAll2DImages();
@@ -65,7 +65,7 @@ void RestoreLostGraphs() {
 int DoSetTransparentColor(int r, int g, int b) {
   if (RequestedColorBits() == 8) return 0;
   Graphs().transparentColor = static_cast<uint32_t>(r & 0xFF) << 16 | static_cast<uint32_t>(g & 0xFF) << 8 |
-                       static_cast<uint32_t>(b & 0xFF);
+                              static_cast<uint32_t>(b & 0xFF);
   return 0;
 }
 

@@ -91,11 +91,12 @@ int TransferImageToGraph(int graph, const DecodedImage& image, const DecodedImag
 }
 
 int CreateGraphFromImages(const DecodedImage& image, const DecodedImage* alpha) {
-  const uint32_t saved = Graphs().transparentColor;
+  uint32_t& transparent = Graphs().transparentColor;
+  const uint32_t saved = transparent;
   if (GraphCreationOptions().transparentFromTopLeft && image.pixels) {
     const PixelChannels c = ReadPixel(image.format, image.pixels);
-    Graphs().transparentColor = ResizeChannel(c.r, c.rBits, 8) << 16 | ResizeChannel(c.g, c.gBits, 8) << 8 |
-                         ResizeChannel(c.b, c.bBits, 8);
+    transparent = ResizeChannel(c.r, c.rBits, 8) << 16 | ResizeChannel(c.g, c.gBits, 8) << 8 |
+                  ResizeChannel(c.b, c.bBits, 8);
   }
   int handle = -1;
   if (!alpha || (alpha->width == image.width && alpha->height == image.height)) {
@@ -104,7 +105,7 @@ int CreateGraphFromImages(const DecodedImage& image, const DecodedImage* alpha) 
     handle = CreateGraph(image.width, image.height, hasAlpha, palette);
     if (handle != -1 && GraphFromHandle(handle)) TransferImageToGraph(handle, image, alpha, 0, 0);
   }
-  Graphs().transparentColor = saved;
+  transparent = saved;
   return handle;
 }
 
