@@ -103,8 +103,11 @@ DisplayMode SdlDisplay::CurrentMode() { return fullScreen_ ? mode_ : DesktopMode
 void SdlDisplay::DropRenderer() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
+  SDL_FreeSurface(frame_);
+  frame_ = nullptr;
   texture_ = nullptr;
   renderer_ = nullptr;
+  softwareRenderer_ = false;
   window_ = nullptr;
   std::free(staging_);
   staging_ = nullptr;
@@ -119,6 +122,8 @@ bool SdlDisplay::EnsureRenderer(const Picture& p) {
     window_ = window;
     renderer_ = CreatePresentRenderer(window);
     if (!renderer_) return false;
+    SDL_RendererInfo info;
+    softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_RenderSetVSync(renderer_, presentSync_ ? 1 : 0);
   }
   if (!texture_ || textureW_ != p.width || textureH_ != p.height || textureBits_ != p.bitsPerPixel) {
@@ -155,9 +160,29 @@ bool SdlDisplay::UploadExpanded(const Picture& p) {
   return true;
 }
 
+// A window of the size asked for shows the picture at that size; a full
+// screen, or a window the player resized, shows it crisp and centred. Black
+// goes around the picture only: a full screen is mostly picture.
+SdlDisplay::Placement SdlDisplay::Place(int outW, int outH, const Picture& p, int destX, int destY, int destWidth,
+                                        int destHeight) const {
+  Placement at;
+  at.picture = SDL_Rect{destX, destY, destWidth, destHeight};
+  if (fullScreen_ || outW != destX + destWidth || outH != destY + destHeight) {
+    const PlacedPicture fit = FitPicture(p.width, p.height, outW, outH);
+    at.picture = SDL_Rect{fit.x, fit.y, fit.width, fit.height};
+  }
+  const SDL_Rect& d = at.picture;
+  at.bars[0] = {0, 0, outW, d.y};
+  at.bars[1] = {0, d.y + d.h, outW, outH - d.y - d.h};
+  at.bars[2] = {0, d.y, d.x, d.h};
+  at.bars[3] = {d.x + d.w, d.y, outW - d.x - d.w, d.h};
+  return at;
+}
+
 bool SdlDisplay::Present(const Picture& p, int destX, int destY, int destWidth, int destHeight) {
   if (!open_ || !p.pixels || p.width <= 0 || p.height <= 0) return false;
   if (!EnsureRenderer(p)) return false;
+  if (PresentOnSurface(p, destX, destY, destWidth, destHeight)) return true;
   if (p.bitsPerPixel == 8) {
     if (!staging_ || !p.palette) return false;
     for (int y = 0; y < p.height; ++y) {
@@ -172,23 +197,36 @@ bool SdlDisplay::Present(const Picture& p, int destX, int destY, int destWidth, 
   }
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  // A window of the size asked for shows the picture at that size; a full
-  // screen, or a window the player resized, shows it crisp and centred.
-  SDL_Rect dst{destX, destY, destWidth, destHeight};
-  if (fullScreen_ || outW != destX + destWidth || outH != destY + destHeight) {
-    const PlacedPicture fit = FitPicture(p.width, p.height, outW, outH);
-    dst = SDL_Rect{fit.x, fit.y, fit.width, fit.height};
-  }
-  // Black around the picture only: a full screen is mostly picture.
-  const SDL_Rect bars[4] = {{0, 0, outW, dst.y},
-                            {0, dst.y + dst.h, outW, outH - dst.y - dst.h},
-                            {0, dst.y, dst.x, dst.h},
-                            {dst.x + dst.w, dst.y, outW - dst.x - dst.w, dst.h}};
+  const Placement at = Place(outW, outH, p, destX, destY, destWidth, destHeight);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderFillRects(renderer_, bars, 4);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderFillRects(renderer_, at.bars, 4);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &at.picture);
   SDL_RenderPresent(renderer_);
   return true;
+}
+
+// The software renderer draws into the window's own surface and hands that
+// to the window system; a 32-bit picture in the surface's format is copied
+// (or stretched) straight there, one whole copy fewer than through the
+// renderer's texture, with the same blits and so the same pixels. Not while
+// the renderer's present sync is asked for: that wait is the renderer's.
+bool SdlDisplay::PresentOnSurface(const Picture& p, int destX, int destY, int destWidth, int destHeight) {
+  if (!softwareRenderer_ || presentSync_ || p.bitsPerPixel != 32) return false;
+  SDL_Surface* screen = SDL_GetWindowSurface(window_);
+  if (!screen || screen->format->format != SDL_PIXELFORMAT_RGB888) return false;
+  if (!frame_ || frame_->pixels != p.pixels || frame_->pitch != p.pitch || frame_->w != p.width ||
+      frame_->h != p.height) {
+    SDL_FreeSurface(frame_);
+    frame_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(p.pixels), p.width, p.height, 32, p.pitch,
+                                                SDL_PIXELFORMAT_RGB888);
+    if (!frame_) return false;
+  }
+  Placement at = Place(screen->w, screen->h, p, destX, destY, destWidth, destHeight);
+  SDL_FillRects(screen, at.bars, 4, SDL_MapRGB(screen->format, 0, 0, 0));
+  const bool unscaled = at.picture.w == p.width && at.picture.h == p.height;
+  const int blitted = unscaled ? SDL_BlitSurface(frame_, nullptr, screen, &at.picture)
+                               : SDL_BlitScaled(frame_, nullptr, screen, &at.picture);
+  return blitted == 0 && SDL_UpdateWindowSurface(window_) == 0;
 }
 
 bool SdlDisplay::ReadWindow(std::vector<uint32_t>* pixels, int* width, int* height) {

@@ -36,6 +36,13 @@ class SdlDisplay : public Display {
   bool ReadWindow(std::vector<uint32_t>* pixels, int* width, int* height);
 
  private:
+  // Where a picture goes in an output area, and the black bars around it.
+  struct Placement {
+    SDL_Rect picture;
+    SDL_Rect bars[4];
+  };
+  Placement Place(int outW, int outH, const Picture& p, int destX, int destY, int destWidth, int destHeight) const;
+  bool PresentOnSurface(const Picture& p, int destX, int destY, int destWidth, int destHeight);
   bool EnsureRenderer(const Picture& picture);
   Uint32 TextureFormat();
   bool UploadExpanded(const Picture& picture);
@@ -52,7 +59,9 @@ class SdlDisplay : public Display {
   DisplayMode mode_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  bool softwareRenderer_ = false;
   SDL_Texture* texture_ = nullptr;
+  SDL_Surface* frame_ = nullptr;  // a 32-bit picture's pixels as a surface (no copy)
   int textureW_ = 0, textureH_ = 0, textureBits_ = 0;
   uint32_t* staging_ = nullptr;  // 8-bit pictures expanded through the palette
 };

@@ -13,6 +13,7 @@
 #include "lib/log_capture.h"
 #include "platform/services.h"
 #include "sdl/sdl_display.h"
+#include "sdl/sdl_window.h"
 
 namespace {
 
@@ -148,6 +149,55 @@ TEST_F(SdlScreenTest, SixteenAndThirtyTwoBitFramesReachTheWindow) {
           << c.name << " at " << p.x << "," << p.y;
     }
     LibEnd();
+  }
+}
+
+// The software renderer's window shows a 32-bit picture the same whether it
+// went through the renderer's texture (while present sync is asked for) or
+// straight into the window's surface: every pixel of the window, picture and
+// black bars, at scale 1, stretched, and centred in a larger window.
+TEST_F(SdlScreenTest, PictureOnTheWindowSurfaceMatchesTheRenderersCopy) {
+  SetWindowScale(1.0);
+  ChangeWindowMode(1);
+  ASSERT_EQ(0, SetScreenMode(320, 240, 16, 0));
+  ASSERT_EQ(0, LibInit());
+  constexpr int kW = 320, kH = 240;
+  std::vector<uint32_t> pixels(kW * kH);
+  uint32_t seed = 12345;
+  for (uint32_t& v : pixels) v = (seed = seed * 1103515245u + 12345u);
+  platform::Picture picture;
+  picture.pixels = pixels.data();
+  picture.pitch = kW * 4;
+  picture.width = kW;
+  picture.height = kH;
+  picture.bitsPerPixel = 32;
+  const struct {
+    const char* name;
+    int windowW, windowH, destW, destH;
+  } cases[] = {{"scale 1", kW, kH, kW, kH},
+               {"scale 2", 2 * kW, 2 * kH, 2 * kW, 2 * kH},
+               {"stretched to the window asked for", 700, 500, 700, 500},
+               {"scale 2 in a resized window, centred on black", 700, 500, 2 * kW, 2 * kH}};
+  for (const auto& c : cases) {
+    SDL_SetWindowSize(platform::MainSdlWindow(), c.windowW, c.windowH);
+    std::vector<uint32_t> shown[2];
+    int ww[2] = {}, wh[2] = {};
+    for (int sync = 0; sync < 2; ++sync) {
+      display->SetPresentSync(sync == 1);
+      ASSERT_TRUE(display->Present(picture, 0, 0, c.destW, c.destH)) << c.name;
+      ASSERT_TRUE(display->ReadWindow(&shown[sync], &ww[sync], &wh[sync])) << c.name;
+    }
+    display->SetPresentSync(false);
+    ASSERT_EQ(c.windowW, ww[0]) << c.name;
+    ASSERT_EQ(ww[0], ww[1]) << c.name;
+    ASSERT_EQ(wh[0], wh[1]) << c.name;
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < shown[0].size(); ++i) {
+      if (shown[0][i] == shown[1][i]) continue;
+      if (differing++ == 0) first = i;
+    }
+    EXPECT_EQ(0u, differing) << c.name << ": first at " << first % ww[0] << "," << first / ww[0] << " surface "
+                             << std::hex << shown[0][first] << " renderer " << shown[1][first];
   }
 }
 
