@@ -233,6 +233,63 @@ TEST(RendererScaled, EveryPixelFollowsTheStepping) {
   EXPECT_EQ(0, failures);
 }
 
+// Keyed scaled copies, plain and palette sources, with and without
+// brightness, enlarged, shrunk and mirrored over a random destination, on
+// every SIMD level: each pixel as the per-pixel model says at
+// the stepped source position.
+TEST(RendererScaled, KeyedCopiesMatchThePerPixelModel) {
+  struct Case {
+    int sw, sh;
+    LibRect rect;
+  } cases[] = {{5, 4, {1, 1, 16, 13}}, {9, 7, {14, 11, 2, 1}}, {8, 6, {0, 2, 5, 5}}};
+  const std::vector<const render::SpanSet*> levels = render::RunnableSpanSets();
+  std::mt19937 mt(11);
+  auto rng = [&mt] { return static_cast<uint32_t>(mt()); };
+  int failures = 0;
+  for (const render::SpanSet* level : levels) {
+    render::UseSpansForTesting(level);
+    for (int kind = 0; kind < 2; ++kind)
+      for (int palette = 0; palette < 2; ++palette)
+        for (uint32_t brightness : {0xFFFFFFu, 0x80C040u})
+          for (const Case& c : cases) {
+            const uint32_t key = palette ? 3u : (kind == 0 ? 0xF81Fu : 0xFFFF00FFu);
+            Image src(c.sw, c.sh, kind, key, palette), dst(17, 14, kind);
+            for (int i = 0; i < 256; ++i) src.m.palette[i] = kind == 0 ? (rng() & 0xFFFF) : (rng() | 0xFF000000u);
+            for (int y = 0; y < c.sh; ++y)
+              for (int x = 0; x < c.sw; ++x) {
+                const uint32_t v = palette ? rng() & 7 : (kind == 0 ? rng() & 0xFFFF : rng());
+                src.Set(x, y, (x + 2 * y) % 3 == 0 ? key : v);
+              }
+            std::vector<uint32_t> before;
+            for (int y = 0; y < 14; ++y)
+              for (int x = 0; x < 17; ++x) {
+                dst.Set(x, y, kind == 0 ? rng() & 0xFFFF : rng());
+                before.push_back(dst.Get(x, y));
+              }
+            MemImgDrawScaled(&dst.m, &src.m, c.rect, 1, State(dst.m, 0, 255, brightness));
+            ref::Setup rs{kind, palette, 0, 255, {255, 255, 255}, 1, -1, key, src.m.palette};
+            for (int i = 0; i < 3; ++i) rs.bright[i] = static_cast<int>(brightness >> (16 - 8 * i) & 0xFF);
+            const LibRect r{std::min(c.rect.left, c.rect.right), std::min(c.rect.top, c.rect.bottom),
+                            std::max(c.rect.left, c.rect.right), std::max(c.rect.top, c.rect.bottom)};
+            const std::vector<int> xs = StepAxis(c.rect.left, c.rect.right, c.sw, r.left, r.right);
+            const std::vector<int> ys = StepAxis(c.rect.top, c.rect.bottom, c.sh, r.top, r.bottom);
+            for (int y = 0; y < 14; ++y)
+              for (int x = 0; x < 17; ++x) {
+                uint32_t want = before[y * 17 + x];
+                if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+                  want = ref::Draw(rs, src.Get(xs[x - r.left], ys[y - r.top]), want);
+                if (dst.Get(x, y) != want && ++failures < 20)
+                  ADD_FAILURE() << level->name << " kind " << kind << " palette " << palette
+                                << std::hex << " brightness " << brightness << " source " << std::dec << c.sw << "x"
+                                << c.sh << " at " << x << "," << y << std::hex << " got " << dst.Get(x, y) << " want "
+                                << want;
+              }
+          }
+  }
+  render::UseSpansForTesting(nullptr);
+  EXPECT_EQ(0, failures);
+}
+
 // A keyed or alpha image wider than one run, clipped on every side by the
 // destination and by the draw area, drawn with its run table and without
 // one: every pixel as the per-pixel model says.

@@ -14,15 +14,13 @@ struct MEMIMG;
 // ---- provided by the display device ----
 
 // A main buffer (front -4 or back -2) opened for the CPU. pixels points at the
-// buffer's (0, 0); image is set when the buffer is a MEMIMG (software screen),
-// depth when it has a depth MEMIMG.
+// buffer's (0, 0); image is set when the buffer is a MEMIMG (software screen).
 struct ScreenBuffer {
   uint8_t* pixels = nullptr;
   int pitch = 0;
   int width = 0, height = 0;
   const ColorFormat* format = nullptr;
   MEMIMG* image = nullptr;
-  MEMIMG* depth = nullptr;
   bool videoMemory = false;
 };
 

@@ -48,9 +48,15 @@ struct ScreenDevice {
   PixelFormatRecord pixelFormat{}; // as the display mode describes it
   // Main buffers: primary (front), back, two work images, depth.
   MEMIMG primary{}, back{}, work1{}, work2{}, depth{};
+  // No draw writes the depth store: once filled with 0xFFFF it stays so, and
+  // a clear of the screen need not fill it again each frame.
+  bool depthFilled = false;
   bool surfacesMade = false;
   uint32_t palette[256] = {};      // 8-bit screens: 0x00RRGGBB
 };
+
+// Fills the depth store with 0xFFFF unless it holds that already.
+void ClearDepthStore();
 
 ScreenMode& CurrentScreenMode();
 ScreenDevice& Device();

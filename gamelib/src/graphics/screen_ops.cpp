@@ -28,7 +28,6 @@ class DeviceScreen : public ScreenLink {
     // An 8-bit screen holds palette indices, which the renderer does not draw
     // into: drawing goes through a converted copy.
     b->image = image->kind == MEMIMG_MASK8 ? nullptr : image;
-    b->depth = Device().depth.initialised == kMemImgMarker ? &Device().depth : nullptr;
     b->videoMemory = false;
     return true;
   }
@@ -39,7 +38,7 @@ class DeviceScreen : public ScreenLink {
     MEMIMG* image = Image(target);
     if (!image) return;
     MemImgClear(image, nullptr, 0);
-    if (Device().depth.initialised == kMemImgMarker) MemImgClear(&Device().depth, nullptr, 0xFFFF);
+    ClearDepthStore();
     if (target == DRAW_TARGET_FRONT) ShowBuffer(*image, false);
   }
 

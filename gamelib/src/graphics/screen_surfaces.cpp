@@ -48,6 +48,7 @@ int CreateMainSurfaces() {
     MustCreate(MemImgCreateDepth(&d.depth, w, h), "Ｚバッファの作成に失敗しました");
     m.requestedBits = m.colorBits;
   }
+  d.depthFilled = false;
   d.surfacesMade = true;
   LogText("各スクリーンメモリの配置位置\n");
   if (d.softwareScreen) {
@@ -60,6 +61,13 @@ int CreateMainSurfaces() {
   LogUnindent();
   LogText("出力画面用の DirectDrawSurface の作成は正常に終了しました\n");
   return 0;
+}
+
+void ClearDepthStore() {
+  ScreenDevice& d = Device();
+  if (d.depthFilled || d.depth.initialised != kMemImgMarker) return;
+  MemImgClear(&d.depth, nullptr, 0xFFFF);
+  d.depthFilled = true;
 }
 
 void ReleaseMainSurfaces() {

@@ -279,7 +279,17 @@ struct ScaledLoop {
     }
   }
 
+  // When a pixel's result depends on its source cell alone (copy mode, no
+  // blend view, no alpha channel) but transparent cells leave what they
+  // cover, each source row shown is worked out once into finished pixels,
+  // and every destination row showing it merges them in.
+  static constexpr bool kRowOnce = Tr != Trans::None && St != Storage::Alpha && O == Op::Copy && !Vw;
+
   static void Strip(const Job& j, int x0, int n, const int32_t* columns) {
+    if constexpr (kRowOnce) {
+      KeyedStrip(j, x0, n, columns);
+      return;
+    }
     int sy = j.srcY;
     int countY = j.countY;
     int shown = 0;  // source row of the destination row above
@@ -308,6 +318,39 @@ struct ScaledLoop {
         countY += j.stepY;
       }
     }
+  }
+
+  static void KeyedStrip(const Job& j, int x0, int n, const int32_t* columns) {
+    Cell cells[kStrip];
+    Pixel made[kStrip];
+    const Cell key = static_cast<Cell>(j.ctx.key);
+    int sy = j.srcY;
+    int countY = j.countY;
+    int shown = -1;  // the source row in cells and made
+    for (int y = 0; y < j.height; ++y) {
+      if (sy != shown) {
+        const Cell* s = reinterpret_cast<const Cell*>(j.src + sy * j.srcPitch);
+        for (int x = 0; x < n; ++x) cells[x] = s[columns[x]];
+        Finish(made, cells, n, j.ctx);
+        shown = sy;
+      }
+      Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch) + x0;
+      for (int x = 0; x < n; ++x) d[x] = cells[x] == key ? d[x] : made[x];
+      countY -= 65536;
+      while (countY <= 0) {
+        sy += j.dirY;
+        countY += j.stepY;
+      }
+    }
+  }
+
+  // The pixels a row of cells draws, whatever they cover.
+  static void Finish(Pixel* made, const Cell* cells, int n, const Context& ctx) {
+    using S = SourceTraits<Kind, St>;
+    if constexpr (St == Storage::Plain && Br) {
+      if (const SpanSet* v = ActiveSpans()) return BrightSpan(*v, made, cells, n, ctx.bright);
+    }
+    for (int x = 0; x < n; ++x) made[x] = Blend<Kind, O, Br, Vw>::Opaque(0, S::Color(cells[x], ctx), 0, ctx);
   }
 };
 
