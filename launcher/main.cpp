@@ -1,12 +1,13 @@
 // The zumbat program: reads the command line, settles where the game's files
-// are, then hands over to the game. Every message goes to stderr once, in
-// plain words, prefixed with the program's name.
+// are, chooses the host's services, then hands over to the game. Every
+// message goes to stderr once, in plain words, prefixed with the program's name.
 #include <cstdio>
 #include <string>
 
 #include "command_line.h"
 #include "entry.h"
 #include "file_places.h"
+#include "platform/host_services.h"
 
 namespace {
 
@@ -39,5 +40,6 @@ int main(int argc, char** argv) {
     return kExitNoData;
   }
   if (!placement.warning.empty()) Say("warning: " + placement.warning);
+  platform::Install(platform::HostServices());
   return GameMain(line.displaySetting);
 }

@@ -3,24 +3,30 @@
 namespace platform {
 namespace {
 
-ServiceSet& Current() {
-  static ServiceSet services = WrapDefaultServices(MakeDefaultServices());
-  return services;
+template <typename Interface>
+void Put(Interface* service, bool keepInstalled) {
+  if (service && !(keepInstalled && Installed<Interface>())) Install<Interface>(service);
+}
+
+void PutAll(const ServiceSet& s, bool keepInstalled) {
+  Put(s.system, keepInstalled);
+  Put(s.window, keepInstalled);
+  Put(s.display, keepInstalled);
+  Put(s.input, keepInstalled);
+  Put(s.audio, keepInstalled);
+  Put(s.glyphs, keepInstalled);
+  Put(s.codec, keepInstalled);
 }
 
 }  // namespace
 
-ServiceSet& Services() { return Current(); }
+void Install(const ServiceSet& services) { PutAll(services, false); }
 
-void InstallServices(const ServiceSet& services) {
-  ServiceSet& current = Current();
-  if (services.system) current.system = services.system;
-  if (services.window) current.window = services.window;
-  if (services.display) current.display = services.display;
-  if (services.input) current.input = services.input;
-  if (services.audio) current.audio = services.audio;
-  if (services.glyphs) current.glyphs = services.glyphs;
-  if (services.codec) current.codec = services.codec;
+void InstallWhereMissing(const ServiceSet& services) { PutAll(services, true); }
+
+bool AllServicesInstalled() {
+  return Installed<System>() && Installed<Window>() && Installed<Display>() && Installed<Input>() &&
+         Installed<Audio>() && Installed<Glyphs>() && Installed<Codec>();
 }
 
 }  // namespace platform

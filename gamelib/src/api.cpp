@@ -1,10 +1,22 @@
-// Public entry points: take the call lock, run the worker, return its result.
+// Public entry points: take the call lock, see that the platform services are
+// in place, run the worker, return its result.
+#include "core/default_host.h"
 #include "core/lock.h"
 #include "workers.h"
 
+namespace {
+
+// Held by every public entry for its whole duration.
+struct EntryScope {
+  EntryScope() { gamelib::InstallDefaultHostWhereMissing(); }
+  gamelib::LockScope lock;  // taken before the constructor's body runs
+};
+
+}  // namespace
+
 #define GAMELIB_LOCKED(Ret, Name, Params, Args) \
   Ret Name Params {                              \
-    gamelib::LockScope lock;                     \
+    EntryScope entry;                            \
     return gamelib::Do##Name Args;               \
   }
 #define GAMELIB_CLOSING(Ret, Name, Params, Args)
@@ -17,7 +29,7 @@
 int LibEnd() {
   int result;
   {
-    gamelib::LockScope lock;
+    EntryScope entry;
     result = gamelib::DoLibEnd();
   }
   gamelib::TearDownLibraryLock();

@@ -112,9 +112,7 @@ class SdlLibraryTest : public LibraryTest {
   void SetUp() override {
     UseDummyVideo();
     LibraryTest::SetUp();
-    platform::ServiceSet set;
-    set.window = &SharedSdlWindow();
-    platform::InstallServices(set);
+    platform::Install<platform::Window>(&SharedSdlWindow());
   }
 };
 

@@ -39,7 +39,7 @@ class LibraryScreenTest : public LibraryTest {
  protected:
   void SetUp() override {
     LibraryTest::SetUp();
-    display = static_cast<platform::FakeDisplay*>(platform::Services().display);
+    display = static_cast<platform::FakeDisplay*>(platform::Installed<platform::Display>());
     if (getcwd(savedDir, sizeof savedDir) == nullptr) savedDir[0] = 0;
     ASSERT_EQ(0, chdir(dir.path().c_str()));
   }

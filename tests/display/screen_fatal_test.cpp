@@ -10,7 +10,7 @@ namespace {
 
 using ScreenFatalTest = LibraryTest;
 
-platform::FakeDisplay& Display() { return *static_cast<platform::FakeDisplay*>(platform::Services().display); }
+platform::FakeDisplay& Display() { return *static_cast<platform::FakeDisplay*>(platform::Installed<platform::Display>()); }
 
 bool Refuse(int, int, int, int) { return false; }
 
@@ -53,7 +53,7 @@ TEST_F(ScreenFatalTest, UnrecoverableScreenStatesEndTheProgram) {
          if (LibInit() != 0) return;
          Display().accept = Refuse;
          gamelib::Runtime().displayLostFlag = 1;
-         auto* win = static_cast<platform::FakeWindow*>(platform::Services().window);
+         auto* win = static_cast<platform::FakeWindow*>(platform::Installed<platform::Window>());
          win->Push(platform::WindowEventKind::Activate, 0);
          win->Push(platform::WindowEventKind::Activate, 1);
          ProcessMessage();

@@ -11,7 +11,7 @@
 #include "gamelib/gamelib.h"
 #include "lib/bmp_file.h"
 #include "lib/log_capture.h"
-#include "platform/services.h"
+#include "platform/host_services.h"
 #include "sdl/sdl_display.h"
 #include "sdl/sdl_window.h"
 
@@ -39,8 +39,8 @@ class SdlScreenTest : public ::testing::Test {
     setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
     if (getcwd(saved, sizeof saved) == nullptr) saved[0] = 0;
     ASSERT_EQ(0, chdir(dir.path().c_str()));
-    platform::InstallServices(platform::MakeDefaultServices());
-    display = static_cast<platform::SdlDisplay*>(platform::Services().display);
+    platform::Install(platform::SdlServices());
+    display = static_cast<platform::SdlDisplay*>(platform::Installed<platform::Display>());
     SetAppLogEnabled(0);
   }
   void TearDown() override {

@@ -4,18 +4,9 @@
 #include <cstdint>
 
 #include "files/file_access.h"
-#include "platform/codec.h"
-#include "platform/services.h"
 #include "sound/sound_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = false;
-  if (!ready) {
-    platform::ServiceSet set;
-    set.codec = &platform::StandardCodec();
-    platform::InstallServices(set);
-    ready = true;
-  }
   if (size >= 4) {
     gamelib::Mp3FrameHeader header;
     gamelib::ParseMp3FrameHeader(data, &header);

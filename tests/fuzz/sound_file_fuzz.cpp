@@ -5,25 +5,9 @@
 
 #include "core/alloc.h"
 #include "files/file_access.h"
-#include "platform/codec.h"
-#include "platform/services.h"
 #include "sound/sound_decoder.h"
 
-namespace {
-
-void Setup() {
-  static bool done = false;
-  if (done) return;
-  platform::ServiceSet set;
-  set.codec = &platform::StandardCodec();
-  platform::InstallServices(set);
-  done = true;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Setup();
   gamelib::MemoryStreamData memory;
   gamelib::Stream stream = gamelib::OpenMemoryStream(memory, data, size);
   gamelib::SoundDecoder decoder;

@@ -204,7 +204,7 @@ namespace {
 
 // The text layer writes glyphs into a font screen graph and draws it keyed.
 TEST_F(DrawTest, TextLayerWritesAFontScreenAndDrawsItKeyed) {
-  gamelib::InstallTextGraphics(nullptr);
+  platform::Install<TextGraphics>(nullptr);
   TextGraphics& gfx = TextGfx();
   EXPECT_TRUE(gfx.Running());
   EXPECT_EQ(gfx.ScreenBits(), 16);

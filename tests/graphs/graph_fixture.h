@@ -81,7 +81,7 @@ class GraphTest : public ::testing::Test {
   void SetUp() override {
     testsupport::InstallFakePlatform();
     gamelib::Runtime().activeFlag = 1;  // no window to wait for
-    gamelib::InstallScreenLink(&screen);
+    platform::Install<gamelib::ScreenLink>(&screen);
     gamelib::ResetGraphics();
     gamelib::InitGraphManager();
     gamelib::DoSetDrawTarget(DRAW_TARGET_BACK);
@@ -93,7 +93,7 @@ class GraphTest : public ::testing::Test {
   }
   void TearDown() override {
     gamelib::TermGraphManager();
-    gamelib::InstallScreenLink(nullptr);
+    platform::Install<gamelib::ScreenLink>(nullptr);
     if (savedDir[0] && chdir(savedDir) != 0) ADD_FAILURE() << "cannot go back";
     std::system(("rm -rf '" + dir + "'").c_str());
   }

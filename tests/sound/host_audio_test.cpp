@@ -24,9 +24,7 @@ class HostAudioTest : public SoundTest {
     setenv("SDL_AUDIODRIVER", driver, 1);
     setenv("SDL_DISKAUDIOFILE", Path("out.raw").c_str(), 1);
     host_.reset(platform::MakeHostAudio());
-    platform::ServiceSet set;
-    set.audio = host_.get();
-    platform::InstallServices(set);
+    platform::Install<platform::Audio>(host_.get());
     ClearLog();
     return gamelib::InitSoundDevice();
   }
@@ -73,7 +71,7 @@ TEST_F(HostAudioTest, WithoutADeviceEverySoundOperationFails) {
 
 TEST_F(HostAudioTest, LibraryStartsTheSameWithoutSound) {
   gamelib::TermSoundDevice();
-  auto& fake = static_cast<platform::FakeAudio&>(*platform::Services().audio);
+  auto& fake = static_cast<platform::FakeAudio&>(platform::Service<platform::Audio>());
   const int withSound = LibInit();
   LibEnd();
   fake.failOpen = true;

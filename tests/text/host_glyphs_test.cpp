@@ -23,14 +23,12 @@ class HostGlyphs : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::InstallFakePlatform();
-    platform::ServiceSet set;
-    set.glyphs = &glyphs;
-    platform::InstallServices(set);
-    InstallTextGraphics(&gfx);
+    platform::Install<platform::Glyphs>(&glyphs);
+    platform::Install<TextGraphics>(&gfx);
   }
   void TearDown() override {
     ResetText();
-    InstallTextGraphics(nullptr);
+    platform::Install<TextGraphics>(nullptr);
   }
   platform::FtGlyphs glyphs;
   testsupport::MemoryGraphics gfx;

@@ -34,7 +34,7 @@ class TextTest : public ::testing::Test {
     auto set = testsupport::InstallFakePlatform();
     glyphs = static_cast<FakeGlyphs*>(set.glyphs);
     gfx = new MemoryGraphics();
-    InstallTextGraphics(gfx);
+    platform::Install<TextGraphics>(gfx);
     logDir = std::filesystem::temp_directory_path() / ("text_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(logDir);
     SetLogEnabled(true);
@@ -43,7 +43,7 @@ class TextTest : public ::testing::Test {
   }
   void TearDown() override {
     ResetText();
-    InstallTextGraphics(nullptr);
+    platform::Install<TextGraphics>(nullptr);
     delete gfx;
     PrepareLogFile("");
     std::filesystem::remove_all(logDir);

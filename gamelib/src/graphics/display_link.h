@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "gamelib/gamelib.h"
+#include "platform/install.h"
 
 namespace gamelib {
 
@@ -45,11 +46,10 @@ class ScreenLink {
   virtual void Clear(int target) = 0;
 };
 
-// The display device's link (made once by MakeDefaultScreenLink), or the one a
-// test installed; InstallScreenLink(nullptr) goes back to the default.
-ScreenLink& Screen();
-void InstallScreenLink(ScreenLink* link);
-ScreenLink* MakeDefaultScreenLink();
+// The display device's own link, in force unless a test installed a screen
+// of its own (platform::Install<ScreenLink>).
+ScreenLink& DeviceScreenLink();
+inline ScreenLink& Screen() { return platform::InstalledOr<ScreenLink>(DeviceScreenLink()); }
 
 inline bool DisplayObjectExists() { return Screen().DeviceExists(); }
 inline bool SoftwareScreenOn() { return Screen().SoftwareScreen(); }

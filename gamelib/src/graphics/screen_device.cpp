@@ -18,7 +18,7 @@ namespace {
 
 ScreenMode& Mode() { return CurrentScreenMode(); }
 
-platform::Display& Dsp() { return *platform::Services().display; }
+platform::Display& Dsp() { return platform::Service<platform::Display>(); }
 
 int Or(int value, int fallback) { return value == 0 ? fallback : value; }
 
@@ -26,7 +26,7 @@ int Or(int value, int fallback) { return value == 0 ? fallback : value; }
 // absence ends the program.
 void OpenDisplayObject() {
   LogText("DirectDraw オブジェクトの取得を行います....  ");
-  if (!platform::Services().display || !Dsp().Open()) {
+  if (!platform::Installed<platform::Display>() || !Dsp().Open()) {
     LogText("オブジェクトの取得に失敗しました\n");
     FatalExit("DirectDrawオブジェクトの作成に失敗しました");
   }

@@ -54,9 +54,9 @@ class DeviceScreen : public ScreenLink {
 
 }  // namespace
 
-ScreenLink* MakeDefaultScreenLink() {
+ScreenLink& DeviceScreenLink() {
   static DeviceScreen screen;
-  return &screen;
+  return screen;
 }
 
 // The software screen follows the 3D drawing option, which stays on unless a

@@ -113,9 +113,9 @@ class GraphTextGraphics : public TextGraphics {
 
 }  // namespace
 
-TextGraphics* MakeDefaultTextGraphics() {
+TextGraphics& GraphTextLink() {
   static GraphTextGraphics graphics;
-  return &graphics;
+  return graphics;
 }
 
 }  // namespace gamelib

@@ -21,7 +21,7 @@ InputState& Input() { return g_input; }
 
 void ResetInput() { g_input = InputState{}; }
 
-platform::Input& InputService() { return *platform::Services().input; }
+platform::Input& InputService() { return platform::Service<platform::Input>(); }
 
 namespace {
 

@@ -95,14 +95,14 @@ void LogCapabilities() {
 
 SoundDevice& Sound() { return g_device; }
 
-platform::Audio& AudioDevice() { return *platform::Services().audio; }
+platform::Audio& AudioDevice() { return platform::Service<platform::Audio>(); }
 
 int InitSoundDevice() {
   SoundDevice& d = Sound();
   if (d.open) return -1;
   LogText("DirectSound の初期化を行います\n");
   LogText("DirectSound インターフェースの取得を行います....  ");
-  if (!platform::Services().audio || !AudioDevice().Open()) {
+  if (!platform::Installed<platform::Audio>() || !AudioDevice().Open()) {
     return LogFailure("DirectSoundインターフェースの作成に失敗しました\n");
   }
   d.open = true;

@@ -134,7 +134,7 @@ bool ProbeAcmWave(SoundDecoder* d) {
 }
 
 bool OpenConversion(SoundDecoder* d) {
-  platform::Codec* codec = platform::Services().codec;
+  platform::Codec* codec = platform::Installed<platform::Codec>();
   platform::WaveFormat pcm;
   if (!codec || !codec->SuggestPcm(d->sourceFormat, &pcm) || pcm.avgBytesPerSec == 0) return false;
   d->outputFormat = WaveFormatEx{pcm.formatTag,  pcm.channels,      pcm.samplesPerSec, pcm.avgBytesPerSec,
@@ -153,7 +153,7 @@ bool OpenConversion(SoundDecoder* d) {
 }
 
 void ReleaseConversion(SoundDecoder* d) {
-  if (d->converter) platform::Services().codec->CloseConverter(d->converter);
+  if (d->converter) platform::Service<platform::Codec>().CloseConverter(d->converter);
   d->converter = nullptr;
   if (d->sourceData) GL_FREE(d->sourceData);
   d->sourceData = nullptr;

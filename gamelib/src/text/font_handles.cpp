@@ -29,7 +29,7 @@ int GdiCharSet(int index) {
   }
 }
 
-platform::Glyphs& GlyphService() { return *platform::Services().glyphs; }
+platform::Glyphs& GlyphService() { return platform::Service<platform::Glyphs>(); }
 
 // Tries the character sets in the order a named or unnamed face allows.
 platform::FontId MakeGlyphFont(const FontSettings& s) {

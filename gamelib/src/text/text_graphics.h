@@ -1,11 +1,12 @@
 // What the text layer needs from the graphics layer: whether it runs, the
 // screen's format, the draw state, and surfaces to write glyph pixels into.
-// The graphics layer provides the real one; tests install their own.
+// The graphics layer provides the real one; tests may install their own.
 #pragma once
 
 #include <cstdint>
 
 #include "gamelib/gamelib.h"
+#include "platform/install.h"
 
 namespace gamelib {
 
@@ -47,7 +48,9 @@ class TextGraphics {
   virtual int DrawKeyed(int graph, int x, int y, const LibRect& area) = 0;
 };
 
-TextGraphics& TextGfx();
-void InstallTextGraphics(TextGraphics* graphics);
+// The graph layer's own link, in force unless a test installed one of its own
+// (platform::Install<TextGraphics>).
+TextGraphics& GraphTextLink();
+inline TextGraphics& TextGfx() { return platform::InstalledOr<TextGraphics>(GraphTextLink()); }
 
 }  // namespace gamelib

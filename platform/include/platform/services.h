@@ -1,7 +1,10 @@
 // The platform seam: one small interface per service the library needs from
-// the host. The library reaches the host only through Services(); the real
-// program gets the SDL-backed set, tests install the fake set.
+// the host. The library reaches the host only through what is installed
+// (platform/install.h): the program installs its host's set, tests install
+// the fake set or single services over it.
 #pragma once
+
+#include "platform/install.h"
 
 namespace platform {
 
@@ -13,6 +16,7 @@ class Audio;
 class Glyphs;
 class Codec;
 
+// One host's services, as its maker hands them out.
 struct ServiceSet {
   System* system = nullptr;
   Window* window = nullptr;
@@ -23,19 +27,14 @@ struct ServiceSet {
   Codec* codec = nullptr;
 };
 
-// The services in force. Before anything is installed this is the default
-// set made by MakeDefaultServices() (the SDL-backed one in the real program).
-ServiceSet& Services();
-// Replaces the services in force (a test installs its fakes); a null member
-// keeps the current one.
-void InstallServices(const ServiceSet& services);
+// Installs each service of the set; a null member keeps the one installed.
+void Install(const ServiceSet& services);
+// Installs the set's services only where none is installed yet.
+void InstallWhereMissing(const ServiceSet& services);
+// True when every service has an implementation installed.
+bool AllServicesInstalled();
 
-// Provided by whichever implementation library is linked as the default.
-ServiceSet MakeDefaultServices();
-// Wraps the default set as the environment asks (record, replay, screenshots).
-ServiceSet WrapDefaultServices(ServiceSet set);
-
-inline System& Sys() { return *Services().system; }
-inline Window& Win() { return *Services().window; }
+inline System& Sys() { return Service<System>(); }
+inline Window& Win() { return Service<Window>(); }
 
 }  // namespace platform

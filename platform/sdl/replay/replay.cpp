@@ -90,8 +90,7 @@ bool WrapForReplay(const ReplayOptions& o, ServiceSet* set, std::string* error) 
 
 int ReplayFrame() { return Session().frame; }
 
-// A tape that cannot be read ends the program with a message.
-ServiceSet WrapDefaultServices(ServiceSet set) {
+ServiceSet WrapForEnvironment(ServiceSet set) {
   const ReplayOptions options = ReplayOptionsFromEnvironment();
   if (!ReplayWanted(options)) return set;
   std::string error;

@@ -35,7 +35,7 @@ platform::ServiceSet InstallFakePlatform() {
   delete display;
   display = new platform::FakeDisplay(static_cast<platform::FakeSystem*>(set.system));
   set.display = display;
-  platform::InstallServices(set);
+  platform::Install(set);
   return set;
 }
 

@@ -1,31 +1,31 @@
 // The services the real program runs on.
-#include "platform/services.h"
+#include "platform/host_services.h"
+
 #include "platform/codec.h"
 #include "sdl/ft_glyphs.h"
 #include "sdl/host_audio.h"
-#include "sdl/sdl_display.h"
 #include "sdl/host_system.h"
+#include "sdl/replay/replay.h"
+#include "sdl/sdl_display.h"
 #include "sdl/sdl_input.h"
 #include "sdl/sdl_window.h"
 
 namespace platform {
 
-ServiceSet MakeDefaultServices() {
+ServiceSet SdlServices() {
+  // Made in this order, so taken down in the reverse one at exit.
   static HostSystem system;
   static HostAudio audio;
-  ServiceSet set;
-  set.system = &system;
   static SdlInput input;
-  set.input = &input;
   static FtGlyphs glyphs;
-  set.glyphs = &glyphs;
   static SdlWindow window;
-  set.window = &window;
-  set.audio = &audio;
-  set.codec = &StandardCodec();
   static SdlDisplay display;
-  set.display = &display;
-  return set;
+  return {&system, &window, &display, &input, &audio, &glyphs, &StandardCodec()};
+}
+
+ServiceSet HostServices() {
+  static const ServiceSet services = WrapForEnvironment(SdlServices());
+  return services;
 }
 
 }  // namespace platform
