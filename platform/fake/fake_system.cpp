@@ -1,1 +1,0 @@
-#include "fake_system.h"
