@@ -205,14 +205,6 @@ int LogFailure(const char* text) {
   return -1;
 }
 
-int LogFailureFormat(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  LogFormatted(format, args);
-  va_end(args);
-  return -1;
-}
-
 void LogIndent() { State().indent++; }
 
 void LogUnindent() {

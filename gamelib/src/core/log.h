@@ -9,8 +9,10 @@ namespace gamelib {
 int LogText(const char* text);
 int LogFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same for a failing path: `return LogFailure("...")` logs and returns -1.
+// LogFailureFormat is LogFormat under that name, its arguments still checked.
 int LogFailure(const char* text);
-int LogFailureFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+inline constexpr int (*LogFailureFormat)(const char* format, ...) __attribute__((format(printf, 1, 2))) =
+    &LogFormat;
 void LogIndent();
 void LogUnindent();
 
