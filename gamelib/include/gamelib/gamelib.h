@@ -38,6 +38,9 @@ struct LibRect {
   int32_t left, top, right, bottom;
 };
 
+// An image the game loads or derives is a graph inside the library: the
+// operations say image (LoadImageFile, DrawImage), the handle and the library's
+// own code say graph (GraphHandle, gamelib/src/graphics/graph/).
 using GraphHandle = int;
 using SoundHandle = int;
 using FontHandle = int;
