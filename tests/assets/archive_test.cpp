@@ -1,7 +1,6 @@
 // The packed build/zumbat.data serves every committed picture and sound, byte for byte,
 // to the library's archive-aware file table, so the game runs from the archive alone.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "files/file_access.h"
 #include "files/files_state.h"
 #include "lib/fake_platform.h"
+#include "temp_dir.h"
 #include "workers.h"
 
 namespace assets_test {
@@ -36,12 +36,8 @@ std::string ReadThrough(const gamelib::FileAccessTable& table, const std::string
 
 TEST(Archive, ServesEveryCommittedFileFromTheArchiveAlone) {
   testsupport::InstallFakePlatform();
-  char pattern[] = "/tmp/zumbat-assets-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::filesystem::path dir = pattern;
-  const std::filesystem::path saved = std::filesystem::current_path();
-  std::filesystem::copy_file(ZUMBAT_DATA, dir / "zumbat.data");
-  std::filesystem::current_path(dir);
+  testsupport::TempWorkingDir dir("zumbat-assets");
+  std::filesystem::copy_file(ZUMBAT_DATA, "zumbat.data");
   gamelib::ResetFiles();
   gamelib::DoSetArchiveExtension("data");
   gamelib::InstallFileAccessTable(true);
@@ -62,8 +58,6 @@ TEST(Archive, ServesEveryCommittedFileFromTheArchiveAlone) {
   EXPECT_EQ(files, 21) << "eleven pictures and ten sounds";
 
   gamelib::ResetFiles();
-  std::filesystem::current_path(saved);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/host_services.h"
 #include "sdl/sdl_display.h"
 #include "sdl/sdl_window.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -37,15 +38,12 @@ class SdlScreenTest : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // The running-copy lock lives here: another program's run must not refuse this one.
     setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
-    if (getcwd(saved, sizeof saved) == nullptr) saved[0] = 0;
-    ASSERT_EQ(0, chdir(dir.path().c_str()));
     platform::Install(platform::SdlServices());
     display = static_cast<platform::SdlDisplay*>(platform::Installed<platform::Display>());
     SetAppLogEnabled(0);
   }
   void TearDown() override {
     LibEnd();
-    if (saved[0] && chdir(saved) != 0) ADD_FAILURE() << "cannot go back to " << saved;
   }
 
   // The colour the window shows at screen pixel (x, y) of a w x h screen
@@ -58,8 +56,7 @@ class SdlScreenTest : public ::testing::Test {
     return {static_cast<int>(v >> 16 & 0xFF), static_cast<int>(v >> 8 & 0xFF), static_cast<int>(v & 0xFF)};
   }
 
-  testsupport::TempDir dir;
-  char saved[4096];
+  testsupport::TempWorkingDir dir{"zumbat-sdl-screen"};
   platform::SdlDisplay* display = nullptr;
 };
 

@@ -23,21 +23,15 @@ bool Picture::Load(const std::string& path) {
 }
 
 GameRun::GameRun() {
-  char templ[] = "/tmp/zumbat_e2e_XXXXXX";
-  dir_ = mkdtemp(templ);
+  if (std::getenv("E2E_KEEP")) dir_.Keep();
   // The game reads its data relative to the working directory.
-  const std::string link = dir_ + "/zumbat";
-  if (symlink(ZUMBAT_DATA_DIR, link.c_str()) != 0) std::perror("symlink");
-}
-
-GameRun::~GameRun() {
-  if (!std::getenv("E2E_KEEP")) std::system(("rm -rf '" + dir_ + "'").c_str());
+  if (symlink(ZUMBAT_DATA_DIR, dir_.File("zumbat").c_str()) != 0) std::perror("symlink");
 }
 
 void GameRun::UseTape(const std::string& name) { tape_ = std::string(TAPE_DIR) + "/" + name; }
 
 void GameRun::UseTapeText(const std::string& text) {
-  tape_ = dir_ + "/tape.txt";
+  tape_ = dir_.File("tape.txt");
   std::ofstream(tape_) << text;
 }
 
@@ -49,14 +43,14 @@ void GameRun::Shots(const std::vector<int>& frames) {
 
 int GameRun::Run(int maxFrames) {
   std::ostringstream cmd;
-  cmd << "cd '" << dir_ << "' && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" << dir_ << "'";
+  cmd << "cd '" << Dir() << "' && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" << Dir() << "'";
   if (!tape_.empty()) cmd << " ZUMBAT_REPLAY='" << tape_ << "'";
-  if (!shots_.empty()) cmd << " ZUMBAT_SHOTS=" << shots_ << " ZUMBAT_SHOT_DIR='" << dir_ << "'";
+  if (!shots_.empty()) cmd << " ZUMBAT_SHOTS=" << shots_ << " ZUMBAT_SHOT_DIR='" << Dir() << "'";
   cmd << " ZUMBAT_MAX_FRAMES=" << maxFrames;
   for (const std::string& e : env_) cmd << " " << e;
   cmd << " '" << ZUMBAT_BINARY << "' > output.txt 2>&1";
   const int status = std::system(cmd.str().c_str());
-  std::ifstream out(dir_ + "/output.txt");
+  std::ifstream out(dir_.File("output.txt"));
   std::stringstream s;
   s << out.rdbuf();
   output_ = s.str();
@@ -65,12 +59,13 @@ int GameRun::Run(int maxFrames) {
 }
 
 std::vector<uint8_t> GameRun::ReadFile(const std::string& name) const {
-  std::ifstream in(dir_ + "/" + name, std::ios::binary);
+  std::ifstream in(dir_.File(name), std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 void GameRun::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const {
-  std::ofstream(dir_ + "/" + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::ofstream(dir_.File(name), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 }  // namespace e2e

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace e2e {
 
 struct Picture {
@@ -20,8 +22,8 @@ struct Picture {
 
 class GameRun {
  public:
+  // E2E_KEEP in the environment keeps the working directory for a look.
   GameRun();
-  ~GameRun();
   // A tape in the test's folder of tapes, or literal tape text.
   void UseTape(const std::string& name);
   void UseTapeText(const std::string& text);
@@ -30,14 +32,14 @@ class GameRun {
   // Runs the game to its end (or maxFrames); returns its exit code.
   int Run(int maxFrames);
 
-  std::string Dir() const { return dir_; }
-  std::string Shot(int frame) const { return dir_ + "/frame_" + std::to_string(frame) + ".png"; }
+  const std::string& Dir() const { return dir_.path(); }
+  std::string Shot(int frame) const { return dir_.File("frame_" + std::to_string(frame) + ".png"); }
   std::vector<uint8_t> ReadFile(const std::string& name) const;
   void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const;
   std::string Output() const { return output_; }
 
  private:
-  std::string dir_;
+  testsupport::TempDir dir_{"zumbat-e2e"};
   std::string tape_;
   std::string shots_;
   std::vector<std::string> env_;

@@ -3,18 +3,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/subsystems.h"
-#include "lib/fake_platform.h"
 #include "files/file_access.h"
 #include "files/files_state.h"
+#include "lib/fake_platform.h"
+#include "temp_dir.h"
 #include "workers.h"
 
 namespace filestest {
@@ -25,20 +24,11 @@ class TempDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::InstallFakePlatform();
-    char pattern[] = "/tmp/zumbat-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    saved_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     gamelib::ResetFiles();
     gamelib::DoSetArchiveExtension("data");
     gamelib::InstallFileAccessTable(true);
   }
-  void TearDown() override {
-    gamelib::ResetFiles();
-    std::filesystem::current_path(saved_);
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { gamelib::ResetFiles(); }
 
   void Write(const std::string& relative, const std::string& bytes) {
     const std::filesystem::path path = dir_ / relative;
@@ -46,8 +36,8 @@ class TempDirTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << bytes;
   }
 
-  std::filesystem::path dir_;
-  std::filesystem::path saved_;
+  testsupport::TempWorkingDir work_{"zumbat-files"};
+  const std::filesystem::path dir_ = work_.path();
 };
 
 // Reads the whole file at path through table; "<missing>" when it does not open.

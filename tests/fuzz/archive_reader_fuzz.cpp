@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "files/archive_access.h"
 #include "files/file_access.h"
 #include "glapack/gla_writer.h"
+#include "temp_dir.h"
 #include "workers.h"
 
 namespace {
@@ -34,16 +36,9 @@ void ReadMember(const gamelib::FileAccessTable& table, const std::string& path) 
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // In memory where the host offers it: a disk file rewritten per input is slow.
-  char shm[] = "/dev/shm/zumbat-archive-fuzz-XXXXXX";
-  char tmp[] = "/tmp/zumbat-archive-fuzz-XXXXXX";
-  const char* folder = mkdtemp(shm);
-  if (folder == nullptr) folder = mkdtemp(tmp);
-  if (folder == nullptr || chdir(folder) != 0) std::abort();
-  static std::string made = folder;
-  std::atexit([] {
-    unlink((made + "/fz.data").c_str());
-    rmdir(made.c_str());
-  });
+  const std::filesystem::path shm = "/dev/shm";
+  static testsupport::TempWorkingDir folder(
+      "zumbat-archive-fuzz", access(shm.c_str(), W_OK) == 0 ? shm : std::filesystem::temp_directory_path());
   gamelib::DoSetArchiveExtension("data");
   gamelib::InstallFileAccessTable(true);
   return 0;

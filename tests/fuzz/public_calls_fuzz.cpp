@@ -22,6 +22,7 @@
 #include "lib/bmp_file.h"
 #include "lib/fake_platform.h"
 #include "sound/sound_device.h"
+#include "temp_dir.h"
 #include "text/font_record.h"
 
 namespace {
@@ -249,12 +250,7 @@ void SetUpOnce() {
   if (done) return;
   done = true;
   testsupport::InstallFakePlatform();
-  static char folder[] = "/tmp/zumbat-calls-fuzz-XXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  });
+  static testsupport::TempWorkingDir folder("zumbat-calls-fuzz");
   std::filesystem::create_directory_symlink(SOURCE_ROOT "/zumbat", "zumbat");
   testsupport::WriteBmp24("pic.bmp", 7, 5, [](int x, int y) {
     return testsupport::Rgb8{uint8_t(x * 30), uint8_t(y * 50), uint8_t(x == y ? 0 : 200)};

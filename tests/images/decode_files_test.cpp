@@ -30,9 +30,9 @@ const std::string& Master() {
                                static_cast<uint8_t>(p.a)});
       }
     }
-    WriteFile(TempDir() + "/master.rgba", raw);
+    WriteFile(ScratchDir() + "/master.rgba", raw);
     Convert("-size 6x4 -depth 8 rgba:master.rgba PNG32:master.png");
-    return TempDir() + "/master.png";
+    return ScratchDir() + "/master.png";
   }();
   return path;
 }
@@ -106,7 +106,7 @@ TEST_P(DecodeFiles, FormatAndPixels) {
   const FileCase& c = GetParam();
   std::string out = c.out;
   const size_t colon = out.find(':');
-  const std::string file = TempDir() + "/" + (colon == std::string::npos ? out : out.substr(colon + 1));
+  const std::string file = ScratchDir() + "/" + (colon == std::string::npos ? out : out.substr(colon + 1));
   ASSERT_TRUE(Convert("'" + Master() + "' " + c.args + " " + out)) << "convert failed for " << c.name;
 
   ScopedImage decoded;
@@ -149,7 +149,7 @@ TEST(DecodeFilesPalette, SixteenEntryPaletteLeavesTheRestZero) {
   ASSERT_TRUE(Convert("-size 16x1 xc:black -fill white -draw 'point 3,0' -colors 16 -define png:bit-depth=4 "
                       "-define png:color-type=3 -type Palette PNG8:pal16.png"));
   ScopedImage d;
-  ASSERT_EQ(DecodeFile(TempDir() + "/pal16.png", &d.image), 0);
+  ASSERT_EQ(DecodeFile(ScratchDir() + "/pal16.png", &d.image), 0);
   ASSERT_EQ(d.image.format.PixelByte, 1);
   for (int i = 16; i < 256; ++i) {
     const uint8_t* e = d.image.format.Palette[i];
@@ -184,11 +184,11 @@ std::vector<uint8_t> WithRepeatedScan(const std::vector<uint8_t>& jpeg, int time
 TEST(DecodeFilesJpeg, ProgressiveScansAreLimited) {
   if (ConvertTool().empty()) GTEST_SKIP() << "ImageMagick convert is not installed";
   ASSERT_TRUE(Convert("-size 64x64 gradient:red-blue -interlace JPEG prog.jpg"));
-  const std::vector<uint8_t> jpeg = ReadFile(TempDir() + "/prog.jpg");
+  const std::vector<uint8_t> jpeg = ReadFile(ScratchDir() + "/prog.jpg");
   for (const auto& [times, result] : {std::pair{0, 0}, std::pair{100, 0}, std::pair{1500, -1}}) {
-    WriteFile(TempDir() + "/scans.jpg", WithRepeatedScan(jpeg, times));
+    WriteFile(ScratchDir() + "/scans.jpg", WithRepeatedScan(jpeg, times));
     ScopedImage d;
-    EXPECT_EQ(DecodeFile(TempDir() + "/scans.jpg", &d.image), result) << times << " repeated scans";
+    EXPECT_EQ(DecodeFile(ScratchDir() + "/scans.jpg", &d.image), result) << times << " repeated scans";
   }
 }
 

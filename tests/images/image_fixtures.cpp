@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "temp_dir.h"
+
 namespace imagetest {
 
 const std::string& ConvertTool() {
@@ -20,17 +22,13 @@ const std::string& ConvertTool() {
   return tool;
 }
 
-const std::string& TempDir() {
-  static const std::string dir = [] {
-    char templ[] = "/tmp/zumbat_images_XXXXXX";
-    const char* made = mkdtemp(templ);
-    return std::string(made ? made : "/tmp");
-  }();
-  return dir;
+const std::string& ScratchDir() {
+  static const testsupport::TempDir dir("zumbat-images");
+  return dir.path();
 }
 
 bool Convert(const std::string& args) {
-  const std::string cmd = "cd '" + TempDir() + "' && " + ConvertTool() + " " + args + " 2>/dev/null";
+  const std::string cmd = "cd '" + ScratchDir() + "' && " + ConvertTool() + " " + args + " 2>/dev/null";
   return std::system(cmd.c_str()) == 0;
 }
 

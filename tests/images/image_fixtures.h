@@ -16,8 +16,8 @@ struct Rgba {
 
 // The converter, or "" when ImageMagick is missing.
 const std::string& ConvertTool();
-// A fresh temporary folder for this test program.
-const std::string& TempDir();
+// A fresh temporary folder for this test program, removed when it ends.
+const std::string& ScratchDir();
 // Runs the converter with args (a shell fragment); true on success.
 bool Convert(const std::string& args);
 std::vector<uint8_t> ReadFile(const std::string& path);

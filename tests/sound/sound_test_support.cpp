@@ -5,8 +5,6 @@
 #include <fstream>
 #include <iterator>
 
-#include <unistd.h>
-
 #include "fake_system.h"
 #include "gamelib/gamelib.h"
 
@@ -91,11 +89,6 @@ std::vector<int16_t> Samples16(const Bytes& bytes) {
 
 void SoundTest::SetUp() {
   services_ = testsupport::InstallFakePlatform();
-  // Files are named relative to the scratch directory, as the game names its own.
-  char* previous = getcwd(nullptr, 0);
-  previousDir_ = previous ? previous : "/";
-  std::free(previous);
-  ASSERT_EQ(0, chdir(dir_.path().c_str()));
   static_cast<platform::FakeSystem*>(services_.system)->directory = dir_.path();
   testsupport::PrepareTestLog(dir_.path());
   ASSERT_EQ(0, gamelib::InitSoundDevice());
@@ -103,7 +96,6 @@ void SoundTest::SetUp() {
 
 void SoundTest::TearDown() {
   gamelib::ResetSound();
-  if (chdir(previousDir_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << previousDir_;
 }
 
 int SoundTest::LoadBytes(const Bytes& bytes, int buffers, const std::string& name) {

@@ -12,6 +12,7 @@
 #include "lib/fake_platform.h"
 #include "lib/log_capture.h"
 #include "sound/sound_device.h"
+#include "temp_dir.h"
 
 namespace soundtest {
 
@@ -22,8 +23,9 @@ void PutU32(Bytes& b, uint32_t v);
 void PutId(Bytes& b, const char* id);
 // A chunk with its pad byte when the size is odd.
 void PutChunk(Bytes& b, const char* id, const Bytes& body);
-// The 16-byte PCM format body (bits per sample as given).
-Bytes PcmFmt(int channels, int rate, int bits);
+// The 16-byte PCM format body (bits per sample as given), its block align
+// the one channels and bits make unless one is given.
+Bytes PcmFmt(int channels, int rate, int bits, int blockAlign = 0);
 // RIFF WAVE around the chunks given (already laid out).
 Bytes Riff(const Bytes& chunks);
 // A plain PCM WAVE: fmt then data.
@@ -54,9 +56,9 @@ class SoundTest : public ::testing::Test {
   int LoadBytes(const Bytes& bytes, int buffers = 3, const std::string& name = "s.wav");
   gamelib::SoundRecord& Record(int handle) { return *gamelib::FindSound(handle); }
 
-  testsupport::TempDir dir_;
+  // Files are named relative to the scratch directory, as the game names its own.
+  testsupport::TempWorkingDir dir_{"zumbat-sound"};
   platform::ServiceSet services_;
-  std::string previousDir_;
 };
 
 }  // namespace soundtest

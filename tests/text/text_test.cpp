@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +15,7 @@
 #include "fake_platform.h"
 #include "gamelib/gamelib.h"
 #include "memory_graphics.h"
+#include "temp_dir.h"
 #include "text/font_record.h"
 #include "text/glyph_cache.h"
 #include "text/text_layout.h"
@@ -35,10 +35,8 @@ class TextTest : public ::testing::Test {
     glyphs = static_cast<FakeGlyphs*>(set.glyphs);
     gfx = new MemoryGraphics();
     platform::Install<TextGraphics>(gfx);
-    logDir = std::filesystem::temp_directory_path() / ("text_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(logDir);
     SetLogEnabled(true);
-    PrepareLogFile(logDir.string());
+    PrepareLogFile(logDir.path());
     ResetText();
   }
   void TearDown() override {
@@ -46,10 +44,9 @@ class TextTest : public ::testing::Test {
     platform::Install<TextGraphics>(nullptr);
     delete gfx;
     PrepareLogFile("");
-    std::filesystem::remove_all(logDir);
   }
   std::string Log() {
-    std::ifstream in(logDir / kLogFileName, std::ios::binary);
+    std::ifstream in(logDir.File(kLogFileName), std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
@@ -67,7 +64,7 @@ class TextTest : public ::testing::Test {
 
   FakeGlyphs* glyphs = nullptr;
   MemoryGraphics* gfx = nullptr;
-  std::filesystem::path logDir;
+  testsupport::TempDir logDir{"zumbat-text"};
 };
 
 }  // namespace

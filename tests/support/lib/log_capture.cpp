@@ -1,6 +1,5 @@
 #include "log_capture.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,16 +7,6 @@
 #include "core/log.h"
 
 namespace testsupport {
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "gamelib-test-XXXXXX").string();
-  if (mkdtemp(pattern.data())) path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-}
 
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,25 +1,12 @@
-// A scratch directory for a library test and readers for the AppLog.txt the
-// library writes there.
+// Readers for the AppLog.txt a library test makes the library write, in a
+// TempDir of its own.
 #pragma once
 
 #include <string>
 
+#include "temp_dir.h"
+
 namespace testsupport {
-
-// Creates a fresh directory under the system's temporary folder and removes
-// it (with its content) when destroyed.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 // The whole file as bytes; empty when it is missing.
 std::string ReadFileBytes(const std::string& path);
