@@ -5,12 +5,13 @@
 
 namespace {
 
-struct ImageFile {
+// A file and the GameState field that keeps its handle.
+struct AssetFile {
   int GameState::*handle;
   const char* path;
 };
 
-constexpr ImageFile imageFiles[] = {
+constexpr AssetFile imageFiles[] = {
     {&GameState::TitleImage, "zumbat\\graphic\\titlebg.png"},
     {&GameState::LogoImage, "zumbat\\graphic\\rogo.png"},
     {&GameState::SpriteSheet, "zumbat\\graphic\\car.png"},
@@ -36,13 +37,8 @@ constexpr FontSize fontSizes[] = {
     {&GameState::Font40, 40},
 };
 
-struct SoundFile {
-  int GameState::*handle;
-  const char* path;
-};
-
 // asioto.wav is loaded twice; the second handle is never played.
-constexpr SoundFile soundFiles[] = {
+constexpr AssetFile soundFiles[] = {
     {&GameState::MusicSound, "zumbat\\wav\\bgm.wav"},
     {&GameState::StepSound, "zumbat\\wav\\asioto.wav"},
     {&GameState::FallSound, "zumbat\\wav\\rakka.wav"},
@@ -62,7 +58,7 @@ constexpr int SoundBuffers = 3;
 
 void LoadGameAssets() {
   SetTransparentColor(0, 255, 0);
-  for (const ImageFile& image : imageFiles) Game.*image.handle = LoadImageFile(image.path);
+  for (const AssetFile& image : imageFiles) Game.*image.handle = LoadImageFile(image.path);
   Game.NeedleImage = DeriveImage(80, 31, 7, 41, Game.MeterImage);
   for (const FontSize& font : fontSizes) {
     Game.*font.handle = CreateFontToHandle("ＭＳゴシック", font.size, 0, 0, -1, -1, 0, -1, -1);
@@ -70,7 +66,7 @@ void LoadGameAssets() {
 }
 
 void LoadGameSounds() {
-  for (const SoundFile& sound : soundFiles) {
+  for (const AssetFile& sound : soundFiles) {
     Game.*sound.handle = LoadSound(sound.path, SoundBuffers);
   }
 }

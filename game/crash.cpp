@@ -145,10 +145,7 @@ void Fall(int t) {
 void Retry() {
   ClearCrash();
   Game.BackShift = 0;
-  Game.MenuTimer = 0;
-  Game.BrakeUsed = 0;
-  Game.BrakeGauge = 128;
-  DrawNewRoad();
+  PrepareNextRoad();
   Game.ResultTimer = 0;
   Game.Score = 0;
   Game.Scene = SceneRun;

@@ -13,6 +13,13 @@ void DrawNewRoad() {
   Game.Layer3X = -(GameRand() % 320);
 }
 
+void PrepareNextRoad() {
+  Game.MenuTimer = 0;
+  Game.BrakeUsed = 0;
+  Game.BrakeGauge = 128;
+  DrawNewRoad();
+}
+
 void ReturnCarToStart() {
   Game.CarX = 8.0f;
   Game.CarY = 108.0f;

@@ -94,6 +94,10 @@ void ResetGameState();
 // from the game's random numbers in this order.
 void DrawNewRoad();
 
+// The menu timer back at 0, the brake gauge refilled and unused, and a new
+// road: what a new game from the title and RETRY both prepare.
+void PrepareNextRoad();
+
 // The car back at the start line, standing, with the run's scroll, timer and
 // top speed cleared: what the end of the results, RETRY and END all do.
 // Nothing clears the taps counted toward a boost, the boost window, the

@@ -28,10 +28,7 @@ void DrawLogoFadingIn(int m) {
 
 // The new-game preparation: the only one a first run gets.
 void PrepareNewGame() {
-  Game.MenuTimer = 0;
-  Game.BrakeUsed = 0;
-  Game.BrakeGauge = 128;
-  DrawNewRoad();
+  PrepareNextRoad();
   Game.Cursor = 0;
   Game.Scene = SceneMenu;
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int Z = 0x0010, Down = 0x0001;
+constexpr int Z = PadButton(0);
 constexpr int F1Key = 0x3B;
 
 struct Carried {
@@ -134,7 +134,7 @@ TEST_F(CarryTest, EveryWayIntoARunCarriesTheCountersAndOnlyRetryResetsTheShift) 
        afterRetry},
       {"END, the ranking and the title", [](CarryTest& t) { t.FallToTheChoice(); },
        [](CarryTest& t) {
-         t.Press(Down);
+         t.Press(PadDown);
          t.Press(Z);
          t.FromTheRankingToTheNextRun();
        },

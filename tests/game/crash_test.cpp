@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int Z = 0x0010, Down = 0x0001, Up = 0x0008;
+constexpr int Z = PadButton(0);
 
 const char* const gameOverLines[] = {
     "ああ　しんじゃった",       "ざんねん！わたしのぼうけんは",   "ここでおわってしまった！",
@@ -163,7 +163,7 @@ TEST_F(CrashTest, TheChoiceAndItsCursor) {
   lib->ScriptPads({}, 0);
   int f = lib->frame + 1;
   std::vector<int> pads(f, 0);
-  for (int mask : {Down, 0, Down, 0, Up, 0}) pads.push_back(mask);
+  for (int mask : {PadDown, 0, PadDown, 0, PadUp, 0}) pads.push_back(mask);
   lib->ScriptPads(pads);
   std::vector<int> cursor;
   for (int i = 0; i < 6; ++i) {
@@ -242,7 +242,7 @@ TEST_F(CrashTest, EndGoesToTheRanking) {
   RunUntil(205);
   int f = lib->frame + 1;
   std::vector<int> pads(f, 0);
-  for (int mask : {Down, 0, Z}) pads.push_back(mask);
+  for (int mask : {PadDown, 0, Z}) pads.push_back(mask);
   lib->ScriptPads(pads);
   RunFrames(3);
   EXPECT_EQ(Game.Scene, SceneRanking);

@@ -107,7 +107,7 @@ TEST_F(DispatchTest, UnusedSceneNumbersShowAnEmptyFrame) {
 }
 
 TEST_F(DispatchTest, PadBookkeeping) {
-  lib->ScriptPads({0x10, 0x10, 0x10, 0, 0x02});
+  lib->ScriptPads({PadButton(0), PadButton(0), PadButton(0), 0, PadLeft});
   std::vector<int> held, previous;
   for (int i = 0; i < 5; ++i) {
     Game.Scene = 5;
@@ -116,7 +116,7 @@ TEST_F(DispatchTest, PadBookkeeping) {
     previous.push_back(Game.PadPrevious);
   }
   EXPECT_EQ(held, (std::vector<int>{0, 1, 2, 3, 0}));
-  EXPECT_EQ(previous, (std::vector<int>{0x10, 0x10, 0x10, 0, 0x02}));
+  EXPECT_EQ(previous, (std::vector<int>{PadButton(0), PadButton(0), PadButton(0), 0, PadLeft}));
 }
 
 }  // namespace

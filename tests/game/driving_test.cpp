@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int Z = 0x0010, X = 0x0020, Space = 0x2000, Left = 0x0002, Up = 0x0008, Q = 0x0400;
+constexpr int Z = PadButton(0), X = PadButton(1), Q = PadButton(6), Space = PadButton(9);
 
 class DrivingTest : public GameTest {
  protected:
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         TapCase{"switching_keys_counts", {Z, X, Z, X}, true, 1},
         TapCase{"space_counts", {Space, 0, Space, 0, Space, 0, Space}, true, 1},
         TapCase{"z_and_x_together", {Z | X, 0, Z | X, 0, Z | X, 0, Z | X, 0}, false, 0},
-        TapCase{"decide_with_up", {Z | Up, 0, Z | Up, 0, Z | Up, 0, Z | Up}, false, 0},
+        TapCase{"decide_with_up", {Z | PadUp, 0, Z | PadUp, 0, Z | PadUp, 0, Z | PadUp}, false, 0},
         TapCase{"q_is_not_a_decide_key", {Q, 0, Q, 0, Q, 0, Q}, false, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -98,7 +98,7 @@ TEST_F(DrivingTest, LeftWhilePressingDecideBrakesAndClosesBoosting) {
   Drive({Z, 0, Z, 0, Z, 0, Z, 0});
   int taps = Game.TapCount;
   int f = lib->frame + 1;
-  std::vector<float> speeds = Drive({Z | Left, 0, Z, 0, Z, 0, Z, 0, Z});
+  std::vector<float> speeds = Drive({Z | PadLeft, 0, Z, 0, Z, 0, Z, 0, Z});
   EXPECT_NEAR(speeds[0], 1.0f, 1e-5);
   EXPECT_EQ(SpriteDraws(f, 512, 240), 1) << lib->Dump(f);
   EXPECT_EQ(Played(Game.BrakeSound, f).size(), 1u);
@@ -115,7 +115,7 @@ TEST_F(DrivingTest, TheBrakeGaugeHasNoFloor) {
   Game.BrakeGauge = 2;
   Game.BoostWindow = 3;
   int f = lib->frame + 1;
-  Drive({Left, Left, Left, Left, Left, Left});
+  Drive({PadLeft, PadLeft, PadLeft, PadLeft, PadLeft, PadLeft});
   EXPECT_EQ(Game.BrakeGauge, -4);
   EXPECT_NEAR(Game.Speed, 29.0f - 6 * 0.2f, 1e-4);
   EXPECT_EQ(Played(Game.BrakeSound).size(), 1u) << "started once, then left playing";
@@ -130,7 +130,7 @@ TEST_F(DrivingTest, ReleasingTheBrakeStopsItsSound) {
   Game.Speed = 10.0f;
   Game.BoostState = 1;
   Game.BoostWindow = 3;
-  Drive({Left, 0});
+  Drive({PadLeft, 0});
   EXPECT_EQ(lib->FindWith("StopSoundHandle", {Game.BrakeSound}).size(), 1u);
   EXPECT_FALSE(lib->playing.count(Game.BrakeSound));
 }
@@ -140,7 +140,7 @@ TEST_F(DrivingTest, BrakingBelowZeroStopsTheRunForTheResults) {
   Game.Speed = 0.1f;
   Game.BoostState = 1;
   Game.BoostWindow = 3;
-  Drive({Left});
+  Drive({PadLeft});
   EXPECT_EQ(Game.Scene, SceneResult);
   EXPECT_EQ(Game.BoostState, 0);
   EXPECT_FLOAT_EQ(Game.Speed, 0.0f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "gamelib/gamelib.h"
 #include "input.h"
 #include "state.h"
 
@@ -11,10 +12,24 @@ TEST(DecideButtons, OnlyExactlyOneDecideKey) {
     bool decide;
   };
   const Case cases[] = {
-      {0x0010, true},  {0x0020, true},  {0x0040, true},  {0x0080, true},  {0x0100, true},
-      {0x0200, true},  {0x2000, true},  {0x0000, false}, {0x0030, false}, {0x0012, false},
-      {0x0011, false}, {0x0400, false}, {0x0800, false}, {0x1000, false}, {0x2010, false},
-      {0x0001, false}, {0x0008, false}, {0x1010, false},
+      {PadButton(0), true},
+      {PadButton(1), true},
+      {PadButton(2), true},
+      {PadButton(3), true},
+      {PadButton(4), true},
+      {PadButton(5), true},
+      {PadButton(9), true},
+      {0, false},
+      {PadButton(0) | PadButton(1), false},
+      {PadButton(0) | PadLeft, false},
+      {PadButton(0) | PadDown, false},
+      {PadButton(6), false},
+      {PadButton(7), false},
+      {PadButton(8), false},
+      {PadButton(0) | PadButton(9), false},
+      {PadDown, false},
+      {PadUp, false},
+      {PadButton(0) | PadButton(8), false},
   };
   for (const Case& c : cases) {
     Game.Pad = c.pad;

@@ -49,8 +49,10 @@ TEST_F(InstructionTest, AnyDecideBitSkipsToTheSlideOut) {
     int pad;
     bool skips;
   };
-  const Case cases[] = {{0x0010, true},  {0x0030, true},  {0x0012, true}, {0x2000, true},
-                        {0x0200, true},  {0x0002, false}, {0x0400, false}, {0x1000, false}};
+  const Case cases[] = {{PadButton(0), true},           {PadButton(0) | PadButton(1), true},
+                        {PadButton(0) | PadLeft, true}, {PadButton(9), true},
+                        {PadButton(5), true},           {PadLeft, false},
+                        {PadButton(6), false},          {PadButton(8), false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pad);
     Enter(300);
@@ -59,7 +61,7 @@ TEST_F(InstructionTest, AnyDecideBitSkipsToTheSlideOut) {
     EXPECT_EQ(Game.MenuTimer, c.skips ? 40 : 299);
   }
   Enter(560);  // still sliding in: no skip
-  Game.Pad = 0x0010;
+  Game.Pad = PadButton(0);
   InstructionStep();
   EXPECT_EQ(Game.MenuTimer, 559);
 }
@@ -74,7 +76,7 @@ TEST_F(InstructionTest, TheRunStartsAfter600FramesOrFortyAfterASkip) {
     lib = &ResetDouble();
     Enter(600);
     std::vector<int> pads(700, 0);
-    if (c.skipFrame >= 0) pads[c.skipFrame] = 0x0010;
+    if (c.skipFrame >= 0) pads[c.skipFrame] = PadButton(0);
     lib->ScriptPads(pads);
     int frames = 0;
     while (Game.Scene == SceneInstructions && frames < 700) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display_keys.h"
+#include "gamelib/gamelib.h"
 #include "ranking.h"
 #include "scenes.h"
 #include "screen_fixture.h"
@@ -33,7 +34,7 @@ class OptionsTest : public ScreenTest {
   void Choose(int item) {
     Game.Cursor = item;
     Frame(OptionsStep);
-    Frame(OptionsStep, 0x0010);
+    Frame(OptionsStep, PadButton(0));
   }
 };
 
@@ -110,8 +111,8 @@ TEST_F(OptionsTest, ExitReturnsToTheTitle) {
 
 TEST_F(OptionsTest, AHeldKeyChoosesNothing) {
   Game.Cursor = 4;
-  Game.Pad = 0x0010;
-  Frames(OptionsStep, 10, 0x0010);
+  Game.Pad = PadButton(0);
+  Frames(OptionsStep, 10, PadButton(0));
   EXPECT_EQ(Game.Scene, SceneOptions);
   EXPECT_EQ(lib->Count("PlaySoundHandle"), 0);
 }

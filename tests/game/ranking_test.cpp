@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gamelib/gamelib.h"
 #include "input.h"
 #include "ranking.h"
 #include "scenes.h"
@@ -102,13 +103,8 @@ TEST_F(RankingTest, SaveWritesTheThirtyFiveBytesOfTheTable) {
 
   SetTable({{-2, "ZZZ"}, {70000, "ABC"}, {3, "Q@["}, {4, "DEF"}, {5, "GHI"}});
   ASSERT_TRUE(SaveRanking());
-  std::vector<uint8_t> expected;
-  AppendRecord(expected, -2, "ZZZ");
-  AppendRecord(expected, 70000, "ABC");
-  AppendRecord(expected, 3, "Q@[");
-  AppendRecord(expected, 4, "DEF");
-  AppendRecord(expected, 5, "GHI");
-  EXPECT_EQ(ReadBytes(ScoreFileName), expected);
+  EXPECT_EQ(ReadBytes(ScoreFileName),
+            ScoreFile({{-2, "ZZZ"}, {70000, "ABC"}, {3, "Q@["}, {4, "DEF"}, {5, "GHI"}}));
 }
 
 TEST_F(RankingTest, LoadKeepsWhatAShortFileLacksAndIgnoresExtraBytes) {
@@ -117,12 +113,7 @@ TEST_F(RankingTest, LoadKeepsWhatAShortFileLacksAndIgnoresExtraBytes) {
     std::vector<uint8_t> file;
     std::vector<Row> expected;  // loaded over the default table
   };
-  std::vector<uint8_t> whole;
-  AppendRecord(whole, 7, "ABC");
-  AppendRecord(whole, 8, "DEF");
-  AppendRecord(whole, 9, "GHI");
-  AppendRecord(whole, 10, "JKL");
-  AppendRecord(whole, 11, "MNO");
+  const std::vector<uint8_t> whole = ScoreFile({{7, "ABC"}, {8, "DEF"}, {9, "GHI"}, {10, "JKL"}, {11, "MNO"}});
   std::vector<uint8_t> longer = whole;
   longer.insert(longer.end(), {1, 2, 3, 4, 5, 6, 7});
   // A file that ends two bytes into the second score: those two bytes count.
@@ -212,11 +203,11 @@ TEST_F(RankingScreenTest, WithoutAnEntryTheScreenReturnsToTheTitleAfter901Frames
 }
 
 TEST_F(RankingScreenTest, ADecidePressAfterFrame100SkipsToTheZoomOut) {
-  Frames(RankingStep, 100, 0x0010);  // held from the start, counted once past 100
+  Frames(RankingStep, 100, PadButton(0));  // held from the start, counted once past 100
   EXPECT_EQ(Game.SceneTimer, 100);
-  Frame(RankingStep, 0x0010);
+  Frame(RankingStep, PadButton(0));
   EXPECT_EQ(Game.SceneTimer, 101);
-  Frame(RankingStep, 0x0010);
+  Frame(RankingStep, PadButton(0));
   EXPECT_EQ(Game.SceneTimer, 851);
   EXPECT_NEAR(Game.Zoom, 1.051f, 1e-6);
   Frames(RankingStep, 49);
@@ -327,19 +318,19 @@ TEST_F(RankingScreenTest, InitialsAreTypedWithUpDownRightAndDecide) {
   };
   // Each key follows a frame without input; the entry ends on the third letter.
   const Key keys[] = {
-      {0x0008, "step"},    // A -> Z
-      {0x0008, "step"},    // Z -> Y
-      {0x0004, "decide"},  // next letter
-      {0x0001, "step"},    // A -> B
-      {0x0002, "step"},    // back to the first letter
-      {0x0002, ""},        // nothing left of the first letter
-      {0x0001, "step"},    // Y -> Z
-      {0x0001, "step"},    // Z -> A
-      {0x0001, "step"},    // A -> B
-      {0x0020, "decide"},  // next letter
-      {0x0001 | 0x0010, ""},  // a combination types nothing
-      {0x0004, "decide"},  // on to the third letter
-      {0x0010, "decide"},  // the third letter stays A: entry complete
+      {PadUp, "step"},               // A -> Z
+      {PadUp, "step"},               // Z -> Y
+      {PadRight, "decide"},          // next letter
+      {PadDown, "step"},             // A -> B
+      {PadLeft, "step"},             // back to the first letter
+      {PadLeft, ""},                 // nothing left of the first letter
+      {PadDown, "step"},             // Y -> Z
+      {PadDown, "step"},             // Z -> A
+      {PadDown, "step"},             // A -> B
+      {PadButton(1), "decide"},      // next letter
+      {PadDown | PadButton(0), ""},  // a combination types nothing
+      {PadRight, "decide"},          // on to the third letter
+      {PadButton(0), "decide"},      // the third letter stays A: entry complete
   };
   for (const Key& key : keys) {
     Frame(RankingStep);
@@ -358,13 +349,8 @@ TEST_F(RankingScreenTest, InitialsAreTypedWithUpDownRightAndDecide) {
   EXPECT_EQ(Game.EntryRow, 0);
   EXPECT_EQ(Game.EntryPos, 0);
   EXPECT_EQ(Game.SceneTimer, 900);
-  std::vector<uint8_t> expected;
-  AppendRecord(expected, 150, "BBA");
-  AppendRecord(expected, 200, "BAX");
-  AppendRecord(expected, 400, "FEL");
-  AppendRecord(expected, 600, "JOR");
-  AppendRecord(expected, 800, "MIV");
-  EXPECT_EQ(ReadBytes(ScoreFileName), expected);
+  EXPECT_EQ(ReadBytes(ScoreFileName),
+            ScoreFile({{150, "BBA"}, {200, "BAX"}, {400, "FEL"}, {600, "JOR"}, {800, "MIV"}}));
   Frame(RankingStep);
   EXPECT_EQ(Game.Scene, SceneTitle);
 }
@@ -372,8 +358,8 @@ TEST_F(RankingScreenTest, InitialsAreTypedWithUpDownRightAndDecide) {
 TEST_F(RankingScreenTest, KeysHeldFromTheResultsTypeNothing) {
   Game.Score = 150;
   EnterRanking();
-  Game.Pad = 0x0010;  // held through the last results frame
-  Frames(RankingStep, 30, 0x0001);
+  Game.Pad = PadButton(0);  // held through the last results frame
+  Frames(RankingStep, 30, PadDown);
   EXPECT_EQ(Table()[0], (Row{150, "AAA"}));
   EXPECT_EQ(Game.EntryPos, 0);
   EXPECT_EQ(lib->Count("PlaySoundHandle"), 0) << lib->Dump();

@@ -1,12 +1,9 @@
 // The entry: options, start-up order, config.ini, the frame loop's shape and
 // the ways the program ends.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +12,7 @@
 #include "entry.h"
 #include "gamelib/gamelib.h"
 #include "state.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -25,15 +23,6 @@ class EntryTest : public ::testing::Test {
   void SetUp() override {
     lib = &ResetDouble();
     ResetGameState();
-    old_ = std::filesystem::current_path();
-    char pattern[] = "/tmp/zumbat-entry-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
   }
 
   void WriteConfig(const std::string& bytes) {
@@ -53,7 +42,7 @@ class EntryTest : public ::testing::Test {
   GameDouble* lib = nullptr;
 
  private:
-  std::filesystem::path old_, dir_;
+  testsupport::TempWorkingDir dir_{"zumbat-entry"};
 };
 
 TEST_F(EntryTest, StartsTheLibraryAndLoadsEverythingInOrder) {
@@ -219,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
 // frame runs against the ended library, the next loop test sees the window
 // gone, and the entry shuts down once more.
 TEST_F(EntryTest, MenuExitEndsTheProgramAfterTheFrame) {
-  lib->ScriptPads({0x0010, 0, 0x0008, 0, 0x0010});  // title, menu up to EXIT, decide
+  lib->ScriptPads({PadButton(0), 0, PadUp, 0, PadButton(0)});  // title, menu up to EXIT, decide
   lib->PressKey(1, 10);  // a safety net: Escape should never be needed
   EXPECT_EQ(GameMain(), 0);
   EXPECT_EQ(lib->Count("GetPadState"), 5) << lib->Dump(lib->frame);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "gamelib/gamelib.h"
 #include "scenes.h"
 #include "screen_fixture.h"
 
@@ -97,11 +98,11 @@ TEST_F(TitleTest, ADecidePressPreparesANewGame) {
     bool decides;
   };
   const Case cases[] = {
-      {0, 0x0010, true},   {0, 0x2000, true},   {0, 0x0200, true},
-      {0x0010, 0x0010, false},  // held from before
-      {0, 0x0030, false},        // two decide keys
-      {0, 0x0011, false},        // with a direction
-      {0, 0x0400, false},
+      {0, PadButton(0), true},   {0, PadButton(9), true},   {0, PadButton(5), true},
+      {PadButton(0), PadButton(0), false},      // held from before
+      {0, PadButton(0) | PadButton(1), false},  // two decide keys
+      {0, PadButton(0) | PadDown, false},       // with a direction
+      {0, PadButton(6), false},
   };
   for (const Case& c : cases) {
     Fresh();
@@ -163,14 +164,14 @@ TEST_F(TitleTest, MenuChoices) {
     int libEnds;
   };
   const Case cases[] = {
-      {0, 0x0010, 0, {"PlaySoundHandle(203, 1, 1)"}, 1, 600, 0},
-      {1, 0x2000, 1, {"PlaySoundHandle(203, 1, 1)"}, 1, 5, 0},
-      {2, 0x0040, 2, {"PlaySoundHandle(203, 1, 1)"}, 0, 5, 1},
-      {0, 0x0008, -1, {"PlaySoundHandle(202, 1, 1)"}, 0, 5, 0},
-      {2, 0x0001, 3, {"PlaySoundHandle(202, 1, 1)"}, 0, 5, 0},
+      {0, PadButton(0), 0, {"PlaySoundHandle(203, 1, 1)"}, 1, 600, 0},
+      {1, PadButton(9), 1, {"PlaySoundHandle(203, 1, 1)"}, 1, 5, 0},
+      {2, PadButton(2), 2, {"PlaySoundHandle(203, 1, 1)"}, 0, 5, 1},
+      {0, PadUp, -1, {"PlaySoundHandle(202, 1, 1)"}, 0, 5, 0},
+      {2, PadDown, 3, {"PlaySoundHandle(202, 1, 1)"}, 0, 5, 0},
       // Up with a decide key moves the cursor and does not decide.
-      {1, 0x0018, 0, {"PlaySoundHandle(202, 1, 1)"}, 0, 5, 0},
-      {0, 0x0030, 0, {}, 0, 5, 0},
+      {1, PadButton(0) | PadUp, 0, {"PlaySoundHandle(202, 1, 1)"}, 0, 5, 0},
+      {0, PadButton(0) | PadButton(1), 0, {}, 0, 5, 0},
   };
   for (const Case& c : cases) {
     Fresh();
@@ -198,7 +199,7 @@ TEST_F(TitleTest, TheMenuFadeLeadsToTheChosenScreen) {
     Fresh();
     Game.Scene = SceneMenu;
     Game.Cursor = c.cursor;
-    Frame(MenuStep, 0x0010);
+    Frame(MenuStep, PadButton(0));
     Frames(MenuStep, 48);
     EXPECT_EQ(Game.Scene, SceneMenu);
     Frame(MenuStep);

@@ -10,6 +10,7 @@
 #include "ranking.h"
 #include "results.h"
 #include "screen_fixture.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -43,27 +44,27 @@ class WholeRunTest : public GameTest {
       const float remaining = static_cast<float>(Game.EdgeX) - Game.CarX - 30.0f;
       if (!braking && remaining < Game.Speed * Game.Speed / 0.4f + 300.0f) braking = true;
       if (braking) {
-        Step(0x0002);
+        Step(PadLeft);
       } else if (Game.Speed < 20.0f && Game.BoostState < 50) {
-        Step(frame % 2 == 0 ? 0x0010 : 0);
+        Step(frame % 2 == 0 ? PadButton(0) : 0);
       } else {
         Step(0);
       }
     }
   }
 
-  TemporaryWorkingDirectory directory_;
+  testsupport::TempWorkingDir directory_{"zumbat-whole-run"};
 };
 
 TEST_F(WholeRunTest, FromTheTitleToANewRowInScoreDat) {
-  Press(0x0010);
+  Press(PadButton(0));
   ASSERT_EQ(Game.Scene, SceneMenu);
-  Press(0x0010);  // START
+  Press(PadButton(0));  // START
   ASSERT_TRUE(IdleUntil([] { return Game.Scene == SceneInstructions; }, 60));
 
   // The instruction picture is skipped once it has slid in.
   ASSERT_TRUE(IdleUntil([] { return Game.MenuTimer <= 500; }, 120));
-  Step(0x0020);
+  Step(PadButton(1));
   ASSERT_TRUE(IdleUntil([] { return Game.Scene == SceneRun; }, 41)) << "not skipped";
 
   ASSERT_TRUE(IdleUntil([] { return Game.RunTimer > 201; }, 210));
@@ -95,21 +96,15 @@ TEST_F(WholeRunTest, FromTheTitleToANewRowInScoreDat) {
   EXPECT_EQ(std::string(Game.RankName[row], 3), "AAA");
 
   // Z, then B, then A as it stands.
-  for (int pad : {0x0008, 0x0004, 0x0001, 0x0004, 0x0010}) Press(pad);
+  for (int pad : {PadUp, PadRight, PadDown, PadRight, PadButton(0)}) Press(pad);
   EXPECT_EQ(Game.EntryRow, 0);
   Step(0);
   EXPECT_EQ(Game.Scene, SceneTitle);
 
-  struct Entry {
-    int score;
-    const char* name;
-  };
-  std::vector<Entry> table = {{200, "BAX"}, {400, "FEL"}, {600, "JOR"}, {800, "MIV"}, {1000, "PUD"}};
+  std::vector<ScoreRecord> table = {{200, "BAX"}, {400, "FEL"}, {600, "JOR"}, {800, "MIV"}, {1000, "PUD"}};
   table.insert(table.begin() + row, {finalScore, "ZBA"});
   table.pop_back();
-  std::vector<uint8_t> expected;
-  for (const Entry& entry : table) AppendRecord(expected, entry.score, entry.name);
-  EXPECT_EQ(ReadBytes(ScoreFileName), expected) << "final score " << finalScore;
+  EXPECT_EQ(ReadBytes(ScoreFileName), ScoreFile(table)) << "final score " << finalScore;
 }
 
 }  // namespace
