@@ -245,9 +245,7 @@ TEST_F(DrawTest, SoftwareScreenKeysPaletteImagesByIndex) {
   bmp.resize(54, 0);
   for (int i = 0; i < 256; ++i) bmp.insert(bmp.end(), {uint8_t(i == 5 ? 0 : i), uint8_t(i == 5 ? 255 : 0), 0, 0});
   bmp.insert(bmp.end(), {4, 5, 6, 0});  // blue 4, the green entry, blue 6
-  FILE* f = std::fopen("p.bmp", "wb");
-  std::fwrite(bmp.data(), 1, bmp.size(), f);
-  std::fclose(f);
+  WriteFile("p.bmp", bmp);
   DoSetTransparentColor(0, 255, 0);
   const int g = DoLoadImageFile("p.bmp");
   ASSERT_NE(g, -1);

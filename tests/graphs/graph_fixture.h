@@ -1,6 +1,7 @@
 // A screen in plain memory standing in for the display device, and a fixture
+// that runs the graph manager over it in a working directory of its own.
 #pragma once
-// that runs the graph manager over it.
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "graphics/graphics_state.h"
 #include "lib/bmp_file.h"
 #include "lib/fake_platform.h"
+#include "temp_dir.h"
 #include "workers.h"
 
 namespace graphtest {
@@ -86,16 +88,18 @@ class GraphTest : public ::testing::Test {
     gamelib::InitGraphManager();
     gamelib::DoSetDrawTarget(DRAW_TARGET_BACK);
     baseGraphs = gamelib::LiveGraphCount();  // the default font's screen among them
-    char templ[] = "/tmp/zumbat_graphs_XXXXXX";
-    dir = mkdtemp(templ);
-    if (getcwd(savedDir, sizeof savedDir) == nullptr) savedDir[0] = 0;
-    if (chdir(dir.c_str()) != 0) FAIL() << "cannot enter " << dir;
   }
   void TearDown() override {
     gamelib::TermGraphManager();
     platform::Install<gamelib::ScreenLink>(nullptr);
-    if (savedDir[0] && chdir(savedDir) != 0) ADD_FAILURE() << "cannot go back";
-    std::system(("rm -rf '" + dir + "'").c_str());
+  }
+
+  // Writes bytes into the file name in the test's directory.
+  void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    FILE* f = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << name;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
   }
 
   // Writes a raw "BGRA" file of w x h pixels.
@@ -110,10 +114,7 @@ class GraphTest : public ::testing::Test {
         b.insert(b.end(), {p.b, p.g, p.r, p.a});
       }
     }
-    FILE* f = std::fopen(name.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(b.data(), 1, b.size(), f);
-    std::fclose(f);
+    WriteFile(name, b);
   }
 
   // Writes a bottom-up 24-bit BMP of w x h pixels (no alpha: a plain store).
@@ -126,8 +127,8 @@ class GraphTest : public ::testing::Test {
 
   MemoryScreen screen;
   int baseGraphs = 0;
-  std::string dir;
-  char savedDir[4096];
+  testsupport::TempWorkingDir work{"zumbat-graphs"};
+  const std::string& dir = work.path();
 };
 
 }  // namespace graphtest

@@ -185,12 +185,8 @@ TEST_F(GraphTest, WideStripsLoadAndImagesBeyondTheBudgetFailWithTheLoadLine) {
     for (int x = 0; x < 17000; ++x) row[x * 3] = x == 16999 ? 200 : 10, row[x * 3 + 1] = row[x * 3 + 2] = 10;
   });
   const std::vector<uint8_t> huge = testsupport::PngBytes(16384, 16384, 1, PNG_COLOR_TYPE_GRAY, [](int, uint8_t*) {});
-  for (const auto& [name, bytes] : {std::pair{"strip.png", &strip}, std::pair{"huge.png", &huge}}) {
-    FILE* f = std::fopen(name, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes->data(), 1, bytes->size(), f);
-    std::fclose(f);
-  }
+  WriteFile("strip.png", strip);
+  WriteFile("huge.png", huge);
   const int g = DoLoadImageFile("strip.png");
   ASSERT_NE(g, -1);
   Image2DRecord* image = nullptr;
@@ -205,6 +201,16 @@ TEST_F(GraphTest, WideStripsLoadAndImagesBeyondTheBudgetFailWithTheLoadLine) {
   EXPECT_EQ(DoLoadImageFile("huge.png"), -1);
   const std::string log = testsupport::WithoutStamps(testsupport::ReadFileBytes(dir + "/AppLog.txt"));
   EXPECT_NE(log.find("右記のグラフィックファイルのロードに失敗しました：huge.png "), std::string::npos) << log;
+}
+
+// A picture without alpha keeps, beside its pixels and run table, the copy of
+// its opaque pixels that keyed draws read: counted, 5000 x 5000 is too large.
+TEST_F(GraphTest, TheBudgetCountsTheKeyedCopyOfAPictureWithoutAlpha) {
+  testsupport::PrepareTestLog(dir);
+  WriteFile("square.png", testsupport::PngBytes(5000, 5000, 8, PNG_COLOR_TYPE_RGB, [](int, uint8_t*) {}));
+  EXPECT_EQ(DoLoadImageFile("square.png"), -1);
+  const std::string log = testsupport::WithoutStamps(testsupport::ReadFileBytes(dir + "/AppLog.txt"));
+  EXPECT_NE(log.find("右記のグラフィックファイルのロードに失敗しました：square.png "), std::string::npos) << log;
 }
 
 }  // namespace

@@ -21,12 +21,13 @@ struct DecodedImage {
 // positions inside it as signed 16-bit values.
 constexpr int kMaxImageSide = 32767;
 // Memory one image may take once loaded: its decoded pixels plus the graph
-// store they are converted into, counted at kStoreBytesPerPixel (4-byte pixels
-// and a run-table byte). Checked before any pixel buffer is allocated, so that
-// a file of a few bytes cannot ask for gigabytes; the companion alpha image has
-// a budget of its own.
+// store they are converted into, counted at kStoreBytesPerPixel: 4-byte pixels,
+// the copy of the opaque ones that keyed draws read (every image without
+// alpha keeps one) and a run-table byte. Checked before any pixel buffer is
+// allocated, so that a file of a few bytes cannot ask for gigabytes; the
+// companion alpha image has a budget of its own.
 constexpr size_t kImageMemoryBudget = size_t{256} << 20;
-constexpr size_t kStoreBytesPerPixel = 5;
+constexpr size_t kStoreBytesPerPixel = 9;
 
 // Whether an image of this size, with rows of pitch bytes, fits the side
 // limit and the budget (false for sizes below 1).
