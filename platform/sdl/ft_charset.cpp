@@ -28,29 +28,6 @@ uint32_t WindowsSymbolOf(unsigned int code) {
   return 0;
 }
 
-std::string Convert(const char* from, const char* to, const std::string& in) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-  std::string out(in.size() * 4 + 8, '\0');
-  char* src = const_cast<char*>(in.data());
-  size_t srcLeft = in.size();
-  char* dst = out.data();
-  size_t dstLeft = out.size();
-  while (srcLeft > 0) {
-    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1)) break;
-    if (errno != EILSEQ && errno != EINVAL) break;
-    // An unmappable byte becomes a question mark and the walk goes on.
-    if (dstLeft == 0) break;
-    *dst++ = '?';
-    dstLeft--;
-    src++;
-    srcLeft--;
-  }
-  iconv_close(cd);
-  out.resize(out.size() - dstLeft);
-  return out;
-}
-
 }  // namespace
 
 uint32_t CodeToUnicode(unsigned int code, int charSet) {
@@ -93,7 +70,5 @@ unsigned int BitmapCodeOf(unsigned int code, int charSet, BitmapCodes codes) {
   }
   return row << 8 | column;
 }
-
-std::string ShiftJisToUtf8(const std::string& text) { return Convert(ShiftJisCodePage(), "UTF-8", text); }
 
 }  // namespace platform

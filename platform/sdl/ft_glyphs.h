@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/glyphs.h"
+#include "sdl/sjis_text.h"  // face names reach fontconfig as UTF-8
 
 namespace platform {
 
@@ -83,8 +84,5 @@ std::string FindFontFile(const std::string& faceShiftJis, int weight, bool itali
 // Unicode code point of a character code in a character set; 0 when the code
 // is not a character there.
 uint32_t CodeToUnicode(unsigned int code, int charSet);
-
-// A Shift-JIS text (lead and trail bytes kept together) as UTF-8.
-std::string ShiftJisToUtf8(const std::string& text);
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "sdl/converters.h"
+#include "sdl/block_adpcm.h"
 
 namespace platform {
 namespace {
@@ -18,67 +18,36 @@ constexpr int kStepSize[89] = {
     3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493,  10442, 11487,
     12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 
-struct ImaLayout {
-  int channels = 0;
-  size_t blockAlign = 0;
-  size_t samplesPerBlock = 0;
-};
+struct ImaAdpcm {
+  using Layout = BlockLayout;
 
-size_t HeaderBytes(int channels) { return 4u * static_cast<size_t>(channels); }
+  static size_t HeaderBytes(int channels) { return 4u * static_cast<size_t>(channels); }
 
-size_t FramesIn(const ImaLayout& l, size_t bytes) {
-  if (bytes < HeaderBytes(l.channels)) return 0;
-  const size_t groups = (bytes - HeaderBytes(l.channels)) / HeaderBytes(l.channels);
-  return std::min(l.samplesPerBlock, 1 + groups * 8);
-}
-
-bool ParseLayout(const WaveFormat& s, ImaLayout* l) {
-  if (s.formatTag != kWaveImaAdpcm || s.channels < 1 || s.channels > 2 || s.samplesPerSec == 0) return false;
-  if (s.bitsPerSample != 4) return false;
-  l->channels = s.channels;
-  l->blockAlign = s.blockAlign;
-  if (l->blockAlign < 2 * HeaderBytes(l->channels)) return false;
-  l->samplesPerBlock = SIZE_MAX;
-  const size_t carried = FramesIn(*l, l->blockAlign);
-  l->samplesPerBlock = carried;
-  if (s.extra.size() >= 2) {
-    const size_t declared = ReadU16(&s.extra[0]);
-    if (declared < 1 || declared > carried) return false;
-    l->samplesPerBlock = declared;
+  static size_t FramesIn(const Layout& l, size_t bytes) {
+    if (bytes < HeaderBytes(l.channels)) return 0;
+    const size_t groups = (bytes - HeaderBytes(l.channels)) / HeaderBytes(l.channels);
+    return std::min(l.samplesPerBlock, 1 + groups * 8);
   }
-  return true;
-}
 
-class ImaAdpcmConverter : public Converter {
- public:
-  explicit ImaAdpcmConverter(ImaLayout layout) : l_(layout) {}
-
-  bool Convert(const uint8_t* src, size_t srcBytes, size_t* srcUsed, uint8_t* dst, size_t dstBytes,
-               size_t* dstUsed) override {
-    *srcUsed = 0;
-    *dstUsed = 0;
-    const size_t frameBytes = 2u * static_cast<size_t>(l_.channels);
-    while (srcBytes - *srcUsed > 0) {
-      const size_t block = std::min(l_.blockAlign, srcBytes - *srcUsed);
-      if (block < l_.blockAlign && *srcUsed > 0) break;
-      const size_t frames = FramesIn(l_, block);
-      if (frames * frameBytes > dstBytes - *dstUsed) break;
-      DecodeBlock(src + *srcUsed, frames, dst + *dstUsed);
-      *srcUsed += block;
-      *dstUsed += frames * frameBytes;
+  static bool Parse(const WaveFormat& s, Layout* l) {
+    if (s.formatTag != kWaveImaAdpcm || s.channels < 1 || s.channels > 2 || s.samplesPerSec == 0) return false;
+    if (s.bitsPerSample != 4) return false;
+    l->channels = s.channels;
+    l->blockAlign = s.blockAlign;
+    if (l->blockAlign < 2 * HeaderBytes(l->channels)) return false;
+    l->samplesPerBlock = SIZE_MAX;
+    const size_t carried = FramesIn(*l, l->blockAlign);
+    l->samplesPerBlock = carried;
+    if (s.extra.size() >= 2) {
+      const size_t declared = ReadU16(&s.extra[0]);
+      if (declared < 1 || declared > carried) return false;
+      l->samplesPerBlock = declared;
     }
     return true;
   }
 
-  size_t EstimateOutput(size_t srcBytes) override {
-    const size_t frames = (srcBytes / l_.blockAlign) * l_.samplesPerBlock + FramesIn(l_, srcBytes % l_.blockAlign);
-    return frames * 2u * static_cast<size_t>(l_.channels);
-  }
-
- private:
-  void DecodeBlock(const uint8_t* in, size_t frames, uint8_t* out) {
-    if (frames == 0) return;
-    const int ch = l_.channels;
+  static bool DecodeBlock(const Layout& l, const uint8_t* in, size_t frames, uint8_t* out) {
+    const int ch = l.channels;
     for (int c = 0; c < ch; ++c) {
       int predicted = ReadS16(in + 4 * c);
       int index = std::clamp<int>(in[4 * c + 2], 0, 88);
@@ -98,24 +67,14 @@ class ImaAdpcmConverter : public Converter {
         WriteS16(out + ((n + 1) * static_cast<size_t>(ch) + static_cast<size_t>(c)) * 2, predicted);
       }
     }
+    return true;
   }
-
-  ImaLayout l_;
 };
 
 }  // namespace
 
-bool SuggestImaAdpcm(const WaveFormat& s, WaveFormat* pcm) {
-  ImaLayout layout;
-  if (!ParseLayout(s, &layout)) return false;
-  *pcm = Pcm16Like(s);
-  return true;
-}
+bool SuggestImaAdpcm(const WaveFormat& s, WaveFormat* pcm) { return SuggestBlockAdpcm<ImaAdpcm>(s, pcm); }
 
-Converter* OpenImaAdpcm(const WaveFormat& s) {
-  ImaLayout layout;
-  if (!ParseLayout(s, &layout)) return nullptr;
-  return new ImaAdpcmConverter(layout);
-}
+Converter* OpenImaAdpcm(const WaveFormat& s) { return OpenBlockAdpcm<ImaAdpcm>(s); }
 
 }  // namespace platform

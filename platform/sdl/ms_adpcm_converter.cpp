@@ -2,8 +2,9 @@
 // seed samples) followed by 4-bit codes, high nibble first.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
-#include "sdl/converters.h"
+#include "sdl/block_adpcm.h"
 
 namespace platform {
 namespace {
@@ -11,80 +12,49 @@ namespace {
 constexpr int kAdaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614,
                                  768, 614, 512, 409, 307, 230, 230, 230};
 
-struct MsLayout {
-  int channels = 0;
-  size_t blockAlign = 0;
-  size_t samplesPerBlock = 0;  // per channel, including the two seeds
-  std::vector<int> coef1, coef2;
-};
+struct MsAdpcm {
+  struct Layout : BlockLayout {
+    std::vector<int> coef1, coef2;  // samplesPerBlock counts the two seeds
+  };
 
-size_t HeaderBytes(int channels) { return 7u * static_cast<size_t>(channels); }
+  static size_t HeaderBytes(int channels) { return 7u * static_cast<size_t>(channels); }
 
-// Frames a block of `bytes` bytes holds (a short last block holds fewer).
-size_t FramesIn(const MsLayout& l, size_t bytes) {
-  if (bytes < HeaderBytes(l.channels)) return 0;
-  const size_t codes = (bytes - HeaderBytes(l.channels)) * 2 / static_cast<size_t>(l.channels);
-  return std::min(l.samplesPerBlock, 2 + codes);
-}
-
-bool ParseLayout(const WaveFormat& s, MsLayout* l) {
-  if (s.formatTag != kWaveMsAdpcm || s.channels < 1 || s.channels > 2 || s.samplesPerSec == 0) return false;
-  if (s.extra.size() < 4) return false;
-  l->channels = s.channels;
-  l->blockAlign = s.blockAlign;
-  l->samplesPerBlock = ReadU16(&s.extra[0]);
-  const size_t count = ReadU16(&s.extra[2]);
-  if (count == 0 || s.extra.size() < 4 + count * 4) return false;
-  for (size_t i = 0; i < count; ++i) {
-    l->coef1.push_back(ReadS16(&s.extra[4 + i * 4]));
-    l->coef2.push_back(ReadS16(&s.extra[6 + i * 4]));
+  // Frames a block of `bytes` bytes holds (a short last block holds fewer).
+  static size_t FramesIn(const Layout& l, size_t bytes) {
+    if (bytes < HeaderBytes(l.channels)) return 0;
+    const size_t codes = (bytes - HeaderBytes(l.channels)) * 2 / static_cast<size_t>(l.channels);
+    return std::min(l.samplesPerBlock, 2 + codes);
   }
-  if (l->blockAlign <= HeaderBytes(l->channels) || l->samplesPerBlock < 2) return false;
-  // A block cannot promise more samples than its codes carry.
-  return l->samplesPerBlock <= FramesIn(*l, l->blockAlign);
-}
 
-class MsAdpcmConverter : public Converter {
- public:
-  explicit MsAdpcmConverter(MsLayout layout) : l_(std::move(layout)) {}
-
-  bool Convert(const uint8_t* src, size_t srcBytes, size_t* srcUsed, uint8_t* dst, size_t dstBytes,
-               size_t* dstUsed) override {
-    *srcUsed = 0;
-    *dstUsed = 0;
-    const size_t frameBytes = 2u * static_cast<size_t>(l_.channels);
-    while (srcBytes - *srcUsed > 0) {
-      const size_t block = std::min(l_.blockAlign, srcBytes - *srcUsed);
-      // Only whole blocks, unless this short remainder is all there is.
-      if (block < l_.blockAlign && *srcUsed > 0) break;
-      const size_t frames = FramesIn(l_, block);
-      if (frames * frameBytes > dstBytes - *dstUsed) break;
-      if (frames > 0 && !DecodeBlock(src + *srcUsed, frames, dst + *dstUsed)) return false;
-      *srcUsed += block;
-      *dstUsed += frames * frameBytes;
+  static bool Parse(const WaveFormat& s, Layout* l) {
+    if (s.formatTag != kWaveMsAdpcm || s.channels < 1 || s.channels > 2 || s.samplesPerSec == 0) return false;
+    if (s.extra.size() < 4) return false;
+    l->channels = s.channels;
+    l->blockAlign = s.blockAlign;
+    l->samplesPerBlock = ReadU16(&s.extra[0]);
+    const size_t count = ReadU16(&s.extra[2]);
+    if (count == 0 || s.extra.size() < 4 + count * 4) return false;
+    for (size_t i = 0; i < count; ++i) {
+      l->coef1.push_back(ReadS16(&s.extra[4 + i * 4]));
+      l->coef2.push_back(ReadS16(&s.extra[6 + i * 4]));
     }
-    return true;
+    if (l->blockAlign <= HeaderBytes(l->channels) || l->samplesPerBlock < 2) return false;
+    // A block cannot promise more samples than its codes carry.
+    return l->samplesPerBlock <= FramesIn(*l, l->blockAlign);
   }
 
-  size_t EstimateOutput(size_t srcBytes) override {
-    const size_t whole = srcBytes / l_.blockAlign;
-    const size_t frames = whole * l_.samplesPerBlock + FramesIn(l_, srcBytes % l_.blockAlign);
-    return frames * 2u * static_cast<size_t>(l_.channels);
-  }
-
- private:
   struct Channel {
     int coef1, coef2, delta, sample1, sample2;
   };
 
-  bool DecodeBlock(const uint8_t* in, size_t frames, uint8_t* out) {
-    const int ch = l_.channels;
+  static bool DecodeBlock(const Layout& l, const uint8_t* in, size_t frames, uint8_t* out) {
+    const int ch = l.channels;
     Channel c[2]{};
     for (int i = 0; i < ch; ++i) {
       const size_t predictor = in[i];
-      if (predictor >= l_.coef1.size()) return false;
-      c[i].coef1 = l_.coef1[predictor];
-      c[i].coef2 = l_.coef2[predictor];
+      if (predictor >= l.coef1.size()) return false;
+      c[i].coef1 = l.coef1[predictor];
+      c[i].coef2 = l.coef2[predictor];
       c[i].delta = ReadS16(in + ch + 2 * i);
       c[i].sample1 = ReadS16(in + 3 * ch + 2 * i);
       c[i].sample2 = ReadS16(in + 5 * ch + 2 * i);
@@ -116,23 +86,12 @@ class MsAdpcmConverter : public Converter {
     s.sample1 = sample;
     return sample;
   }
-
-  MsLayout l_;
 };
 
 }  // namespace
 
-bool SuggestMsAdpcm(const WaveFormat& s, WaveFormat* pcm) {
-  MsLayout layout;
-  if (!ParseLayout(s, &layout)) return false;
-  *pcm = Pcm16Like(s);
-  return true;
-}
+bool SuggestMsAdpcm(const WaveFormat& s, WaveFormat* pcm) { return SuggestBlockAdpcm<MsAdpcm>(s, pcm); }
 
-Converter* OpenMsAdpcm(const WaveFormat& s) {
-  MsLayout layout;
-  if (!ParseLayout(s, &layout)) return nullptr;
-  return new MsAdpcmConverter(std::move(layout));
-}
+Converter* OpenMsAdpcm(const WaveFormat& s) { return OpenBlockAdpcm<MsAdpcm>(s); }
 
 }  // namespace platform

@@ -71,12 +71,8 @@ DisplayDriverInfo SdlDisplay::DriverInfo() {
 
 DisplayMode SdlDisplay::DesktopMode() {
   DisplayMode m;
-  SDL_DisplayMode d;
-  if (!VideoReady() || SDL_GetDesktopDisplayMode(0, &d) != 0) return m;
-  m.width = d.w;
-  m.height = d.h;
-  m.bitsPerPixel = SDL_BYTESPERPIXEL(d.format) * 8;
-  m.refreshRate = MonitorRate(d.refresh_rate);
+  if (!VideoReady() || !ReadDesktopMode(&m)) return {};
+  m.refreshRate = MonitorRate(m.refreshRate);
   return WithMasks(m);
 }
 

@@ -207,25 +207,28 @@ bool SdlInput::PadAttached(int pad) {
   return DeviceIndex(pad) >= 0;
 }
 
-bool SdlInput::ReadKeyboard(uint8_t state[256]) {
+namespace {
+
+// 0x80 at each held key's code in one numbering (a code of 0: no such key).
+void ReadHeldKeys(uint8_t state[256], uint8_t HostKey::*numbering) {
   int count = 0;
   const Uint8* keys = SDL_GetKeyboardState(&count);
   std::memset(state, 0, 256);
   for (int i = 0; i < kHostKeyCount; ++i) {
     const HostKey& k = kHostKeys[i];
-    if (k.scancode < count && keys[k.scancode]) state[k.keyCode] = 0x80;
+    if (k.*numbering && k.scancode < count && keys[k.scancode]) state[k.*numbering] = 0x80;
   }
+}
+
+}  // namespace
+
+bool SdlInput::ReadKeyboard(uint8_t state[256]) {
+  ReadHeldKeys(state, &HostKey::keyCode);
   return true;
 }
 
 void SdlInput::ReadVirtualKeys(uint8_t state[256]) {
-  int count = 0;
-  const Uint8* keys = SDL_GetKeyboardState(&count);
-  std::memset(state, 0, 256);
-  for (int i = 0; i < kHostKeyCount; ++i) {
-    const HostKey& k = kHostKeys[i];
-    if (k.virtualKey && k.scancode < count && keys[k.scancode]) state[k.virtualKey] = 0x80;
-  }
+  ReadHeldKeys(state, &HostKey::virtualKey);
   // The side-neutral shift, control and menu keys.
   state[0x10] = state[0xA0] | state[0xA1];
   state[0x11] = state[0xA2] | state[0xA3];

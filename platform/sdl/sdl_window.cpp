@@ -34,15 +34,20 @@ bool SdlWindow::VideoUp() {
   return videoUp_;
 }
 
+bool ReadDesktopMode(DisplayMode* mode) {
+  SDL_DisplayMode d;
+  if (SDL_GetDesktopDisplayMode(0, &d) != 0) return false;
+  mode->width = d.w;
+  mode->height = d.h;
+  mode->bitsPerPixel = SDL_BYTESPERPIXEL(d.format) * 8;
+  mode->refreshRate = d.refresh_rate;
+  return true;
+}
+
 DesktopInfo SdlWindow::Desktop() {
-  DesktopInfo d;
-  SDL_DisplayMode mode;
-  if (!VideoUp() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return d;
-  d.width = mode.w;
-  d.height = mode.h;
-  // X11 calls a 4-byte desktop "depth 24": count what each pixel stores.
-  d.bitsPerPixel = SDL_BYTESPERPIXEL(mode.format) * 8;
-  return d;
+  DisplayMode m;
+  if (!VideoUp() || !ReadDesktopMode(&m)) return {};
+  return {m.width, m.height, m.bitsPerPixel};
 }
 
 bool SdlWindow::RegisterClass(int iconId) {
@@ -90,7 +95,7 @@ bool SdlWindow::Create(const std::string& title, const WindowRect& r, WindowStyl
   }
   const int width = placed.Width() > 0 ? placed.Width() : 1;
   const int height = placed.Height() > 0 ? placed.Height() : 1;
-  window_ = SDL_CreateWindow(SjisToUtf8(title).c_str(), placed.left, placed.top, width, height, flags);
+  window_ = SDL_CreateWindow(ShiftJisToUtf8(title).c_str(), placed.left, placed.top, width, height, flags);
   if (!window_) return false;
   style_ = style;
   creator_ = std::this_thread::get_id();
@@ -125,7 +130,7 @@ void SdlWindow::Show() {
 }
 
 void SdlWindow::SetTitle(const std::string& title) {
-  if (window_) SDL_SetWindowTitle(window_, SjisToUtf8(title).c_str());
+  if (window_) SDL_SetWindowTitle(window_, ShiftJisToUtf8(title).c_str());
 }
 
 // The display the window is on, in desktop coordinates.

@@ -8,11 +8,17 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/display.h"
 #include "platform/window.h"
 
 namespace platform {
 
 SDL_Window* MainSdlWindow();
+
+// The desktop's size, depth and refresh rate as SDL reports them, the depth
+// counted as stored bytes per pixel x 8 (X11 calls a 4-byte desktop "depth
+// 24"); false when there is none. Video must be up.
+bool ReadDesktopMode(DisplayMode* mode);
 
 class SdlWindow : public Window {
  public:

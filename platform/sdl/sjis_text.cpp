@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <cerrno>
 #include <mutex>
 
 namespace platform {
@@ -16,7 +17,7 @@ const char* ShiftJisCodePage() {
   return page;
 }
 
-std::string SjisToUtf8(const std::string& text) {
+std::string ShiftJisToUtf8(const std::string& text) {
   static std::mutex mutex;
   static iconv_t converter = iconv_open("UTF-8", ShiftJisCodePage());
   std::lock_guard<std::mutex> g(mutex);
@@ -29,6 +30,7 @@ std::string SjisToUtf8(const std::string& text) {
   size_t outLeft = out.size();
   while (inLeft > 0) {
     if (iconv(converter, &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1)) break;
+    if (errno != EILSEQ && errno != EINVAL) break;
     // An invalid or cut sequence: skip one byte and mark it.
     in++;
     inLeft--;

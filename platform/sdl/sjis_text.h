@@ -11,7 +11,8 @@ namespace platform {
 // extension rows.
 const char* ShiftJisCodePage();
 
-// Bytes that are not valid Shift-JIS become '?'.
-std::string SjisToUtf8(const std::string& text);
+// A Shift-JIS text (lead and trail bytes kept together) as UTF-8; bytes that
+// are not valid Shift-JIS become '?'.
+std::string ShiftJisToUtf8(const std::string& text);
 
 }  // namespace platform

@@ -25,6 +25,15 @@ bool WaitForWaiters(int n) {
   return false;
 }
 
+// A thread that takes the lock, notes that it was served, and lets go.
+std::thread TakeAndRelease(std::atomic<bool>* served) {
+  return std::thread([served] {
+    LockLibrary();
+    *served = true;
+    UnlockLibrary();
+  });
+}
+
 }  // namespace
 
 TEST(LibraryLock, RecursesOnTheSameThreadAndReleasesAtTheOutermostUnlock) {
@@ -116,11 +125,7 @@ TEST(LibraryLock, MessageThreadLeavesTheQueueWhenTheEndFlagIsSet) {
   ASSERT_TRUE(WaitForWaiters(1));
   // A second thread queues behind the message thread.
   std::atomic<bool> secondGot{false};
-  std::thread second([&] {
-    LockLibrary();
-    secondGot = true;
-    UnlockLibrary();
-  });
+  std::thread second = TakeAndRelease(&secondGot);
   ASSERT_TRUE(WaitForWaiters(2));
   endFlag = 1;
   message.join();  // leaves within one 1000 ms slice
@@ -169,11 +174,7 @@ TEST(LibraryLock, TearDownThenSetUpAgainOnTheNextCall) {
 TEST(LibraryLock, TearDownWhileAThreadWaitsWaitsForTheLockToBeIdle) {
   LockLibrary();
   std::atomic<bool> served{false};
-  std::thread waiter([&] {
-    LockLibrary();
-    served = true;
-    UnlockLibrary();
-  });
+  std::thread waiter = TakeAndRelease(&served);
   ASSERT_TRUE(WaitForWaiters(1));
   UnlockLibrary();
   TearDownLibraryLock();

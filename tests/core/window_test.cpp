@@ -14,7 +14,17 @@ using platform::WindowStyle;
 
 namespace {
 
-using WindowTest = LibraryTest;
+class WindowTest : public LibraryTest {
+ protected:
+  // A fresh library's window for a 320 x 240 screen at this window scale.
+  int SetUpWindowAtScale(double scale) {
+    SetUp();
+    SetScreenMode(320, 240, 16, 60);
+    Runtime().windowMode = 1;
+    SetWindowScale(scale);
+    return SetUpWindow();
+  }
+};
 
 TEST_F(WindowTest, SetUpAndTeardownLogInOrderAndLeaveNothingBehind) {
   Runtime().windowMode = 1;
@@ -84,11 +94,7 @@ TEST_F(WindowTest, ClientAreaIsTheScaledScreenCentredOnTheDesktop) {
     int width, height;
   } const cases[] = {{2.0, 640, 480}, {1.0, 320, 240}, {0.0, 320, 240}, {-3.0, 320, 240}, {1.5, 480, 360}};
   for (const Case& c : cases) {
-    SetUp();
-    SetScreenMode(320, 240, 16, 60);
-    Runtime().windowMode = 1;
-    SetWindowScale(c.scale);
-    ASSERT_EQ(SetUpWindow(), 0);
+    ASSERT_EQ(SetUpWindowAtScale(c.scale), 0);
     const platform::WindowRect client = win->GetClientRect();
     EXPECT_EQ(client.Width(), c.width) << "scale " << c.scale;
     EXPECT_EQ(client.Height(), c.height) << "scale " << c.scale;
@@ -113,11 +119,7 @@ TEST_F(WindowTest, AnyScaleGivesAClientAreaAWindowCanHave) {
                      {1e300, 32767, 32767},
                      {1e-9, 1, 1}};
   for (const Case& c : cases) {
-    SetUp();
-    SetScreenMode(320, 240, 16, 60);
-    Runtime().windowMode = 1;
-    SetWindowScale(c.scale);
-    ASSERT_EQ(SetUpWindow(), 0);
+    ASSERT_EQ(SetUpWindowAtScale(c.scale), 0);
     EXPECT_EQ(win->GetClientRect().Width(), c.width) << "scale " << c.scale;
     EXPECT_EQ(win->GetClientRect().Height(), c.height) << "scale " << c.scale;
     TearDown();

@@ -31,9 +31,9 @@ void PutChunk(Bytes& b, const char* id, const Bytes& body) {
   if (body.size() & 1) b.push_back(0);
 }
 
-Bytes PcmFmt(int channels, int rate, int bits) {
+Bytes PcmFmt(int channels, int rate, int bits, int blockAlign) {
   Bytes f;
-  const int align = channels * bits / 8;
+  const int align = blockAlign != 0 ? blockAlign : channels * bits / 8;
   PutU16(f, 1);
   PutU16(f, static_cast<uint32_t>(channels));
   PutU32(f, static_cast<uint32_t>(rate));

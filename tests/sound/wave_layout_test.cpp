@@ -16,14 +16,9 @@ namespace {
 const std::string kNotConverted =
     "音声ファイルのＰＣＭへの変換に失敗しました右記の音声ファイルのロードに失敗しました_2：s.wav\r\n";
 
+// A PCM format body with the extra-size field, cut or padded to size bytes.
 Bytes Fmt(int channels, int rate, int blockAlign, int bits, size_t size) {
-  Bytes f;
-  PutU16(f, 1);
-  PutU16(f, static_cast<uint32_t>(channels));
-  PutU32(f, static_cast<uint32_t>(rate));
-  PutU32(f, static_cast<uint32_t>(rate * blockAlign));
-  PutU16(f, static_cast<uint32_t>(blockAlign));
-  PutU16(f, static_cast<uint32_t>(bits));
+  Bytes f = PcmFmt(channels, rate, bits, blockAlign);
   PutU16(f, 0);
   f.resize(size);
   return f;

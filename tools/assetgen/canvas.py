@@ -64,18 +64,8 @@ class Canvas:
 
     def polygon(self, points, c):
         """Even-odd scanline fill of a polygon given as (x, y) floats."""
-        ys = [p[1] for p in points]
-        for y in range(int(math.floor(min(ys))), int(math.ceil(max(ys))) + 1):
-            sy = y + 0.5
-            xs = []
-            for i in range(len(points)):
-                (x1, y1), (x2, y2) = points[i], points[(i + 1) % len(points)]
-                if (y1 <= sy < y2) or (y2 <= sy < y1):
-                    xs.append(x1 + (sy - y1) * (x2 - x1) / (y2 - y1))
-            xs.sort()
-            for a, b in zip(xs[0::2], xs[1::2]):
-                for x in range(int(math.ceil(a - 0.5)), int(math.ceil(b - 0.5))):
-                    self.set(x, y, c)
+        for x, y in polygon_pixels(points):
+            self.set(x, y, c)
 
     def capsule(self, x1, y1, x2, y2, r, c):
         """Thick line with round ends: every pixel within r of the segment."""
@@ -145,6 +135,22 @@ class Canvas:
             for c in self.px[y * self.w:(y + 1) * self.w]:
                 raw.extend(c)
         return png_rgb(self.w, self.h, bytes(raw))
+
+
+def polygon_pixels(points):
+    """The pixels an even-odd scanline fill of the polygon covers, row by row."""
+    ys = [p[1] for p in points]
+    for y in range(int(math.floor(min(ys))), int(math.ceil(max(ys))) + 1):
+        sy = y + 0.5
+        xs = []
+        for i in range(len(points)):
+            (x1, y1), (x2, y2) = points[i], points[(i + 1) % len(points)]
+            if (y1 <= sy < y2) or (y2 <= sy < y1):
+                xs.append(x1 + (sy - y1) * (x2 - x1) / (y2 - y1))
+        xs.sort()
+        for a, b in zip(xs[0::2], xs[1::2]):
+            for x in range(int(math.ceil(a - 0.5)), int(math.ceil(b - 0.5))):
+                yield x, y
 
 
 def seg_dist(px, py, x1, y1, x2, y2):

@@ -7,7 +7,7 @@ straight down, positive turning toward +x (forward, the way he runs).
 """
 import math
 
-from canvas import Canvas, hexrgb
+from canvas import Canvas, hexrgb, polygon_pixels
 
 OUTLINE = hexrgb("201828")
 SKIN = (hexrgb("f8c890"), hexrgb("d89060"))
@@ -68,20 +68,7 @@ def stroke(a, b, r):
 
 
 def poly(points):
-    out = set()
-    ys = [p[1] for p in points]
-    for y in range(int(math.floor(min(ys))), int(math.ceil(max(ys))) + 1):
-        sy = y + 0.5
-        xs = []
-        for i in range(len(points)):
-            (xa, ya), (xb, yb) = points[i], points[(i + 1) % len(points)]
-            if (ya <= sy < yb) or (yb <= sy < ya):
-                xs.append(xa + (sy - ya) * (xb - xa) / (yb - ya))
-        xs.sort()
-        for a, b in zip(xs[0::2], xs[1::2]):
-            for x in range(int(math.ceil(a - 0.5)), int(math.ceil(b - 0.5))):
-                out.add((x, y))
-    return out
+    return set(polygon_pixels(points))
 
 
 def paint_part(cv, pixels, colours, outline=True, shade_dir=(-2, 2)):

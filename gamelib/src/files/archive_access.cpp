@@ -189,11 +189,7 @@ int ArchiveSeek(FileHandle handle, int64_t offset, int origin) {
   if (file == nullptr) return -1;
   if (!file->inArchive) return PlainSeek(&file->plain, offset, origin);
   MemberStream& m = file->member;
-  const int64_t size = m.entry.size;
-  const int64_t base = origin == 1 ? int64_t{m.position} : origin == 2 ? size : 0;
-  int64_t target;
-  if (__builtin_add_overflow(base, offset, &target)) target = offset < 0 ? 0 : size;
-  m.position = static_cast<uint32_t>(target < 0 ? 0 : target > size ? size : target);
+  m.position = static_cast<uint32_t>(ClampedSeekTarget(m.position, m.entry.size, offset, origin));
   m.atEnd = false;
   return 0;
 }

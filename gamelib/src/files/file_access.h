@@ -33,6 +33,16 @@ struct FileAccessTable {
   int (*getCurrentDirectory)(char* buffer, size_t bufferSize);
 };
 
+// Where a seek lands in something that cannot be left (an archive member, a
+// buffer in memory): from the start, the position or the end, held to 0..size
+// also where the sum would overflow.
+inline int64_t ClampedSeekTarget(int64_t position, int64_t size, int64_t offset, int origin) {
+  const int64_t base = origin == 1 ? position : origin == 2 ? size : 0;
+  int64_t target;
+  if (__builtin_add_overflow(base, offset, &target)) target = offset < 0 ? 0 : size;
+  return target < 0 ? 0 : target > size ? size : target;
+}
+
 // The table in force (the archive-aware one until LibInit chooses).
 const FileAccessTable& FileAccess();
 const FileAccessTable& ArchiveFileAccessTable();

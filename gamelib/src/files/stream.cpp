@@ -36,11 +36,9 @@ int64_t MemoryTell(void* data) { return static_cast<int64_t>(AsMemory(data)->pos
 // Clamped to the buffer, as an archive member is.
 int MemorySeek(void* data, int64_t offset, int origin) {
   MemoryStreamData& m = *AsMemory(data);
-  const int64_t size = static_cast<int64_t>(m.size);
-  int64_t base = origin == 1 ? static_cast<int64_t>(m.position) : origin == 2 ? size : 0;
-  int64_t target;
-  if (__builtin_add_overflow(base, offset, &target)) target = offset < 0 ? 0 : size;
-  m.position = static_cast<size_t>(target < 0 ? 0 : target > size ? size : target);
+  const int64_t target =
+      ClampedSeekTarget(static_cast<int64_t>(m.position), static_cast<int64_t>(m.size), offset, origin);
+  m.position = static_cast<size_t>(target);
   m.atEnd = false;
   return 0;
 }

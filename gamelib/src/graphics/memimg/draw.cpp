@@ -122,6 +122,16 @@ uint8_t* PixelAt(const MEMIMG* img, int x, int y) {
   return MemImgRow(img, y) + x * MemImgPixelBytes(img->kind, img->paletteFlag, img->alphaFlag);
 }
 
+// The loops write the rectangle r of dst and read src from its first pixel.
+void Place(Job* job, MEMIMG* dst, const MEMIMG* src, const LibRect& r) {
+  job->dst = PixelAt(dst, r.left, r.top);
+  job->dstPitch = dst->pitch;
+  job->src = src->pixels;
+  job->srcPitch = src->pitch;
+  job->width = r.right - r.left;
+  job->height = r.bottom - r.top;
+}
+
 // One axis of a scaled draw: first source index, countdown and direction.
 struct Axis {
   int start, count, dir, step;
@@ -157,12 +167,7 @@ int MemImgDraw(MEMIMG* dst, const MEMIMG* src, int x, int y, int trans, const Me
   Job job;
   Choice choice;
   if (!Prepare(src, state, tr, factors, &job, &choice)) return 0;
-  job.dst = PixelAt(dst, r.left, r.top);
-  job.dstPitch = dst->pitch;
-  job.src = src->pixels;
-  job.srcPitch = src->pitch;
-  job.width = r.right - r.left;
-  job.height = r.bottom - r.top;
+  Place(&job, dst, src, r);
   job.srcX = r.left - x;
   job.srcY = r.top - y;
   job.runs = src->runTable;
@@ -189,12 +194,7 @@ int MemImgDrawScaled(MEMIMG* dst, const MEMIMG* src, const LibRect& rect, int tr
   if (!Prepare(src, state, trans ? Trans::PerPixel : Trans::None, factors, &job, &choice)) return 0;
   const Axis ax = ScaleAxis(rect.left, rect.right, src->width, r.left);
   const Axis ay = ScaleAxis(rect.top, rect.bottom, src->height, r.top);
-  job.dst = PixelAt(dst, r.left, r.top);
-  job.dstPitch = dst->pitch;
-  job.src = src->pixels;
-  job.srcPitch = src->pitch;
-  job.width = r.right - r.left;
-  job.height = r.bottom - r.top;
+  Place(&job, dst, src, r);
   job.srcX = ax.start;
   job.srcY = ay.start;
   job.countX = ax.count;
@@ -266,7 +266,6 @@ int MemImgDrawRotated(MEMIMG* dst, const MEMIMG* src, int centerX, int centerY, 
   Job job;
   Choice choice;
   if (!Prepare(src, state, trans ? Trans::PerPixel : Trans::None, factors, &job, &choice)) return 0;
-  const int rows = r.bottom - r.top;
   job.cosN = rot.cosN;
   job.sinN = rot.sinN;
   job.k = rot.k;
@@ -278,12 +277,7 @@ int MemImgDrawRotated(MEMIMG* dst, const MEMIMG* src, int centerX, int centerY, 
   job.vLimit = static_cast<uint64_t>(src->height) << 18;
   job.columnBase = turn ? src->width - 1 : 0;
   job.columnSign = turn ? -1 : 1;
-  job.dst = PixelAt(dst, r.left, r.top);
-  job.dstPitch = dst->pitch;
-  job.src = src->pixels;
-  job.srcPitch = src->pitch;
-  job.width = r.right - r.left;
-  job.height = rows;
+  Place(&job, dst, src, r);
   if (LoopFn fn = PickRotated(dst->kind, choice)) fn(job);
   MemImgInvalidateTables(dst);
   return 0;
