@@ -78,6 +78,11 @@ inline uint8_t* MemImgRow(const MEMIMG* img, int y) { return img->pixels + stati
 // Rebuilds the run table from the pixels (call after writing pixels). Does
 // nothing for an image created without tables.
 void MemImgUpdateTables(MEMIMG* img);
+// Gives up the image's own tables: its keyed draws then test each pixel, and
+// nothing is rebuilt after its pixels change. For an image rewritten and
+// drawn a small part at a time (a font's screen), where rebuilding the
+// tables over the whole of it would cost more than every draw they speed up.
+void MemImgDropTables(MEMIMG* img);
 // Drawing into an image makes its tables stale; this marks them so.
 inline void MemImgInvalidateTables(MEMIMG* img) {
   img->runTableValid = 0;

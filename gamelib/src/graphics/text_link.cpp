@@ -36,6 +36,10 @@ class GraphTextGraphics : public TextGraphics {
     o.colorBits = bits;
     const int graph = CreateGraph(width, height, alpha ? 1 : 0, 0);
     o.colorBits = savedBits;
+    // Each string rewrites and draws only its own box of the screen.
+    Image2DRecord* part = nullptr;
+    ImageSurface* s = nullptr;
+    if (graph >= 0 && GraphStore(graph, &part, &s) && HasImage(*s)) MemImgDropTables(&s->image);
     return graph;
   }
 

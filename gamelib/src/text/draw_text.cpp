@@ -2,6 +2,7 @@
 // font's own screen when blending or smoothing has to mix it with what is
 // there.
 #include <cstddef>
+#include <cstring>
 
 #include "core/log.h"
 #include "text/font_record.h"
@@ -57,11 +58,15 @@ int DrawThroughFontScreen(TextLayoutRequest r, const TextExtent& size) {
     key = gfx.ColorKey(screen);
     while (key == r.color || key == r.edgeColor) ++key;
   }
-  for (int y = rect.top; y < rect.bottom; ++y) {
+  // The box filled with the key: its first row pixel by pixel, the others copied from it.
+  const int bytes = surface.format.PixelByte;
+  uint8_t* first = surface.pixels + static_cast<std::ptrdiff_t>(rect.top - surface.top) * surface.pitch;
+  for (int x = rect.left; x < rect.right; ++x) {
+    for (int b = 0; b < bytes; ++b) first[x * bytes + b] = static_cast<uint8_t>(key >> (8 * b));
+  }
+  for (int y = rect.top + 1; y < rect.bottom; ++y) {
     uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y - surface.top) * surface.pitch;
-    for (int x = rect.left; x < rect.right; ++x) {
-      for (int b = 0; b < surface.format.PixelByte; ++b) row[x * surface.format.PixelByte + b] = static_cast<uint8_t>(key >> (8 * b));
-    }
+    std::memcpy(row + rect.left * bytes, first + rect.left * bytes, static_cast<size_t>(rect.right - rect.left) * bytes);
   }
   const int x = r.x, y = r.y;
   r.x = 0;

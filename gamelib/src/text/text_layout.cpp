@@ -1,5 +1,7 @@
 #include "text/text_layout.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -11,6 +13,7 @@ namespace {
 
 uint32_t Channel(uint32_t value, uint32_t mask, int shift, int width) {
   if (width == 0) return 0;
+  if (width == 8) return (value & mask) >> shift;
   return ((value & mask) >> shift) * 255 / ((1u << width) - 1);
 }
 
@@ -19,7 +22,13 @@ uint32_t Pack(const ColorFormat& f, uint32_t r, uint32_t g, uint32_t b) {
          ((b >> (8 - f.BlueWidth)) << f.BlueShift) | f.SpareMask;
 }
 
+// Pixels are stored least significant byte first.
 uint32_t ReadPixel(const uint8_t* p, int bytes) {
+  if (std::endian::native == std::endian::little && bytes == 4) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+  }
   switch (bytes) {
     case 1: return p[0];
     case 2: return p[0] | (p[1] << 8);
@@ -29,25 +38,39 @@ uint32_t ReadPixel(const uint8_t* p, int bytes) {
 }
 
 void WritePixel(uint8_t* p, int bytes, uint32_t v) {
+  if (std::endian::native == std::endian::little && bytes == 4) {
+    std::memcpy(p, &v, 4);
+    return;
+  }
   for (int i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-// Mixes colour over the pixel with coverage a of 16; full coverage writes.
-void Plot(const TextSurface& s, int x, int y, uint32_t color, int coverage) {
+// A colour's channels at 0-255, worked out once per string.
+struct PlotColor {
+  uint32_t value;
+  uint32_t channel[3];
+};
+
+PlotColor ColorOf(const ColorFormat& f, uint32_t value) {
+  return {value,
+          {Channel(value, f.RedMask, f.RedShift, f.RedWidth), Channel(value, f.GreenMask, f.GreenShift, f.GreenWidth),
+           Channel(value, f.BlueMask, f.BlueShift, f.BlueWidth)}};
+}
+
+// Mixes colour over the pixel p with coverage a of 16; full coverage writes.
+void Plot(const TextSurface& s, uint8_t* p, const PlotColor& color, int coverage) {
   const int bytes = s.format.PixelByte;
-  uint8_t* p = s.pixels + static_cast<std::ptrdiff_t>(y - s.top) * s.pitch + static_cast<std::ptrdiff_t>(x - s.left) * bytes;
   if (coverage >= 16 || bytes == 1) {
-    WritePixel(p, bytes, color);
+    WritePixel(p, bytes, color.value);
     return;
   }
   const ColorFormat& f = s.format;
   const uint32_t d = ReadPixel(p, bytes);
-  auto mix = [&](uint32_t mask, int shift, int width) {
-    const uint32_t src = Channel(color, mask, shift, width), dst = Channel(d, mask, shift, width);
-    return (src * coverage + dst * (16 - coverage)) / 16;
+  auto mix = [&](int i, uint32_t mask, int shift, int width) {
+    return (color.channel[i] * coverage + Channel(d, mask, shift, width) * (16 - coverage)) / 16;
   };
-  uint32_t v = Pack(f, mix(f.RedMask, f.RedShift, f.RedWidth), mix(f.GreenMask, f.GreenShift, f.GreenWidth),
-                    mix(f.BlueMask, f.BlueShift, f.BlueWidth));
+  uint32_t v = Pack(f, mix(0, f.RedMask, f.RedShift, f.RedWidth), mix(1, f.GreenMask, f.GreenShift, f.GreenWidth),
+                    mix(2, f.BlueMask, f.BlueShift, f.BlueWidth));
   if (f.AlphaWidth) {
     // Glyph pixels on a surface with alpha keep their coverage as alpha.
     v |= ((((1u << f.AlphaWidth) - 1) * static_cast<uint32_t>(coverage) / 16) << f.AlphaShift);
@@ -72,23 +95,29 @@ void Coverage(const FontRecord* f, const uint8_t* image, int gx, int gy, int* bo
   if (v >> 4) *edge = (v >> 4) + 1;
 }
 
-void DrawGlyph(const TextLayoutRequest& r, const GlyphSlot* slot, int left, int top) {
+// The glyph's box on the target, cut to the clip.
+void DrawGlyph(const TextLayoutRequest& r, const PlotColor& body, const PlotColor& edge, const GlyphSlot* slot,
+               int left, int top) {
   const FontRecord* f = r.font;
   const uint8_t* image = SlotImage(f, slot);
   const int w = r.vertical ? slot->height : slot->width;
   const int h = r.vertical ? slot->width : slot->height;
-  for (int ty = top; ty < top + h; ++ty) {
-    if (ty < r.clip.top || ty >= r.clip.bottom) continue;
-    for (int tx = left; tx < left + w; ++tx) {
-      if (tx < r.clip.left || tx >= r.clip.right) continue;
+  const int x0 = std::max(left, r.clip.left), x1 = std::min(left + w, r.clip.right);
+  const int y0 = std::max(top, r.clip.top), y1 = std::min(top + h, r.clip.bottom);
+  const TextSurface& s = *r.target;
+  const int bytes = s.format.PixelByte;
+  for (int ty = y0; ty < y1; ++ty) {
+    uint8_t* row = s.pixels + static_cast<std::ptrdiff_t>(ty - s.top) * s.pitch;
+    for (int tx = x0; tx < x1; ++tx) {
       // Vertical text turns the glyph a quarter turn clockwise.
       const int gx = r.vertical ? ty - top : tx - left;
       const int gy = r.vertical ? slot->height - 1 - (tx - left) : ty - top;
       if (gx >= f->cellWidth || gy >= f->slotHeight) continue;
-      int body = 0, edge = 0;
-      Coverage(f, image, gx, gy, &body, &edge);
-      if (edge) Plot(*r.target, tx, ty, r.edgeColor, edge);
-      if (body) Plot(*r.target, tx, ty, r.color, body);
+      int bodyCover = 0, edgeCover = 0;
+      Coverage(f, image, gx, gy, &bodyCover, &edgeCover);
+      uint8_t* p = row + static_cast<std::ptrdiff_t>(tx - s.left) * bytes;
+      if (edgeCover) Plot(s, p, edge, edgeCover);
+      if (bodyCover) Plot(s, p, body, bodyCover);
     }
   }
 }
@@ -110,15 +139,20 @@ int LayoutText(const TextLayoutRequest& r, TextExtent* extent) {
   static CharCell cells[4096];
   const int n = PrepareTextGlyphs(f, r.text, length < 4096 ? length : 4096, cells);
   int pen = 0;
+  PlotColor body{}, edge{};
+  if (r.target) {
+    body = ColorOf(r.target->format, r.color);
+    edge = ColorOf(r.target->format, r.edgeColor);
+  }
   for (int i = 0; i < n; ++i) {
     GlyphCodeMapEntry& entry = f->codeMap[CellKey(cells[i])];
     const GlyphSlot* slot = entry.cached ? entry.slot : RasterizeGlyphs(1, &cells[i], f);
     if (!slot) return LogFailure("テキストキャッシュの作成に失敗しました");
     if (r.target && slot->width > 0 && slot->height > 0) {
       if (r.vertical) {
-        DrawGlyph(r, slot, r.x + f->cellHeight - slot->yOffset - slot->height, r.y + pen + slot->xOffset);
+        DrawGlyph(r, body, edge, slot, r.x + f->cellHeight - slot->yOffset - slot->height, r.y + pen + slot->xOffset);
       } else {
-        DrawGlyph(r, slot, r.x + pen + slot->xOffset, r.y + slot->yOffset);
+        DrawGlyph(r, body, edge, slot, r.x + pen + slot->xOffset, r.y + slot->yOffset);
       }
     }
     pen += slot->advance + f->spacing;

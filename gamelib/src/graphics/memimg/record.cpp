@@ -69,13 +69,19 @@ bool AllocateTables(MEMIMG* img) {
   return true;
 }
 
-void ReleaseBuffers(MEMIMG* img) {
-  if (img->ownsPixels && img->pixels) FreePixels(img->pixels);
+void ReleaseTables(MEMIMG* img) {
   if (img->ownsTables) {
     if (img->runTable) GL_FREE(img->runTable);
     if (img->runPixels) GL_FREE(img->runPixels);
   }
-  img->pixels = img->runTable = img->runPixels = nullptr;
+  img->runTable = img->runPixels = nullptr;
+  img->runTableValid = 0;
+}
+
+void ReleaseBuffers(MEMIMG* img) {
+  if (img->ownsPixels && img->pixels) FreePixels(img->pixels);
+  ReleaseTables(img);
+  img->pixels = nullptr;
 }
 
 int Create(MEMIMG* img, void* pixels, int pitch, int width, int height, int kind, uint32_t transColor,
@@ -160,6 +166,10 @@ void MemImgFree(MEMIMG* img) {
   if (!img || img->initialised != kMemImgMarker) return;
   ReleaseBuffers(img);
   img->initialised = 0;
+}
+
+void MemImgDropTables(MEMIMG* img) {
+  if (img && img->initialised == kMemImgMarker) ReleaseTables(img);
 }
 
 int MemImgMakeView(MEMIMG* view, const MEMIMG* src, int x, int y, int width, int height) {
