@@ -8,6 +8,7 @@
 #include <regex>
 #include <thread>
 
+#include "core/system_info.h"
 #include "library_fixture.h"
 
 using namespace gamelib;
@@ -80,6 +81,33 @@ TEST_F(StartupTest, SwitchedOffLogWritesNoFileAndNothingToStderr) {
   SetAppLogEnabled(1);
   EXPECT_FALSE(testsupport::FileExists(fresh.File(kLogFileName)));
   EXPECT_EQ(seen, "");
+}
+
+// The processor clock (100 ms of waiting), the timer check and the timing of
+// the present method serve only the log: with it off, start-up runs none of
+// them and is that much shorter on the virtual clock.
+TEST_F(StartupTest, MeasurementsForTheLogAloneAreSkippedWithTheLogOff) {
+  struct Run {
+    uint64_t elapsedUs;
+    uint64_t clockHz;
+  };
+  auto run = [this](bool logOn) {
+    SetUp();
+    SetAppLogEnabled(logOn ? 1 : 0);
+    const uint64_t start = sys->nowUs;
+    RunGameSequence();
+    const Run seen{sys->nowUs - start, Facts().cpuClockHz};
+    LibEnd();
+    Facts() = SystemFacts();
+    SetAppLogEnabled(1);
+    TearDown();
+    return seen;
+  };
+  const Run on = run(true);
+  const Run off = run(false);
+  EXPECT_EQ(on.clockHz, 3000000000u);
+  EXPECT_EQ(off.clockHz, 0u);
+  EXPECT_GE(on.elapsedUs, off.elapsedUs + 100000) << "log on " << on.elapsedUs << " us, off " << off.elapsedUs << " us";
 }
 
 TEST_F(StartupTest, TwentyFourBitsAreRefusedBeforeAnythingIsCreated) {

@@ -20,7 +20,9 @@ uint64_t MeasureCycles() {
 
 void LogProcessor() {
   const platform::CpuInfo cpu = platform::Sys().Cpu();
-  if (cpu.hasCpuid && cpu.hasTsc) {
+  // The clock is measured for the log alone (nothing reads it), so with the
+  // log off its 100 ms are not spent.
+  if (cpu.hasCpuid && cpu.hasTsc && LogEnabled()) {
     const uint64_t count = MeasureCycles();
     const int mhz = static_cast<int>(count * 0.00001);
     LogFormat("ＣＰＵ動作速度：大体%.2fGHz", mhz * 0.001);

@@ -7,7 +7,7 @@ namespace gamelib {
 
 struct SystemFacts {
   int mmxUsable = 0;
-  uint64_t cpuClockHz = 0;
+  uint64_t cpuClockHz = 0;  // measured only while the log is on
   uint32_t directXVersion = 0x70000;  // recorded, never probed
 };
 

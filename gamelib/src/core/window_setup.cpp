@@ -116,14 +116,17 @@ void PrepareWindowUse() {
 }
 
 // Counts, over at most 1000 ms, how often each clock moves while the messages
-// are pumped; the finer one drives the library's high-resolution clock.
+// are pumped, and logs which one is the finer. The choice is kept in
+// counterUsed, which nothing reads (the platform's counter is the library's
+// high-resolution clock whatever it says), so with the log off the check is
+// not run.
 void CheckTimerResolution() {
   platform::System& sys = platform::Sys();
   WindowState& w = Window();
   w.counterFrequency = sys.CounterFrequency();
   w.counterUsed = w.counterFrequency != 0;
   w.timerPeriodMs = sys.TimerMinimumPeriodMs();
-  if (!w.counterUsed) return;
+  if (!w.counterUsed || !LogEnabled()) return;
   LogText("タイマーの精度を検査します\n");
   int timerCount = 0, counterCount = 0;
   const uint32_t start = sys.Milliseconds();

@@ -200,7 +200,8 @@ int ChangeScreenMode(int width, int height, int bits, int force, int refresh) {
   if (Mode().colorBits == 8) MakePalette();
   CreateMainSurfaces();
   InitGraphManager();
-  if (!Device().softwareScreen && Mode().colorBits != 8) ChoosePresentMethod();
+  // The present method is timed for the log alone: no present reads it.
+  if (!Device().softwareScreen && Mode().colorBits != 8 && LogEnabled()) ChoosePresentMethod();
   Device().scanLines = Dsp().DesktopMode().height;
   Dsp().SetBlankRate(Mode().refreshRate);
   RestartBlankPacing();

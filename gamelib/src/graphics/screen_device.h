@@ -26,7 +26,7 @@ struct ScreenDevice {
   bool displayModeChanged = false; // a full-screen mode was entered
   bool softwareScreen = false;
   int waitVSync = 0;
-  int presentMethod = 0;           // 1 BitBlt, 0 BltFast (chosen by measurement)
+  int presentMethod = 0;           // 1 BitBlt, 0 BltFast (timed while the log is on)
   int frameTimeMs = -1;
   int vsyncLeadMs = -1;
   uint32_t lastVSyncWait = 0;
