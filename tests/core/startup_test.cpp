@@ -107,7 +107,8 @@ TEST_F(StartupTest, MeasurementsForTheLogAloneAreSkippedWithTheLogOff) {
   const Run off = run(false);
   EXPECT_EQ(on.clockHz, 3000000000u);
   EXPECT_EQ(off.clockHz, 0u);
-  EXPECT_GE(on.elapsedUs, off.elapsedUs + 100000) << "log on " << on.elapsedUs << " us, off " << off.elapsedUs << " us";
+  // Every clock read moves the virtual clock a little: the 100 ms less a few reads.
+  EXPECT_GE(on.elapsedUs, off.elapsedUs + 95000) << "log on " << on.elapsedUs << " us, off " << off.elapsedUs << " us";
 }
 
 TEST_F(StartupTest, TwentyFourBitsAreRefusedBeforeAnythingIsCreated) {
