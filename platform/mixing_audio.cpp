@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -13,9 +15,7 @@ bool FormatSupported(const PcmFormat& f) {
 }
 
 uint64_t Digest(const std::vector<uint8_t>& bytes) {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
-  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
-  return h;
+  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // A stretch of converted frames that can be added without a check per frame.
@@ -25,9 +25,11 @@ struct Run {
 };
 
 // Where the frames from position on come from: the loop's own ends while the
-// voice loops (the head only once it has come round), the body otherwise.
+// voice loops (the head only once it has come round), the body otherwise;
+// nowhere (null) for a sound of silence alone.
 Run RunAt(const ResampledSound& s, uint32_t position, bool loop, bool wrapped) {
   const uint32_t end = s.Frames();
+  if (s.body.empty()) return {nullptr, end - position};
   const uint32_t tailStart = end - s.TailFrames();
   const size_t width = static_cast<size_t>(s.channels);
   if (loop && position >= tailStart) return {s.loopTail.data() + (position - tailStart) * width, end - position};
@@ -264,7 +266,7 @@ void MixingAudio::MixVoice(Voice& v, float* mix, size_t frames) {
     }
     const Run run = RunAt(heard, v.position, v.loop, v.wrapped);
     const uint32_t n = static_cast<uint32_t>(std::min<size_t>(frames - done, run.frames));
-    AddRun(run.samples, heard.channels, n, v.gain, mix + done * 2);
+    if (run.samples) AddRun(run.samples, heard.channels, n, v.gain, mix + done * 2);
     done += n;
     v.position += n;
   }

@@ -39,22 +39,25 @@ TEST_P(ResampleTest, SweepPlayedOnceMatchesTheReference) {
 }
 
 TEST_P(ResampleTest, LoopingToneJoinsAsTheToneGoingOnWould) {
-  // One second of a high tone, a whole number of periods: looped, it is heard
-  // as the tone going on. Half a pass either side of the first loop point
-  // matches the middle of three passes converted at once.
-  RawSound once, three;
-  once.rate = GetParam();
-  const double cycles = std::min(GetParam(), kOutputRate) * 2 / 5;  // per second
-  for (int i = 0; i < GetParam(); ++i) {
-    once.samples.push_back(static_cast<int16_t>(std::lrint(16000.0 * std::sin(2 * M_PI * cycles * i / GetParam()))));
+  // One or three seconds of a high tone, a whole number of periods: looped,
+  // it is heard as the tone going on. Half a pass either side of the first
+  // loop point matches the middle of three passes converted at once. (The
+  // longer tone has its loop point converted on its own.)
+  for (const int seconds : {1, 3}) {
+    RawSound once, three;
+    once.rate = GetParam();
+    const double cycles = std::min(GetParam(), kOutputRate) * 2 / 5;  // per second
+    for (int i = 0; i < GetParam() * seconds; ++i) {
+      once.samples.push_back(static_cast<int16_t>(std::lrint(16000.0 * std::sin(2 * M_PI * cycles * i / GetParam()))));
+    }
+    RawSound repeated = once;
+    for (int i = 0; i < 2; ++i) repeated.samples.insert(repeated.samples.end(), once.samples.begin(), once.samples.end());
+    ASSERT_TRUE(platform::SoxResample(repeated, kOutputRate, &three));
+    const size_t pass = three.samples.size() / 3;
+    const std::vector<int16_t> middle(three.samples.begin() + pass / 2, three.samples.begin() + pass * 3 / 2);
+    const std::vector<int16_t> heard = platform::HearLooped(once, kOutputRate, pass / 2, middle.size());
+    EXPECT_GE(platform::SnrDb(middle, heard), kLeastSnrDb) << seconds << " s from " << GetParam() << " Hz";
   }
-  RawSound repeated = once;
-  for (int i = 0; i < 2; ++i) repeated.samples.insert(repeated.samples.end(), once.samples.begin(), once.samples.end());
-  ASSERT_TRUE(platform::SoxResample(repeated, kOutputRate, &three));
-  const size_t pass = three.samples.size() / 3;
-  const std::vector<int16_t> middle(three.samples.begin() + pass / 2, three.samples.begin() + pass * 3 / 2);
-  const std::vector<int16_t> heard = platform::HearLooped(once, kOutputRate, pass / 2, middle.size());
-  EXPECT_GE(platform::SnrDb(middle, heard), kLeastSnrDb) << "from " << GetParam() << " Hz";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, ResampleTest, ::testing::Values(22050, 32000, 48000));

@@ -16,15 +16,20 @@ struct ResampledSound {
   int channels = 1;           // as the source: 1 or 2
   uint32_t sourceFrames = 0;  // frames of the source buffer
   // Samples in -32768..32767 units, interleaved, as heard when the sound is
-  // played once (the filter sees silence before and after it).
+  // played once (the filter sees silence before and after it). Empty for a
+  // sound of silence alone (a buffer not yet written), which keeps only its
+  // length.
   std::vector<float> body;
+  uint32_t silentFrames = 0;
   // The first and the last frames as heard when the sound loops: there the
   // filter sees the other end of the sound instead of silence. Either may be
   // shorter than the body; beyond them the body holds.
   std::vector<float> loopHead;
   std::vector<float> loopTail;
 
-  uint32_t Frames() const { return static_cast<uint32_t>(body.size() / static_cast<size_t>(channels)); }
+  uint32_t Frames() const {
+    return body.empty() ? silentFrames : static_cast<uint32_t>(body.size() / static_cast<size_t>(channels));
+  }
   uint32_t HeadFrames() const { return static_cast<uint32_t>(loopHead.size() / static_cast<size_t>(channels)); }
   uint32_t TailFrames() const { return static_cast<uint32_t>(loopTail.size() / static_cast<size_t>(channels)); }
   // Output frame of a source frame (rounded up, so that a position set and
