@@ -54,10 +54,10 @@ void WriteBlockLine(const char* prefix, const BlockHeader* block) {
 
 }  // namespace
 
-void* TrackedAlloc(size_t size, const char* file, int line) {
-  // The header stores the size in 32 bits: larger requests fail like an
-  // exhausted heap instead of being recorded wrongly.
-  void* raw = size <= UINT32_MAX ? std::malloc(size + sizeof(BlockHeader)) : nullptr;
+namespace {
+
+// Links a fresh block (or a failed one, null) into the list.
+void* Track(void* raw, size_t size, const char* file, int line) {
   if (!raw) {
     DumpTrackedAllocations();
     return nullptr;
@@ -79,10 +79,18 @@ void* TrackedAlloc(size_t size, const char* file, int line) {
   return block + 1;
 }
 
+}  // namespace
+
+// The header stores the size in 32 bits: larger requests fail like an
+// exhausted heap instead of being recorded wrongly.
+void* TrackedAlloc(size_t size, const char* file, int line) {
+  return Track(size <= UINT32_MAX ? std::malloc(size + sizeof(BlockHeader)) : nullptr, size, file, line);
+}
+
+// calloc leaves pages fresh from the system as they are (already zero), so
+// the large zeroed tables that are mostly never touched cost no memory.
 void* TrackedAllocZeroed(size_t size, const char* file, int line) {
-  void* p = TrackedAlloc(size, file, line);
-  if (p) std::memset(p, 0, size);
-  return p;
+  return Track(size <= UINT32_MAX ? std::calloc(1, size + sizeof(BlockHeader)) : nullptr, size, file, line);
 }
 
 int TrackedFree(void* pointer) {
