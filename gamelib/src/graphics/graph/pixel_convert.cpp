@@ -21,6 +21,85 @@ int NearestIndex(const ColorFormat& f, uint32_t rgb) {
                              static_cast<int>(rgb & 0xFF));
 }
 
+// Where every value of one source channel lands in the destination pixel.
+struct ChannelTable {
+  uint32_t mask;
+  int shift;
+  uint32_t bits[256];
+};
+
+void FillChannelTable(ChannelTable* t, uint32_t mask, int shift, int width, uint32_t dstMask, int dstShift,
+                      int dstWidth) {
+  t->mask = mask;
+  t->shift = shift;
+  for (uint32_t v = 0; v < 256; ++v) t->bits[v] = (ResizeChannel(v, width, dstWidth) << dstShift) & dstMask;
+}
+
+// A source of masks no wider than 8 bits a channel goes into a mask format a
+// lookup per channel: the values PackPixel(ReadPixel()) gives, without the
+// arithmetic per pixel.
+struct PackTables {
+  uint32_t base;  // spare bits, and a full alpha where the source has none
+  ChannelTable channel[4];
+};
+
+bool TablesFit(const ColorFormat& sf, const ColorFormat& df) {
+  const bool paletteSource = sf.PixelByte == 1 && sf.ColorBitDepth == 8 && sf.SpareMask == 0xFF000000u;
+  auto small = [](uint32_t mask, int shift) { return shift < 32 && (mask >> shift) <= 0xFFu; };
+  return !paletteSource && !IsPaletteScreen(sf) && !IsPaletteScreen(df) && sf.PixelByte >= 1 && sf.PixelByte <= 4 &&
+         small(sf.RedMask, sf.RedShift) && small(sf.GreenMask, sf.GreenShift) && small(sf.BlueMask, sf.BlueShift) &&
+         small(sf.AlphaMask, sf.AlphaShift);
+}
+
+void FillPackTables(const ColorFormat& sf, const ColorFormat& df, PackTables* t) {
+  FillChannelTable(&t->channel[0], sf.RedMask, sf.RedShift, sf.RedWidth, df.RedMask, df.RedShift, df.RedWidth);
+  FillChannelTable(&t->channel[1], sf.GreenMask, sf.GreenShift, sf.GreenWidth, df.GreenMask, df.GreenShift,
+                   df.GreenWidth);
+  FillChannelTable(&t->channel[2], sf.BlueMask, sf.BlueShift, sf.BlueWidth, df.BlueMask, df.BlueShift, df.BlueWidth);
+  const bool alphaIn = sf.AlphaWidth != 0 && df.AlphaWidth != 0;
+  FillChannelTable(&t->channel[3], alphaIn ? sf.AlphaMask : 0, sf.AlphaShift, sf.AlphaWidth,
+                   alphaIn ? df.AlphaMask : 0, df.AlphaShift, df.AlphaWidth);
+  t->base = df.SpareMask;
+  if (df.AlphaWidth && !sf.AlphaWidth) t->base |= (((1u << df.AlphaWidth) - 1u) << df.AlphaShift) & df.AlphaMask;
+}
+
+template <int In, int Out>
+void ConvertRowByTables(const PackTables& t, const uint8_t* in, uint8_t* out, int w) {
+  for (int x = 0; x < w; ++x, in += In, out += Out) {
+    uint32_t v = in[0];
+    if constexpr (In > 1) v |= static_cast<uint32_t>(in[1]) << 8;
+    if constexpr (In > 2) v |= static_cast<uint32_t>(in[2]) << 16;
+    if constexpr (In > 3) v |= static_cast<uint32_t>(in[3]) << 24;
+    uint32_t packed = t.base;
+    for (const ChannelTable& c : t.channel) packed |= c.bits[(v & c.mask) >> c.shift];
+    for (int i = 0; i < Out; ++i) out[i] = static_cast<uint8_t>(packed >> (8 * i));
+  }
+}
+
+using TableRow = void (*)(const PackTables&, const uint8_t*, uint8_t*, int);
+
+template <int Out>
+TableRow TableRowFor(int inBytes) {
+  constexpr TableRow kRows[] = {ConvertRowByTables<1, Out>, ConvertRowByTables<2, Out>, ConvertRowByTables<3, Out>,
+                                ConvertRowByTables<4, Out>};
+  return kRows[inBytes - 1];
+}
+
+void ConvertRectByTables(const DecodedImage& img, int sx, int sy, int w, int h, uint8_t* dst, int dstPitch,
+                         const ColorFormat& df) {
+  PackTables tables;
+  FillPackTables(img.format, df, &tables);
+  const int inBytes = img.format.PixelByte, outBytes = df.PixelByte ? df.PixelByte : 1;
+  const TableRow row = outBytes == 2   ? TableRowFor<2>(inBytes)
+                       : outBytes == 4 ? TableRowFor<4>(inBytes)
+                       : outBytes == 3 ? TableRowFor<3>(inBytes)
+                                       : TableRowFor<1>(inBytes);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* in = img.pixels + static_cast<size_t>(sy + y) * img.pitch + static_cast<size_t>(sx) * inBytes;
+    row(tables, in, dst + static_cast<size_t>(y) * dstPitch, w);
+  }
+}
+
 }  // namespace
 
 uint32_t ResizeChannel(uint32_t value, int fromBits, int toBits) {
@@ -69,6 +148,10 @@ void ConvertImageRect(const DecodedImage& img, const DecodedImage* alpha, int sx
                       uint8_t* dst, int dstPitch, const ColorFormat& df) {
   const int inBytes = img.format.PixelByte, outBytes = df.PixelByte ? df.PixelByte : 1;
   const bool paletteScreen = df.ColorBitDepth == 8 && df.RedMask != 0xFF;
+  if (!alpha && !paletteScreen && TablesFit(img.format, df)) {
+    ConvertRectByTables(img, sx, sy, w, h, dst, dstPitch, df);
+    return;
+  }
   for (int y = 0; y < h; ++y) {
     const uint8_t* in = img.pixels + static_cast<size_t>(sy + y) * img.pitch + static_cast<size_t>(sx) * inBytes;
     const uint8_t* ain = alpha ? alpha->pixels + static_cast<size_t>(sy + y) * alpha->pitch +
