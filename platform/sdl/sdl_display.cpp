@@ -97,6 +97,7 @@ void SdlDisplay::RestoreMode() { fullScreen_ = false; }
 DisplayMode SdlDisplay::CurrentMode() { return fullScreen_ ? mode_ : DesktopMode(); }
 
 void SdlDisplay::DropRenderer() {
+  if (renderer_) OnMainWindowGoing(nullptr);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   SDL_FreeSurface(frame_);
@@ -120,6 +121,7 @@ bool SdlDisplay::EnsureRenderer(const Picture& p) {
     if (!renderer_) return false;
     SDL_RendererInfo info;
     softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    OnMainWindowGoing([this] { DropRenderer(); });
     SDL_RenderSetVSync(renderer_, presentSync_ ? 1 : 0);
   }
   if (!texture_ || textureW_ != p.width || textureH_ != p.height || textureBits_ != p.bitsPerPixel) {

@@ -3,12 +3,15 @@
 // queue, as they would on a host whose messages belong to the window's thread.
 #include "sdl/sdl_window.h"
 
+#include <utility>
+
 #include "sdl/sjis_text.h"
 
 namespace platform {
 namespace {
 
 SDL_Window* g_mainWindow = nullptr;
+std::function<void()> g_letGo;
 
 WindowEvent Event(WindowEventKind kind, int value = 0) {
   WindowEvent e;
@@ -24,6 +27,8 @@ bool SameDesktop(const DesktopInfo& a, const DesktopInfo& b) {
 }  // namespace
 
 SDL_Window* MainSdlWindow() { return g_mainWindow; }
+
+void OnMainWindowGoing(std::function<void()> letGo) { g_letGo = std::move(letGo); }
 
 // The process ends with the window; SDL is not shut down from a static
 // destructor, where other services may still hold its objects.
@@ -112,6 +117,7 @@ bool SdlWindow::Create(const std::string& title, const WindowRect& r, WindowStyl
 
 void SdlWindow::Destroy() {
   if (!window_) return;
+  if (std::function<void()> letGo = std::exchange(g_letGo, nullptr)) letGo();
   SDL_DestroyWindow(window_);
   window_ = nullptr;
   g_mainWindow = nullptr;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -14,6 +15,10 @@
 namespace platform {
 
 SDL_Window* MainSdlWindow();
+// What draws into the main window (the display's renderer) is told to let go
+// of it just before the window is destroyed: SDL frees the window at once, and
+// a renderer taken down later would read the freed window. Null: nothing to tell.
+void OnMainWindowGoing(std::function<void()> letGo);
 
 // The desktop's size, depth and refresh rate as SDL reports them, the depth
 // counted as stored bytes per pixel x 8 (X11 calls a 4-byte desktop "depth

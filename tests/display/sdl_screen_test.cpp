@@ -12,6 +12,7 @@
 #include "lib/bmp_file.h"
 #include "lib/log_capture.h"
 #include "platform/host_services.h"
+#include "platform/window.h"
 #include "sdl/sdl_display.h"
 #include "sdl/sdl_window.h"
 #include "temp_dir.h"
@@ -196,6 +197,26 @@ TEST_F(SdlScreenTest, PictureOnTheWindowSurfaceMatchesTheRenderersCopy) {
     EXPECT_EQ(0u, differing) << c.name << ": first at " << first % ww[0] << "," << first / ww[0] << " surface "
                              << std::hex << shown[0][first] << " renderer " << shown[1][first];
   }
+}
+
+// A window closed while the game runs goes before the display does: the
+// renderer on it is taken down first, not left to read the freed window when
+// LibEnd shuts the display.
+TEST_F(SdlScreenTest, AClosedWindowTakesItsRendererWithIt) {
+  ChangeWindowMode(1);
+  ASSERT_EQ(0, SetScreenMode(320, 240, 16, 0));
+  ASSERT_EQ(0, LibInit());
+  ASSERT_EQ(0, SetDrawTarget(DRAW_TARGET_BACK));
+  EXPECT_EQ(0, PresentScreen());
+  std::vector<uint32_t> window;
+  int ww = 0, wh = 0;
+  ASSERT_TRUE(display->ReadWindow(&window, &ww, &wh)) << "nothing presented";
+  platform::Installed<platform::Window>()->PostEvent({platform::WindowEventKind::Close});
+  for (int i = 0; i < 100 && ProcessMessage() == 0; ++i) {
+  }
+  ASSERT_EQ(-1, ProcessMessage()) << "the window did not close";
+  EXPECT_FALSE(display->ReadWindow(&window, &ww, &wh)) << "the display still holds a renderer of the closed window";
+  EXPECT_EQ(0, LibEnd());
 }
 
 }  // namespace
