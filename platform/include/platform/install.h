@@ -8,34 +8,36 @@
 
 namespace platform {
 
+namespace detail {
 template <typename Interface>
 Interface*& InstalledSlot() {
   static Interface* slot = nullptr;
   return slot;
 }
+}  // namespace detail
 
 // The interface is named, never deduced: a FakeDisplay goes in as a Display.
 template <typename Interface>
 void Install(std::type_identity_t<Interface>* implementation) {
-  InstalledSlot<Interface>() = implementation;
+  detail::InstalledSlot<Interface>() = implementation;
 }
 
 // What is installed, or null.
 template <typename Interface>
 Interface* Installed() {
-  return InstalledSlot<Interface>();
+  return detail::InstalledSlot<Interface>();
 }
 
 // What is installed; the caller knows something is.
 template <typename Interface>
 Interface& Service() {
-  return *InstalledSlot<Interface>();
+  return *detail::InstalledSlot<Interface>();
 }
 
 // What is installed, or the owner's own implementation when nothing is.
 template <typename Interface>
 Interface& InstalledOr(Interface& fallback) {
-  Interface* installed = InstalledSlot<Interface>();
+  Interface* installed = detail::InstalledSlot<Interface>();
   return installed ? *installed : fallback;
 }
 
