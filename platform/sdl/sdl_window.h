@@ -28,28 +28,9 @@ bool ReadDesktopMode(DisplayMode* mode);
 class SdlWindow : public Window {
  public:
   ~SdlWindow() override;
-  DesktopInfo Desktop() override;
-  bool RegisterClass(int iconId) override;
-  void UnregisterClass() override;
-  void SetClassIcon(int iconId) override;
-  WindowRect AdjustRect(const WindowRect& client, WindowStyle style) override;
-  bool Create(const std::string& title, const WindowRect& window, WindowStyle style) override;
-  void Destroy() override;
-  bool Exists() override;
-  void Show() override;
-  void SetTitle(const std::string& title) override;
-  void SetStyle(WindowStyle style) override;
-  void SetWindowRect(const WindowRect& window, bool redraw) override;
-  WindowRect GetWindowRect() override;
-  WindowRect GetClientRect() override;
-  void BringToFront(bool topmost) override;
-  void ShowCursor(bool show) override;
-  void InhibitScreenSaver(bool inhibit) override;
-  void EnableTextInput(bool enable) override;
-  bool PeekEvent(WindowEvent* event) override;
-  bool TakeEvent(WindowEvent* event) override;
-  bool TakeEventOfKind(WindowEventKind kind, WindowEvent* event) override;
-  void PostEvent(const WindowEvent& event) override;
+#define WINDOW_OPERATION(Ret, Name, Params) Ret Name Params override;
+#include "platform/window_operations.h"
+#undef WINDOW_OPERATION
 
  private:
   bool VideoUp();
