@@ -9,4 +9,5 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 cd "$root/build"
 ctest --output-on-failure -j"$(nproc)" --timeout 600
 cd "$root"
+bash "$root/scripts/web_test.sh"
 bash "$root/scripts/fuzz.sh" 15

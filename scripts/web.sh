@@ -3,8 +3,9 @@
 # .wasm and worker, and zumbat.data (the game's archive and the fonts it draws
 # with). The libraries are built once into a cache kept across clones,
 # ~/.cache/zumbat/web-deps-<recipe> (WEB_DEPS names another folder), named
-# after the recipe, scripts/web_deps.sh, so that a changed recipe builds anew. With --serve, then serves the page on 127.0.0.1:PORT (8080)
-# with the cross-origin isolation the game's threads need.
+# after the recipe, scripts/web_deps.sh, so that a changed recipe builds anew.
+# With --serve, then serves the page on 127.0.0.1:PORT (8080) with the
+# cross-origin isolation the game's threads need.
 # Usage: web.sh [--serve [PORT]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,6 +16,9 @@ bash "$root/scripts/setup.sh"
 export NODE_PATH=/usr/share/nodejs
 mkdir -p "$out"
 bash "$root/scripts/web_deps.sh" "$deps"
+# Held while the build reads the libraries: web_deps.sh rebuilds none meanwhile.
+exec 9<"$deps/lock"
+flock -s 9
 
 # The archive is packed by the host's own glapack.
 glapack=$root/build/glapack
@@ -40,7 +44,11 @@ emcmake cmake -S "$out/src" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$deps/prefix" -DCMAKE_FIND_ROOT_PATH="$deps/prefix" \
   -DPKG_CONFIG_USE_CMAKE_PREFIX_PATH=ON -DPKG_CONFIG_ARGN=--static >/dev/null
 cmake --build "$out/cmake" -j"$(nproc)" --target zumbat
-cp "$out"/cmake/zumbat.{js,wasm,worker.js,data} "$root/platform/web/index.html" "$out/"
+# Each file of the page is replaced whole: copied beside it, then renamed.
+for file in "$out"/cmake/zumbat.{js,wasm,worker.js,data} "$root/platform/web/index.html"; do
+  cp "$file" "$out/.$(basename "$file").new"
+  mv -f "$out/.$(basename "$file").new" "$out/$(basename "$file")"
+done
 echo "web: the page is in $out"
 
 if [ "${1:-}" = "--serve" ]; then

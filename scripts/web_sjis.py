@@ -8,7 +8,7 @@ hex escape), and a trail byte 0x5C never reads as a backslash.
 
 Usage: web_sjis.py SOURCE_ROOT DEST_ROOT
 Files are written only when their contents change, so rebuilds stay
-incremental."""
+incremental; copies whose source is gone are deleted."""
 import os
 import sys
 
@@ -52,6 +52,20 @@ def main(src, dest):
         if rel.endswith(SOURCES) and not data.isascii():
             data = escaped(data.decode("utf-8")).encode("utf-8")
         write_if_changed(os.path.join(dest, rel), data)
+    remove_stale(dest, set(files))
+
+
+def remove_stale(dest, kept):
+    """Deletes the copies under DEST's folders that are not in KEPT, and
+    the folders left empty."""
+    for folder in FOLDERS:
+        for dirpath, _, names in os.walk(os.path.join(dest, folder), topdown=False):
+            for name in names:
+                path = os.path.join(dirpath, name)
+                if os.path.relpath(path, dest) not in kept:
+                    os.remove(path)
+            if not os.listdir(dirpath):
+                os.rmdir(dirpath)
 
 
 if __name__ == "__main__":
