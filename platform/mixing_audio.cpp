@@ -18,6 +18,20 @@ uint64_t Digest(const std::vector<uint8_t>& bytes) {
   return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+// The mix as 16-bit little-endian stereo: each sample clamped and rounded to
+// the nearest integer, halves to even, as lrint rounds. Adding and taking
+// away 1.5 x 2^23 leaves a float of magnitude below 2^22 rounded that way
+// (the sum's unit is 1), in a loop the compiler can vectorise.
+void WriteStereo16(const float* mix, size_t frames, uint8_t* dst) {
+  constexpr float kRound = 12582912.0f;
+  for (size_t i = 0; i < frames * 2; ++i) {
+    const float clamped = std::min(std::max(mix[i], -32768.0f), 32767.0f);
+    const auto value = static_cast<uint16_t>(static_cast<int32_t>((clamped + kRound) - kRound));
+    dst[2 * i] = static_cast<uint8_t>(value & 0xFF);
+    dst[2 * i + 1] = static_cast<uint8_t>(value >> 8);
+  }
+}
+
 // A stretch of converted frames that can be added without a check per frame.
 struct Run {
   const float* samples;
@@ -287,6 +301,7 @@ void MixingAudio::Render(void* out, size_t bytes) {
   }
   uint8_t* dst = static_cast<uint8_t*>(out);
   std::memset(dst, output_.bitsPerSample == 8 ? 0x80 : 0, bytes);
+  if (output_.channels == 2 && output_.bitsPerSample == 16) return WriteStereo16(mix_.data(), frames, dst);
   for (size_t i = 0; i < frames; ++i) {
     for (int c = 0; c < output_.channels; ++c) {
       float s = output_.channels == 2 ? mix_[i * 2 + c] : (mix_[i * 2] + mix_[i * 2 + 1]) * 0.5f;

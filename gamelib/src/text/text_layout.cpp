@@ -49,12 +49,25 @@ void WritePixel(uint8_t* p, int bytes, uint32_t v) {
 struct PlotColor {
   uint32_t value;
   uint32_t channel[3];
+  bool rgb32;  // the target holds 4-byte pixels of 8-bit red, green and blue at 16, 8 and 0
 };
 
 PlotColor ColorOf(const ColorFormat& f, uint32_t value) {
+  const bool rgb32 = std::endian::native == std::endian::little && f.PixelByte == 4 && f.RedMask == 0xFF0000u &&
+                     f.GreenMask == 0xFF00u && f.BlueMask == 0xFFu && f.RedShift == 16 && f.GreenShift == 8 &&
+                     f.BlueShift == 0 && f.RedWidth == 8 && f.GreenWidth == 8 && f.BlueWidth == 8;
   return {value,
           {Channel(value, f.RedMask, f.RedShift, f.RedWidth), Channel(value, f.GreenMask, f.GreenShift, f.GreenWidth),
-           Channel(value, f.BlueMask, f.BlueShift, f.BlueWidth)}};
+           Channel(value, f.BlueMask, f.BlueShift, f.BlueWidth)},
+          rgb32};
+}
+
+// Plot's mix on such a pixel, without the general format's shifts.
+uint32_t MixRgb32(const PlotColor& color, uint32_t d, int coverage) {
+  auto mix = [&](int i, int shift) {
+    return (color.channel[i] * coverage + ((d >> shift) & 0xFF) * (16 - coverage)) / 16;
+  };
+  return mix(0, 16) << 16 | mix(1, 8) << 8 | mix(2, 0);
 }
 
 // Mixes colour over the pixel p with coverage a of 16; full coverage writes.
@@ -69,8 +82,9 @@ void Plot(const TextSurface& s, uint8_t* p, const PlotColor& color, int coverage
   auto mix = [&](int i, uint32_t mask, int shift, int width) {
     return (color.channel[i] * coverage + Channel(d, mask, shift, width) * (16 - coverage)) / 16;
   };
-  uint32_t v = Pack(f, mix(0, f.RedMask, f.RedShift, f.RedWidth), mix(1, f.GreenMask, f.GreenShift, f.GreenWidth),
-                    mix(2, f.BlueMask, f.BlueShift, f.BlueWidth));
+  uint32_t v = color.rgb32 ? MixRgb32(color, d, coverage) | f.SpareMask
+                           : Pack(f, mix(0, f.RedMask, f.RedShift, f.RedWidth), mix(1, f.GreenMask, f.GreenShift, f.GreenWidth),
+                                  mix(2, f.BlueMask, f.BlueShift, f.BlueWidth));
   if (f.AlphaWidth) {
     // Glyph pixels on a surface with alpha keep their coverage as alpha.
     v |= ((((1u << f.AlphaWidth) - 1) * static_cast<uint32_t>(coverage) / 16) << f.AlphaShift);
@@ -78,15 +92,20 @@ void Plot(const TextSurface& s, uint8_t* p, const PlotColor& color, int coverage
   WritePixel(p, bytes, v);
 }
 
+// How a font's cache holds a glyph pixel: one bit, or a byte of 1 body and
+// 2 edge, or a byte of body and edge levels (a nibble each) when smoothed.
+enum class CacheKind { Bits, Levels, Smooth };
+
 // The cache value at (gx, gy) of a glyph as (body, edge) coverages of 16.
+template <CacheKind K>
 void Coverage(const FontRecord* f, const uint8_t* image, int gx, int gy, int* body, int* edge) {
   *body = *edge = 0;
-  if (f->fontType == 0) {
+  if constexpr (K == CacheKind::Bits) {
     if (image[static_cast<size_t>(gy) * f->cachePitch + (gx >> 3)] & (0x80 >> (gx & 7))) *body = 16;
     return;
   }
   const uint8_t v = image[static_cast<size_t>(gy) * f->cachePitch + gx];
-  if (!(f->fontType & kFontTypeSmooth)) {
+  if constexpr (K == CacheKind::Levels) {
     if (v == 1) *body = 16;
     if (v == 2) *edge = 16;
     return;
@@ -96,8 +115,9 @@ void Coverage(const FontRecord* f, const uint8_t* image, int gx, int gy, int* bo
 }
 
 // The glyph's box on the target, cut to the clip.
-void DrawGlyph(const TextLayoutRequest& r, const PlotColor& body, const PlotColor& edge, const GlyphSlot* slot,
-               int left, int top) {
+template <CacheKind K>
+void DrawGlyphOf(const TextLayoutRequest& r, const PlotColor& body, const PlotColor& edge, const GlyphSlot* slot,
+                 int left, int top) {
   const FontRecord* f = r.font;
   const uint8_t* image = SlotImage(f, slot);
   const int w = r.vertical ? slot->height : slot->width;
@@ -114,12 +134,19 @@ void DrawGlyph(const TextLayoutRequest& r, const PlotColor& body, const PlotColo
       const int gy = r.vertical ? slot->height - 1 - (tx - left) : ty - top;
       if (gx >= f->cellWidth || gy >= f->slotHeight) continue;
       int bodyCover = 0, edgeCover = 0;
-      Coverage(f, image, gx, gy, &bodyCover, &edgeCover);
+      Coverage<K>(f, image, gx, gy, &bodyCover, &edgeCover);
       uint8_t* p = row + static_cast<std::ptrdiff_t>(tx - s.left) * bytes;
       if (edgeCover) Plot(s, p, edge, edgeCover);
       if (bodyCover) Plot(s, p, body, bodyCover);
     }
   }
+}
+
+void DrawGlyph(const TextLayoutRequest& r, const PlotColor& body, const PlotColor& edge, const GlyphSlot* slot,
+               int left, int top) {
+  if (r.font->fontType == 0) return DrawGlyphOf<CacheKind::Bits>(r, body, edge, slot, left, top);
+  if (!(r.font->fontType & kFontTypeSmooth)) return DrawGlyphOf<CacheKind::Levels>(r, body, edge, slot, left, top);
+  DrawGlyphOf<CacheKind::Smooth>(r, body, edge, slot, left, top);
 }
 
 }  // namespace

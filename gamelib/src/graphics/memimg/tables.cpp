@@ -38,6 +38,13 @@ void BuildRuns(MEMIMG* img) {
   }
 }
 
+// Whether the pixel of `bytes` bytes that value stands for repeats one byte.
+bool SameBytes(uint32_t value, int bytes) {
+  for (int i = 1; i < bytes; ++i)
+    if ((value >> (8 * i) & 0xFF) != (value & 0xFF)) return false;
+  return true;
+}
+
 }  // namespace
 
 void MemImgUpdateTables(MEMIMG* img) {
@@ -60,6 +67,19 @@ int MemImgClear(MEMIMG* img, const LibRect* rect, uint32_t value) {
   if (r.right <= r.left || r.bottom <= r.top) return 0;
   const int bytes = MemImgPixelBytes(img->kind, img->paletteFlag, img->alphaFlag);
   const int n = r.right - r.left;
+  if (SameBytes(value, bytes)) {
+    // Every byte the same (black, for one): rows of memset, or one for an
+    // image cleared whole.
+    const size_t rowBytes = static_cast<size_t>(n) * bytes;
+    if (rowBytes == static_cast<size_t>(img->pitch)) {
+      std::memset(MemImgRow(img, r.top), static_cast<int>(value & 0xFF), rowBytes * (r.bottom - r.top));
+    } else {
+      for (int y = r.top; y < r.bottom; ++y)
+        std::memset(MemImgRow(img, y) + r.left * bytes, static_cast<int>(value & 0xFF), rowBytes);
+    }
+    MemImgInvalidateTables(img);
+    return 0;
+  }
   for (int y = r.top; y < r.bottom; ++y) {
     uint8_t* row = MemImgRow(img, y) + r.left * bytes;
     if (bytes == 1) {
