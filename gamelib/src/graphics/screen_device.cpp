@@ -18,7 +18,7 @@ namespace {
 
 ScreenMode& Mode() { return CurrentScreenMode(); }
 
-platform::Display& Dsp() { return platform::Service<platform::Display>(); }
+using platform::Dsp;
 
 int Or(int value, int fallback) { return value == 0 ? fallback : value; }
 

@@ -117,7 +117,7 @@ void ShowBuffer(const MEMIMG& image, bool wait) {
     h = ScaledSide(image.height);
   }
   if (wait) WaitForVSync();
-  platform::Service<platform::Display>().Present(p, x, y, w, h);
+  platform::Dsp().Present(p, x, y, w, h);
 }
 
 }  // namespace gamelib

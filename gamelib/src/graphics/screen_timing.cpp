@@ -15,7 +15,7 @@
 namespace gamelib {
 namespace {
 
-platform::Display& Dsp() { return platform::Service<platform::Display>(); }
+using platform::Dsp;
 
 // Polls sleep a millisecond between looks so that a wait never spins a core.
 // The emulated blank lasts longer than one such step.

@@ -36,5 +36,6 @@ bool AllServicesInstalled();
 
 inline System& Sys() { return Service<System>(); }
 inline Window& Win() { return Service<Window>(); }
+inline Display& Dsp() { return Service<Display>(); }
 
 }  // namespace platform
