@@ -185,3 +185,68 @@ TEST_F(HostGlyphs, TheGamesStringsDrawTheServicesGlyphs) {
     DeleteFontHandle(h);
   }
 }
+
+// Smoothed strings, plain and edged, with glyphs pulled together so that
+// their partly covered pixels overlap: the font screen holds, pixel for
+// pixel, each glyph's edge then body mixed in turn over what is there, at
+// coverage c of 16 ((colour c + there (16 - c)) / 16 a channel, alpha
+// 255 c / 16) and written whole at full coverage.
+TEST_F(HostGlyphs, SmoothedGlyphsMixTheirPartlyCoveredPixels) {
+  struct Case {
+    int type, edge, spacing;
+  } cases[] = {{2, -1, 0}, {2, -1, -4}, {3, 2, -3}};
+  const char* text = "TOP 5 ZUMBAT 0123 WAVY";
+  const uint32_t body = 0xFFE08020, edge = 0xFF2040A0;
+  auto mix = [](uint32_t there, uint32_t colour, int c) {
+    if (c >= 16) return colour;
+    uint32_t v = (255u * c / 16) << 24;
+    for (int shift : {16, 8, 0})
+      v |= (((colour >> shift & 0xFF) * c + (there >> shift & 0xFF) * (16 - c)) / 16) << shift;
+    return v;
+  };
+  for (const Case& c : cases) {
+    const int h = CreateFontToHandle("ＭＳゴシック", 20, 0, c.type, -1, c.edge, 0, -1, -1);
+    ASSERT_GE(h, 0);
+    FontRecord* f = FontFromHandle(h);
+    f->spacing = c.spacing;
+    ASSERT_EQ(DrawTextWithFont(3, 40, text, body, h, edge, 0), 0);
+    const testsupport::MemoryGraphics::Buffer& screen = gfx.graphs.at(f->fontScreen);
+    std::vector<uint32_t> want(screen.pixels.size(), 0);
+    CharCell cells[64];
+    const int n = PrepareTextGlyphs(f, text, -1, cells);
+    // The string's box: its final pen position by the cell height.
+    int width = 0;
+    for (int i = 0; i < n; ++i) {
+      ASSERT_NE(f->codeMap[CellKey(cells[i])].slot, nullptr);
+      width += f->codeMap[CellKey(cells[i])].slot->advance + f->spacing;
+    }
+    int pen = 0, partial = 0, twice = 0;
+    for (int i = 0; i < n; ++i) {
+      const GlyphSlot* slot = f->codeMap[CellKey(cells[i])].slot;
+      const uint8_t* image = SlotImage(f, slot);
+      for (int gy = 0; gy < slot->height && gy < f->slotHeight; ++gy)
+        for (int gx = 0; gx < slot->width && gx < f->cellWidth; ++gx) {
+          const uint8_t v = image[gy * f->cachePitch + gx];
+          const int x = pen + slot->xOffset + gx, y = slot->yOffset + gy;
+          if (!v || x < 0 || y < 0 || x >= width || y >= f->cellHeight) continue;
+          uint32_t& p = want[static_cast<size_t>(y) * screen.w + x];
+          twice += p != 0;
+          if (v >> 4) p = mix(p, edge, (v >> 4) + 1);
+          if (v & 0x0F) p = mix(p, body, (v & 0x0F) + 1);
+          partial += (p >> 24) != 0 && (p >> 24) != 0xFF;
+        }
+      pen += slot->advance + f->spacing;
+    }
+    EXPECT_GT(partial, 100) << "type " << c.type;
+    if (c.spacing < 0) {
+      EXPECT_GT(twice, 10) << "type " << c.type << " spacing " << c.spacing;
+    }
+    int differences = 0;
+    for (size_t i = 0; i < want.size(); ++i)
+      if (want[i] != screen.pixels[i] && ++differences < 10)
+        ADD_FAILURE() << "type " << c.type << " spacing " << c.spacing << " at " << i % screen.w << "," << i / screen.w
+                      << std::hex << " got " << screen.pixels[i] << " want " << want[i];
+    EXPECT_EQ(differences, 0);
+    DeleteFontHandle(h);
+  }
+}
