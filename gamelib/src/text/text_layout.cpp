@@ -50,16 +50,25 @@ struct PlotColor {
   uint32_t value;
   uint32_t channel[3];
   bool rgb32;  // the target holds 4-byte pixels of 8-bit red, green and blue at 16, 8 and 0
+  // What a pixel mixed at coverage c of 16 holds besides its colour: the
+  // target's spare bits and, on a surface with alpha, the coverage as alpha.
+  uint32_t beside[16];
 };
 
 PlotColor ColorOf(const ColorFormat& f, uint32_t value) {
   const bool rgb32 = std::endian::native == std::endian::little && f.PixelByte == 4 && f.RedMask == 0xFF0000u &&
                      f.GreenMask == 0xFF00u && f.BlueMask == 0xFFu && f.RedShift == 16 && f.GreenShift == 8 &&
                      f.BlueShift == 0 && f.RedWidth == 8 && f.GreenWidth == 8 && f.BlueWidth == 8;
-  return {value,
-          {Channel(value, f.RedMask, f.RedShift, f.RedWidth), Channel(value, f.GreenMask, f.GreenShift, f.GreenWidth),
-           Channel(value, f.BlueMask, f.BlueShift, f.BlueWidth)},
-          rgb32};
+  PlotColor c{value,
+              {Channel(value, f.RedMask, f.RedShift, f.RedWidth), Channel(value, f.GreenMask, f.GreenShift, f.GreenWidth),
+               Channel(value, f.BlueMask, f.BlueShift, f.BlueWidth)},
+              rgb32,
+              {}};
+  for (uint32_t coverage = 0; coverage < 16; ++coverage) {
+    c.beside[coverage] = f.SpareMask;
+    if (f.AlphaWidth) c.beside[coverage] |= (((1u << f.AlphaWidth) - 1) * coverage / 16) << f.AlphaShift;
+  }
+  return c;
 }
 
 // Plot's mix on such a pixel, without the general format's shifts.
@@ -82,14 +91,35 @@ void Plot(const TextSurface& s, uint8_t* p, const PlotColor& color, int coverage
   auto mix = [&](int i, uint32_t mask, int shift, int width) {
     return (color.channel[i] * coverage + Channel(d, mask, shift, width) * (16 - coverage)) / 16;
   };
-  uint32_t v = color.rgb32 ? MixRgb32(color, d, coverage) | f.SpareMask
-                           : Pack(f, mix(0, f.RedMask, f.RedShift, f.RedWidth), mix(1, f.GreenMask, f.GreenShift, f.GreenWidth),
-                                  mix(2, f.BlueMask, f.BlueShift, f.BlueWidth));
-  if (f.AlphaWidth) {
-    // Glyph pixels on a surface with alpha keep their coverage as alpha.
-    v |= ((((1u << f.AlphaWidth) - 1) * static_cast<uint32_t>(coverage) / 16) << f.AlphaShift);
+  const uint32_t v = color.rgb32 ? MixRgb32(color, d, coverage)
+                                 : Pack(f, mix(0, f.RedMask, f.RedShift, f.RedWidth), mix(1, f.GreenMask, f.GreenShift, f.GreenWidth),
+                                        mix(2, f.BlueMask, f.BlueShift, f.BlueWidth));
+  WritePixel(p, bytes, v | color.beside[coverage]);
+}
+
+using Pixel32 = uint32_t __attribute__((may_alias));
+
+// Plot on a pixel of 4-byte RGB.
+uint32_t PlotRgb32(const PlotColor& color, uint32_t d, int coverage) {
+  return coverage >= 16 ? color.value : MixRgb32(color, d, coverage) | color.beside[coverage];
+}
+
+// A row of a smoothed glyph onto 4-byte RGB pixels, as Plot does it pixel by
+// pixel: empty cache bytes are passed over and full body coverage is
+// written at once, whatever edge lies under it.
+void SmoothRowRgb32(Pixel32* d, const uint8_t* v, int n, const PlotColor& body, const PlotColor& edge) {
+  for (int i = 0; i < n; ++i) {
+    const uint8_t c = v[i];
+    if (!c) continue;
+    if ((c & 0x0F) == 0x0F) {
+      d[i] = body.value;
+      continue;
+    }
+    uint32_t p = d[i];
+    if (c >> 4) p = PlotRgb32(edge, p, (c >> 4) + 1);
+    if (c & 0x0F) p = PlotRgb32(body, p, (c & 0x0F) + 1);
+    d[i] = p;
   }
-  WritePixel(p, bytes, v);
 }
 
 // How a font's cache holds a glyph pixel: one bit, or a byte of 1 body and
@@ -126,6 +156,15 @@ void DrawGlyphOf(const TextLayoutRequest& r, const PlotColor& body, const PlotCo
   const int y0 = std::max(top, r.clip.top), y1 = std::min(top + h, r.clip.bottom);
   const TextSurface& s = *r.target;
   const int bytes = s.format.PixelByte;
+  if (K == CacheKind::Smooth && !r.vertical && body.rgb32) {
+    const int n = std::min(x1, left + f->cellWidth) - x0;
+    for (int ty = y0; ty < std::min(y1, top + f->slotHeight); ++ty) {
+      uint8_t* row = s.pixels + static_cast<std::ptrdiff_t>(ty - s.top) * s.pitch;
+      SmoothRowRgb32(reinterpret_cast<Pixel32*>(row) + (x0 - s.left),
+                     image + static_cast<size_t>(ty - top) * f->cachePitch + (x0 - left), n, body, edge);
+    }
+    return;
+  }
   for (int ty = y0; ty < y1; ++ty) {
     uint8_t* row = s.pixels + static_cast<std::ptrdiff_t>(ty - s.top) * s.pitch;
     for (int tx = x0; tx < x1; ++tx) {
