@@ -457,7 +457,7 @@ TEST(RendererSpans, EveryLevelMatchesThePerPixelModel) {
     for (const Case& c : cases)
       for (int kind = 0; kind < 2; ++kind)
         for (int w : {1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 33, 64, 67})
-          for (int handling = 0; handling < 2; ++handling) {  // none, run table
+          for (int handling = 0; handling < 3; ++handling) {  // none, run table, each pixel tested
             Image src(w, 2, kind, 0, 0, c.storage == 2, 1), dst(w, 2, kind);
             for (int y = 0; y < 2; ++y)
               for (int x = 0; x < w; ++x) {
@@ -469,13 +469,15 @@ TEST(RendererSpans, EveryLevelMatchesThePerPixelModel) {
                 dst.Set(x, y, static_cast<uint32_t>(mt()) & (kind == 0 ? 0xFFFFu : 0xFFFFFFFFu));
               }
             MemImgUpdateTables(&src.m);
+            if (handling == 2) MemImgDropTables(&src.m);
+            const int trans = handling > 0;
             std::vector<uint32_t> before;
             for (int y = 0; y < 2; ++y)
               for (int x = 0; x < w; ++x) before.push_back(dst.Get(x, y));
-            MemImgDraw(&dst.m, &src.m, 0, 0, handling, State(dst.m, c.mode, c.p, c.brightness));
+            MemImgDraw(&dst.m, &src.m, 0, 0, trans, State(dst.m, c.mode, c.p, c.brightness));
             const int b[3] = {static_cast<int>(c.brightness >> 16 & 0xFF), static_cast<int>(c.brightness >> 8 & 0xFF),
                               static_cast<int>(c.brightness & 0xFF)};
-            ref::Setup rs{kind, c.storage, c.mode, c.p, {b[0], b[1], b[2]}, handling, -1, 0, nullptr};
+            ref::Setup rs{kind, c.storage, c.mode, c.p, {b[0], b[1], b[2]}, trans, -1, 0, nullptr};
             for (int y = 0; y < 2; ++y)
               for (int x = 0; x < w; ++x) {
                 const uint32_t want = ref::Draw(rs, src.Get(x, y), before[y * w + x]);

@@ -95,6 +95,8 @@ inline void BrightSpan(const SpanSet& v, uint16_t* d, const uint16_t* s, int n, 
 inline void BrightSpan(const SpanSet& v, uint32_t* d, const uint32_t* s, int n, const int* b) { v.bright32(d, s, n, b); }
 inline void AlphaCellSpan(const SpanSet& v, uint16_t* d, const uint32_t* s, int n) { v.alpha16(d, s, n); }
 inline void AlphaCellSpan(const SpanSet& v, uint32_t* d, const uint32_t* s, int n) { v.alpha32(d, s, n); }
+inline void KeyedAlphaCellSpan(const SpanSet& v, uint16_t* d, const uint32_t* s, int n) { v.keyedAlpha16(d, s, n); }
+inline void KeyedAlphaCellSpan(const SpanSet& v, uint32_t* d, const uint32_t* s, int n) { v.keyedAlpha32(d, s, n); }
 
 template <int Kind, Storage St, Op O, bool Br, bool Vw>
 struct Spans {
@@ -132,6 +134,17 @@ struct Spans {
     }
     for (int x = 0; x < n; ++x) d[x] = B::Translucent(d[x], S::Color(s[x], ctx), S::AlphaOf(s[x]), Vw ? f[x] : 0, ctx);
   }
+  // A row of cells under the per-pixel transparency rule; false where the
+  // plain loop has to run it.
+  static bool Keyed(PixelOf<Kind>* d, const CellOf<Kind, St>* s, int n) {
+    if constexpr (kAlphaCopy) {
+      if (const SpanSet* v = ActiveSpans()) {
+        KeyedAlphaCellSpan(*v, d, s, n);
+        return true;
+      }
+    }
+    return false;
+  }
 };
 
 template <int Kind, Storage St, Op O, bool Br, bool Vw, Trans Tr>
@@ -156,7 +169,7 @@ struct UnscaledLoop {
           Sp::Opaque(d, s, f, j.width, j.ctx);
         } else if constexpr (Tr == Trans::None) {
           Sp::Translucent(d, s, f, j.width, j.ctx);
-        } else {
+        } else if (!Sp::Keyed(d, s, j.width)) {
           for (int x = 0; x < j.width; ++x) Put<Kind, St, O, Br, Vw, Tr>(d + x, s[x], Vw ? f[x] : 0, j.ctx);
         }
       }

@@ -87,10 +87,20 @@ struct Kernels {
     return V::Shr16(V::Add16(V::Mul16(d, q), V::Mul16(s, a)), 8);
   }
 
+  // Keyed: where the alpha is 255 the cell itself is the pixel drawn (a
+  // mix at alpha 0 already leaves the pixel as it was).
+  template <bool Keyed>
   static void Alpha32(uint32_t* d, const uint32_t* s, int n) {
     Walk<4, 4>(d, s, n, [](uint8_t* dp, const uint8_t* sp) {
       const R dc = V::Load(dp), sc = V::Load(sp);
-      V::Store(dp, V::Narrow16(BlendLanes(V::WidenLo8(dc), V::WidenLo8(sc)), BlendLanes(V::WidenHi8(dc), V::WidenHi8(sc))));
+      const R mixed =
+          V::Narrow16(BlendLanes(V::WidenLo8(dc), V::WidenLo8(sc)), BlendLanes(V::WidenHi8(dc), V::WidenHi8(sc)));
+      if constexpr (Keyed) {
+        const R opaque = V::CmpEq32(V::And(sc, V::Set32(0xFF000000u)), V::Set32(0xFF000000u));
+        V::Store(dp, V::Or(V::And(opaque, sc), V::AndNot(opaque, mixed)));
+      } else {
+        V::Store(dp, mixed);
+      }
     });
   }
 
@@ -102,6 +112,7 @@ struct Kernels {
   }
 
   // Alpha cells: the colour in the low half, the alpha in bits 16-23.
+  template <bool Keyed>
   static void Alpha16(uint16_t* d, const uint32_t* s, int n) {
     Walk<2, 4>(d, s, n, [](uint8_t* dp, const uint8_t* sp) {
       const R c0 = V::Load(sp), c1 = V::Load(sp + kBytes);
@@ -109,7 +120,13 @@ struct Kernels {
       const R alpha = V::Pack32To16(V::And(V::Shr32(c0, 16), V::Set32(0xFF)), V::And(V::Shr32(c1, 16), V::Set32(0xFF)));
       const R dc = V::Load(dp);
       const R red = Field<11, 31>(dc, colour, alpha), green = Field<5, 63>(dc, colour, alpha), blue = Field<0, 31>(dc, colour, alpha);
-      V::Store(dp, V::Or(V::Shl16(red, 11), V::Or(V::Shl16(green, 5), blue)));
+      const R mixed = V::Or(V::Shl16(red, 11), V::Or(V::Shl16(green, 5), blue));
+      if constexpr (Keyed) {
+        const R opaque = V::CmpEq16(alpha, V::Set16(255));
+        V::Store(dp, V::Or(V::And(opaque, colour), V::AndNot(opaque, mixed)));
+      } else {
+        V::Store(dp, mixed);
+      }
     });
   }
 
@@ -129,7 +146,8 @@ struct Kernels {
   }
 
   static constexpr SpanSet Set(const char* name) {
-    return SpanSet{name, Add16, Add32, Bright16, Bright32, Alpha16, Alpha32, StreamCopy};
+    return SpanSet{name,           Add16,         Add32,        Bright16,    Bright32, Alpha16<false>,
+                   Alpha32<false>, Alpha16<true>, Alpha32<true>, StreamCopy};
   }
 };
 

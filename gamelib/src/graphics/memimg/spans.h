@@ -22,6 +22,10 @@ struct SpanSet {
   // (32-bit: (d (256 - a) + s a) / 256), rounded down.
   void (*alpha16)(uint16_t* d, const uint32_t* s, int n);
   void (*alpha32)(uint32_t* d, const uint32_t* s, int n);
+  // The same cells under the per-pixel transparency rule: alpha 0 leaves
+  // the pixel, 255 writes the colour, the others mix as above.
+  void (*keyedAlpha16)(uint16_t* d, const uint32_t* s, int n);
+  void (*keyedAlpha32)(uint32_t* d, const uint32_t* s, int n);
   // Rows of large copies, written past the caches (non-temporal stores);
   // StreamEnd orders them before anything written after it. (Large fills
   // measured faster with plain stores.)

@@ -21,6 +21,10 @@ struct V256 {
   static Reg Set64(uint64_t v) { return _mm256_set1_epi64x(static_cast<long long>(v)); }
   static Reg And(Reg a, Reg b) { return _mm256_and_si256(a, b); }
   static Reg Or(Reg a, Reg b) { return _mm256_or_si256(a, b); }
+  // ~a & b
+  static Reg AndNot(Reg a, Reg b) { return _mm256_andnot_si256(a, b); }
+  static Reg CmpEq16(Reg a, Reg b) { return _mm256_cmpeq_epi16(a, b); }
+  static Reg CmpEq32(Reg a, Reg b) { return _mm256_cmpeq_epi32(a, b); }
   static Reg Add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
   static Reg Sub16(Reg a, Reg b) { return _mm256_sub_epi16(a, b); }
   static Reg Mul16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }

@@ -20,6 +20,10 @@ struct V128 {
   static Reg Set64(uint64_t v) { return _mm_set1_epi64x(static_cast<long long>(v)); }
   static Reg And(Reg a, Reg b) { return _mm_and_si128(a, b); }
   static Reg Or(Reg a, Reg b) { return _mm_or_si128(a, b); }
+  // ~a & b
+  static Reg AndNot(Reg a, Reg b) { return _mm_andnot_si128(a, b); }
+  static Reg CmpEq16(Reg a, Reg b) { return _mm_cmpeq_epi16(a, b); }
+  static Reg CmpEq32(Reg a, Reg b) { return _mm_cmpeq_epi32(a, b); }
   static Reg Add16(Reg a, Reg b) { return _mm_add_epi16(a, b); }
   static Reg Sub16(Reg a, Reg b) { return _mm_sub_epi16(a, b); }
   static Reg Mul16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
