@@ -42,6 +42,26 @@ int DrawDirect(TextLayoutRequest r, const TextExtent& size) {
   return result < 0 ? -1 : 0;
 }
 
+// The box filled with the key: row by row with memset where the key is one
+// byte repeated (the zero of a screen with alpha), else its first row pixel
+// by pixel and the others copied from it.
+void FillWithKey(const TextSurface& s, const LibRect& rect, uint32_t key) {
+  const int bytes = s.format.PixelByte;
+  const size_t rowBytes = static_cast<size_t>(rect.right - rect.left) * bytes;
+  auto row = [&s, &rect, bytes](int y) {
+    return s.pixels + static_cast<std::ptrdiff_t>(y - s.top) * s.pitch + static_cast<std::ptrdiff_t>(rect.left) * bytes;
+  };
+  bool repeated = true;
+  for (int b = 1; b < bytes; ++b) repeated = repeated && (key >> (8 * b) & 0xFF) == (key & 0xFF);
+  if (repeated) {
+    for (int y = rect.top; y < rect.bottom; ++y) std::memset(row(y), static_cast<int>(key & 0xFF), rowBytes);
+    return;
+  }
+  uint8_t* first = row(rect.top);
+  for (size_t i = 0; i < rowBytes; ++i) first[i] = static_cast<uint8_t>(key >> (8 * (i % bytes)));
+  for (int y = rect.top + 1; y < rect.bottom; ++y) std::memcpy(row(y), first, rowBytes);
+}
+
 int DrawThroughFontScreen(TextLayoutRequest r, const TextExtent& size) {
   TextGraphics& gfx = TextGfx();
   const int screen = r.font->fontScreen;
@@ -58,16 +78,7 @@ int DrawThroughFontScreen(TextLayoutRequest r, const TextExtent& size) {
     key = gfx.ColorKey(screen);
     while (key == r.color || key == r.edgeColor) ++key;
   }
-  // The box filled with the key: its first row pixel by pixel, the others copied from it.
-  const int bytes = surface.format.PixelByte;
-  uint8_t* first = surface.pixels + static_cast<std::ptrdiff_t>(rect.top - surface.top) * surface.pitch;
-  for (int x = rect.left; x < rect.right; ++x) {
-    for (int b = 0; b < bytes; ++b) first[x * bytes + b] = static_cast<uint8_t>(key >> (8 * b));
-  }
-  for (int y = rect.top + 1; y < rect.bottom; ++y) {
-    uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y - surface.top) * surface.pitch;
-    std::memcpy(row + rect.left * bytes, first + rect.left * bytes, static_cast<size_t>(rect.right - rect.left) * bytes);
-  }
+  FillWithKey(surface, rect, key);
   const int x = r.x, y = r.y;
   r.x = 0;
   r.y = 0;

@@ -53,30 +53,40 @@ struct PlotColor {
   // What a pixel mixed at coverage c of 16 holds besides its colour: the
   // target's spare bits and, on a surface with alpha, the coverage as alpha.
   uint32_t beside[16];
+  // On 4-byte RGB: what Plot writes over a pixel of 0 (the key of a font
+  // screen with alpha, under most glyph pixels), by coverage.
+  uint32_t overZero[17];
 };
+
+// Plot's mix on such a pixel, without the general format's shifts: red and
+// blue worked out together 16 bits apart (each sum is below 4096, so neither
+// reaches the other), then green.
+uint32_t MixRgb32(const PlotColor& color, uint32_t d, int coverage) {
+  const uint32_t c = static_cast<uint32_t>(coverage), rest = 16 - c;
+  const uint32_t redBlue = color.channel[0] << 16 | color.channel[2], green = color.channel[1] << 8;
+  const uint32_t redAndBlue = ((redBlue * c + (d & 0xFF00FFu) * rest) >> 4) & 0xFF00FFu;
+  return redAndBlue | (((green * c + (d & 0xFF00u) * rest) >> 4) & 0xFF00u);
+}
 
 PlotColor ColorOf(const ColorFormat& f, uint32_t value) {
   const bool rgb32 = std::endian::native == std::endian::little && f.PixelByte == 4 && f.RedMask == 0xFF0000u &&
                      f.GreenMask == 0xFF00u && f.BlueMask == 0xFFu && f.RedShift == 16 && f.GreenShift == 8 &&
                      f.BlueShift == 0 && f.RedWidth == 8 && f.GreenWidth == 8 && f.BlueWidth == 8;
   PlotColor c{value,
-              {Channel(value, f.RedMask, f.RedShift, f.RedWidth), Channel(value, f.GreenMask, f.GreenShift, f.GreenWidth),
+              {Channel(value, f.RedMask, f.RedShift, f.RedWidth),
+               Channel(value, f.GreenMask, f.GreenShift, f.GreenWidth),
                Channel(value, f.BlueMask, f.BlueShift, f.BlueWidth)},
               rgb32,
+              {},
               {}};
   for (uint32_t coverage = 0; coverage < 16; ++coverage) {
     c.beside[coverage] = f.SpareMask;
     if (f.AlphaWidth) c.beside[coverage] |= (((1u << f.AlphaWidth) - 1) * coverage / 16) << f.AlphaShift;
   }
+  for (int coverage = 0; rgb32 && coverage < 16; ++coverage)
+    c.overZero[coverage] = MixRgb32(c, 0, coverage) | c.beside[coverage];
+  c.overZero[16] = value;
   return c;
-}
-
-// Plot's mix on such a pixel, without the general format's shifts.
-uint32_t MixRgb32(const PlotColor& color, uint32_t d, int coverage) {
-  auto mix = [&](int i, int shift) {
-    return (color.channel[i] * coverage + ((d >> shift) & 0xFF) * (16 - coverage)) / 16;
-  };
-  return mix(0, 16) << 16 | mix(1, 8) << 8 | mix(2, 0);
 }
 
 // Mixes colour over the pixel p with coverage a of 16; full coverage writes.
@@ -92,7 +102,8 @@ void Plot(const TextSurface& s, uint8_t* p, const PlotColor& color, int coverage
     return (color.channel[i] * coverage + Channel(d, mask, shift, width) * (16 - coverage)) / 16;
   };
   const uint32_t v = color.rgb32 ? MixRgb32(color, d, coverage)
-                                 : Pack(f, mix(0, f.RedMask, f.RedShift, f.RedWidth), mix(1, f.GreenMask, f.GreenShift, f.GreenWidth),
+                                 : Pack(f, mix(0, f.RedMask, f.RedShift, f.RedWidth),
+                                        mix(1, f.GreenMask, f.GreenShift, f.GreenWidth),
                                         mix(2, f.BlueMask, f.BlueShift, f.BlueWidth));
   WritePixel(p, bytes, v | color.beside[coverage]);
 }
@@ -101,6 +112,7 @@ using Pixel32 = uint32_t __attribute__((may_alias));
 
 // Plot on a pixel of 4-byte RGB.
 uint32_t PlotRgb32(const PlotColor& color, uint32_t d, int coverage) {
+  if (d == 0) return color.overZero[coverage];
   return coverage >= 16 ? color.value : MixRgb32(color, d, coverage) | color.beside[coverage];
 }
 
