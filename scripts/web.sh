@@ -38,6 +38,8 @@ python3 "$root/scripts/web_fonts.py" "$root" "$pack"
 # characters are spelled as their Shift-JIS bytes.
 python3 "$root/scripts/web_sjis.py" "$root" "$out/src"
 export PKG_CONFIG_LIBDIR=$deps/prefix/lib/pkgconfig  # the built libraries, not the host's
+# CMake keeps what it found of the libraries: a build made over other ones starts afresh.
+[ "$(cat "$out/cmake/deps" 2>/dev/null)" = "$deps" ] || { rm -rf "$out/cmake"; mkdir -p "$out/cmake"; echo "$deps" >"$out/cmake/deps"; }
 emcmake cmake -S "$out/src" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
   -DZUMBAT_TESTS=OFF -DZUMBAT_BENCH=OFF -DZUMBAT_WEB_PACK="$pack" \
   -DCMAKE_CXX_FLAGS=-pthread -DCMAKE_C_FLAGS=-pthread \

@@ -4,8 +4,9 @@
 # listed with their checksums in CACHE/prefix.sha256. A prefix whose list is
 # missing or does not check (a build cut short, a damaged copy) is built anew
 # from scratch in CACHE/work, renamed into place once complete; so is one
-# built by another version of this script. One build at a time: a second
-# caller waits for the first and then finds the prefix ready.
+# built by another version of this script. A cache moved or copied elsewhere
+# is taken along: the paths its files name are moved with it. One build at a
+# time: a second caller waits for the first and then finds the prefix ready.
 # Usage: web_deps.sh CACHE
 set -euo pipefail
 cache=$(mkdir -p "$1" && cd "$1" && pwd)
@@ -14,15 +15,29 @@ exec 9>"$cache/lock"
 flock 9
 
 ready() {
-  [ -s "$cache/prefix.sha256" ] && [ -d "$cache/prefix" ] \
+  [ -s "$cache/prefix.sha256" ] && [ -d "$cache/prefix" ] && [ -s "$cache/place" ] \
     && [ "$(cat "$cache/recipe" 2>/dev/null)" = "$recipe" ] \
     && (cd "$cache" && sha256sum --quiet --strict -c prefix.sha256 >/dev/null 2>&1)
 }
+
+# Rewrites the paths that name the prefix at FROM, and lists the checksums anew.
+settle() {
+  local from=$1
+  if [ "$from" != "$cache/prefix" ]; then
+    grep -rlIF "$from" "$cache/prefix" | xargs -r sed -i "s|$from|$cache/prefix|g"
+  fi
+  (cd "$cache" && find prefix -type f -print0 | sort -z | xargs -0 sha256sum >prefix.sha256.new)
+  echo "$cache/prefix" >"$cache/place"
+  mv "$cache/prefix.sha256.new" "$cache/prefix.sha256"
+}
+
 if ready; then
+  place=$(cat "$cache/place")
+  [ "$place" = "$cache/prefix" ] || settle "$place"
   exit 0
 fi
 [ -e "$cache/prefix" ] && echo "web_deps: the libraries in $cache do not check, building them anew" >&2
-rm -rf "$cache/prefix" "$cache/prefix.sha256" "$cache/recipe" "$cache/work"
+rm -rf "$cache/prefix" "$cache/prefix.sha256" "$cache/recipe" "$cache/place" "$cache/work"
 prefix=$cache/work/prefix
 src=$cache/work/src
 mkdir -p "$prefix" "$src" "$cache/work/apt/lists/partial" "$cache/work/apt/cache/archives/partial"
@@ -126,6 +141,11 @@ cmake_build soxr -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DWITH_OPENMP=OFF \
   -DWITH_LSR_BINDINGS=OFF -DWITH_CR32S=OFF -DWITH_CR64S=OFF -DWITH_VR32=OFF
 
 fetch libsdl2 sdl2
+# Its Web Audio back end asks the page's audio context for its rate from the
+# thread that opens the device, where the page's objects are not: ask on the
+# page's own thread, as its other calls there do.
+perl -0pi -e 's/this->spec\.freq = EM_ASM_INT_V\(\{/this->spec.freq = MAIN_THREAD_EM_ASM_INT({/' \
+  "$src/sdl2/src/audio/emscripten/SDL_emscriptenaudio.c"
 cmake_build sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON
 
 fetch mpg123 mpg123
@@ -133,13 +153,10 @@ fetch mpg123 mpg123
 configure_build mpg123 --host=wasm32-unknown-linux --disable-shared --enable-static \
   --with-cpu=generic_fpu --disable-modules --enable-network=no --with-audio=dummy --with-default-audio=dummy
 
-# Complete: the paths the libraries' pkg-config and CMake files name move with
-# the prefix, and its checksums are written last.
-grep -rlIF "$prefix" "$prefix" | xargs -r sed -i "s|$prefix|$cache/prefix|g"
+# Complete: into place, the checksums written last.
 mv "$prefix" "$cache/prefix"
 echo "$recipe" >"$cache/recipe"
-(cd "$cache" && find prefix -type f -print0 | sort -z | xargs -0 sha256sum >prefix.sha256.new \
-   && mv prefix.sha256.new prefix.sha256)
+settle "$prefix"
 mkdir -p "$cache/logs" && mv "$src"/*.log "$cache/logs/"
 rm -rf "$cache/work"
 echo "web_deps: libraries ready in $cache/prefix"

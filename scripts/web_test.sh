@@ -11,8 +11,8 @@ bash "$root/scripts/web.sh" >/dev/null
 command -v npm >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm
 mkdir -p "$out/node"
 # The test runs beside its node_modules, where node's module loader looks.
-cp "$root"/tests/web/{package.json,package-lock.json,web_e2e.mjs} "$out/node/"
+cp "$root"/tests/web/{package.json,package-lock.json,*.mjs} "$out/node/"
 [ -d "$out/node/node_modules/puppeteer-core" ] \
   || (cd "$out/node" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 node "$out/node/web_e2e.mjs" "$out" "$root/build/zumbat" "$root/build/zumbat.data" \
-  "$root/tests/e2e/tapes/full_run.tape" "$root/scripts/web_serve.py"
+  "$root/tests/e2e/tapes/full_run.tape" "$root/scripts/web_serve.py" "$root/zumbat/wav"

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -263,6 +264,23 @@ TEST(PlayThrough, MusicIsHeardWhileItPlays) {
     loud += sample > 1000 || sample < -1000;
   }
   EXPECT_GT(loud, audio.size() / 200) << "the output is (nearly) silent";
+}
+
+TEST(PlayThrough, PacedReplayKeepsTheRecordingsPaceAndItsFrames) {
+  // 60 frames a second of real time at the most, the same pictures as a
+  // replay at full speed.
+  GameRun fast, paced;
+  for (GameRun* run : {&fast, &paced}) {
+    run->UseTape("full_run.tape");
+    run->Shots({120});
+  }
+  paced.Env("ZUMBAT_PACED=1");
+  ASSERT_EQ(fast.Run(120), 0) << fast.Output();
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(paced.Run(120), 0) << paced.Output();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_GE(seconds, 119 / 60.0) << "120 paced frames took " << seconds << " s";
+  EXPECT_EQ(fast.ReadFile("frame_120.png"), paced.ReadFile("frame_120.png")) << "pacing changed the picture";
 }
 
 TEST(PlayThrough, AudioOutHearsTheWholeRunExactlyAndNeverClips) {

@@ -1,18 +1,25 @@
 // The browser build played from a tape in headless Chromium, against the
 // native build on the same tape: the saved back buffers are byte-identical,
 // the mixer's frame-clocked output is the native one, the ranking entry the
-// run made is there after a reload, and the figures of both runs are printed.
-// Usage: node web_e2e.mjs BUILD_WEB NATIVE_BINARY DATA_ARCHIVE TAPE SERVER_SCRIPT
+// run made is there after a reload, a replay at the recording's pace sounds
+// the title music through Web Audio at the frames where the native run has
+// it, and the figures of both runs are printed.
+// Usage: node web_e2e.mjs BUILD_WEB NATIVE_BINARY DATA_ARCHIVE TAPE SERVER_SCRIPT SOUND_FOLDER
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { findStarts, kWorkRate, opening, readWav, toWorkRate } from './sound_match.mjs';
 
-const [webDir, nativeBinary, archive, tapePath, serverScript] = process.argv.slice(2).map((a) => path.resolve(a));
+const [webDir, nativeBinary, archive, tapePath, serverScript, soundDir] =
+  process.argv.slice(2).map((a) => path.resolve(a));
 // The frames the native end-to-end tests look at in the full run.
 const shotFrames = [3, 25, 150, 242, 300, 450, 600, 955, 1000, 1100, 1795];
 const maxFrames = 2200;
+// The sounds listened for in the paced replay, and its length in frames.
+const heardSounds = [['the title music', 'dada.wav']];
+const pacedFrames = 100;
 const results = [];
 
 function check(name, ok, detail) {
@@ -73,6 +80,41 @@ function startServer() {
   });
 }
 
+// Installed in the page before its own scripts: counts the pictures the game
+// puts on the canvas (one a frame) and taps what reaches the speakers. Every
+// node connected to an AudioContext's destination goes through a recorder
+// first, which keeps each block it passes on with the count of frames shown
+// by then.
+function installProbes(tape) {
+  window.zumbatFiles = { '/tape/run.tape': tape };
+  const probe = window.zumbatProbe = { frames: 0, firstFrameAt: undefined, rate: 0, blocks: [], stamps: [] };
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    if (probe.firstFrameAt === undefined) probe.firstFrameAt = performance.now();
+    probe.frames++;
+    return put.apply(this, args);
+  };
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (!(target instanceof AudioDestinationNode)) return connect.call(this, target, ...rest);
+    const tap = this.context.createScriptProcessor(1024, 2, 2);
+    probe.rate = this.context.sampleRate;
+    tap.onaudioprocess = (event) => {
+      const input = event.inputBuffer;
+      const mono = new Float32Array(input.length);
+      for (let c = 0; c < input.numberOfChannels; ++c) {
+        const samples = input.getChannelData(c);
+        event.outputBuffer.copyToChannel(samples, c);
+        for (let i = 0; i < mono.length; ++i) mono[i] += samples[i] / input.numberOfChannels;
+      }
+      probe.blocks.push(mono);
+      probe.stamps.push(probe.frames);
+    };
+    connect.call(this, tap);
+    return connect.call(tap, target, ...rest);
+  };
+}
+
 // Opens the page, clicks the start overlay and waits for the game's end.
 async function play(page, url, timeoutMs) {
   await page.goto(url);
@@ -81,7 +123,7 @@ async function play(page, url, timeoutMs) {
   await page.click('#start');
   await page.waitForFunction(() => Module.exitCode !== undefined, { timeout: timeoutMs, polling: 100 });
   return page.evaluate((ready) => ({
-    ready, clicked: Module.clickedAt, firstFrame: window.firstFrameAt, exitCode: Module.exitCode,
+    ready, clicked: Module.clickedAt, firstFrame: zumbatProbe.firstFrameAt, exitCode: Module.exitCode,
     ended: performance.now(),
   }), readyAt);
 }
@@ -92,6 +134,58 @@ const readFile = (page, file) =>
   }, file).then((bytes) => bytes && Buffer.from(bytes));
 
 const equal = (a, b) => a !== null && b !== null && Buffer.compare(a, b) === 0;
+
+const pageQuery = (switches) => new URLSearchParams({ ZUMBAT_REPLAY: '/tape/run.tape', ...switches });
+
+// The tape replayed at its own pace in a fresh browser profile, with the sound
+// on the page's speakers: what the tap heard, and the frames shown.
+async function listen(browser, url, tape) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    page.on('pageerror', (e) => console.log('page error:', e.message));
+    await page.evaluateOnNewDocument(installProbes, tape);
+    const query = pageQuery({ ZUMBAT_PACED: '1', ZUMBAT_MAX_FRAMES: String(pacedFrames) });
+    const run = await play(page, `${url}?${query}`, 120000);
+    check('the page plays the tape at its pace to the end', run.exitCode === 0, `exit code ${run.exitCode}`);
+    return await page.evaluate(() => {
+      const probe = zumbatProbe;
+      const samples = [];
+      const blockStamps = [];
+      probe.blocks.forEach((block, i) => {
+        samples.push(...block);
+        blockStamps.push(probe.stamps[i]);
+      });
+      return { rate: probe.rate, frames: probe.frames, blockLength: probe.blocks[0]?.length || 1,
+               samples, blockStamps };
+    });
+  } finally {
+    await context.close();
+  }
+}
+
+// Each sound is heard in the page where the native run starts it, a few frames
+// late at most (the blocks the browser's audio passes on).
+function checkHeard(nativeWav, heard) {
+  // One picture a frame, and one more at most (the window's first showing).
+  check('the page shows one picture a frame', heard.frames - pacedFrames >= 0 && heard.frames - pacedFrames <= 1,
+        `${heard.frames} pictures for ${pacedFrames} frames`);
+  const native = readWav(nativeWav);
+  const nativeWork = toWorkRate(native.samples.subarray(0, (pacedFrames - 10) * native.rate / 60), native.rate);
+  const webWork = toWorkRate(Float32Array.from(heard.samples), heard.rate);
+  const perFrame = kWorkRate / 60;
+  const nativeFrame = (at) => Math.floor(at / perFrame) + 1;
+  const webFrame = (at) => heard.blockStamps[Math.floor(at * heard.rate / kWorkRate / heard.blockLength)];
+  for (const [label, file] of heardSounds) {
+    const sound = readWav(fs.readFileSync(path.join(soundDir, file)));
+    const open = opening(toWorkRate(sound.samples, sound.rate));
+    const want = findStarts(nativeWork, open, 0.65).map((s) => nativeFrame(s.at));
+    const got = findStarts(webWork, open, 0.65).map((s) => webFrame(s.at));
+    check(`${label} is heard through Web Audio where the native run starts it (frames ${want})`,
+          want.length > 0 && want.every((f) => got.some((g) => g >= f - 2 && g <= f + 6)),
+          `heard at frames ${got.length ? got : 'none'}`);
+  }
+}
 
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zumbat_web_'));
@@ -112,17 +206,9 @@ async function main() {
     page.on('console', (m) => { if (process.env.WEB_E2E_VERBOSE) console.log('page:', m.text()); });
     page.on('pageerror', (e) => console.log('page error:', e.message));
     const tape = fs.readFileSync(tapePath, 'utf8');
-    await page.evaluateOnNewDocument((text) => {
-      window.zumbatFiles = { '/tape/run.tape': text };
-      // The first picture the game puts on the canvas.
-      const put = CanvasRenderingContext2D.prototype.putImageData;
-      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-        if (window.firstFrameAt === undefined) window.firstFrameAt = performance.now();
-        return put.apply(this, args);
-      };
-    }, tape);
-    const query = new URLSearchParams({
-      ZUMBAT_REPLAY: '/tape/run.tape', ZUMBAT_SHOTS: shotFrames.join(','), ZUMBAT_SHOT_DIR: '/tmp',
+    await page.evaluateOnNewDocument(installProbes, tape);
+    const query = pageQuery({
+      ZUMBAT_SHOTS: shotFrames.join(','), ZUMBAT_SHOT_DIR: '/tmp',
       ZUMBAT_MAX_FRAMES: String(maxFrames), ZUMBAT_AUDIO_OUT: '/tmp/run.wav',
     });
     const cpuBefore = treeCpuSeconds(browser.process().pid);
@@ -149,6 +235,9 @@ async function main() {
     const kept = await readFile(page, '/play/score.dat');
     check('the ranking the run made is there after a reload', equal(kept, nativeScores),
           kept ? 'the kept ranking differs from the native run\'s' : 'no score.dat after the reload');
+
+    checkHeard(nativeWav, await listen(browser, url, tape));
+
 
     const webSeconds = (web.ended - web.clicked) / 1000;
     console.log(`figures: native ${(maxFrames / native.seconds).toFixed(0)} frames/s, ` +

@@ -38,6 +38,7 @@ ReplayOptions ReplayOptionsFromEnvironment() {
   o.shotDir = Env("ZUMBAT_SHOT_DIR");
   o.maxFrames = std::atoi(Env("ZUMBAT_MAX_FRAMES").c_str());
   o.audioOut = Env("ZUMBAT_AUDIO_OUT");
+  o.paced = Env("ZUMBAT_PACED") == "1";
   return o;
 }
 
@@ -57,6 +58,10 @@ bool WrapForReplay(const ReplayOptions& o, ServiceSet* set, std::string* error) 
     text << in.rdbuf();
     if (!s.tape.Parse(text.str(), error)) return false;
     s.replaying = true;
+    if (o.paced) {
+      s.realClock = set->system;
+      s.realStart = s.realClock->Counter();
+    }
   } else if (!o.recordPath.empty()) {
     s.out = std::fopen(o.recordPath.c_str(), "w");
     if (!s.out) {

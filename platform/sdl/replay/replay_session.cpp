@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/system.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -43,12 +44,20 @@ void ReplaySession::EndFrame() {
   if (replaying) {
     if (virtualUs < frameStartUs + kFrameUs) virtualUs = frameStartUs + kFrameUs;
     frameStartUs = virtualUs;
+    Pace();
   }
   if (maxFrames > 0 && frame == maxFrames + 1 && window) {
     WindowEvent close;
     close.kind = WindowEventKind::Close;
     window->PostEvent(close);
   }
+}
+
+void ReplaySession::Pace() {
+  if (!realClock) return;
+  const uint64_t hz = realClock->CounterFrequency();
+  const uint64_t due = realStart + virtualUs / 1000000 * hz + virtualUs % 1000000 * hz / 1000000;
+  if (realClock->Counter() < due) realClock->SleepUntil(due);
 }
 
 void ReplaySession::EndRecording() {

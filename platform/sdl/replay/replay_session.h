@@ -10,6 +10,7 @@
 
 namespace platform {
 
+class System;
 class Window;
 
 struct ReplaySession {
@@ -25,6 +26,10 @@ struct ReplaySession {
   Window* window = nullptr;
   uint64_t virtualUs = 0;
   uint64_t frameStartUs = 0;
+  // A paced replay holds each frame back until the real clock has caught up
+  // with the frame clock, counted from realStart.
+  System* realClock = nullptr;
+  uint64_t realStart = 0;
 
   // Called once the picture that ends a frame is presented.
   void EndFrame();
@@ -34,6 +39,7 @@ struct ReplaySession {
 
  private:
   void WriteFrame();
+  void Pace();
 };
 
 ReplaySession& Session();
