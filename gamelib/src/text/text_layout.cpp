@@ -169,12 +169,13 @@ void DrawGlyphOf(const TextLayoutRequest& r, const PlotColor& body, const PlotCo
   const TextSurface& s = *r.target;
   const int bytes = s.format.PixelByte;
   if (K == CacheKind::Smooth && !r.vertical && body.rgb32) {
-    const int n = std::min(x1, left + f->cellWidth) - x0;
-    for (int ty = y0; ty < std::min(y1, top + f->slotHeight); ++ty) {
-      uint8_t* row = s.pixels + static_cast<std::ptrdiff_t>(ty - s.top) * s.pitch;
-      SmoothRowRgb32(reinterpret_cast<Pixel32*>(row) + (x0 - s.left),
-                     image + static_cast<size_t>(ty - top) * f->cachePitch + (x0 - left), n, body, edge);
-    }
+    // Locals, since the pixel stores may alias anything in memory.
+    const int n = std::min(x1, left + f->cellWidth) - x0, rows = std::min(y1, top + f->slotHeight) - y0;
+    const std::ptrdiff_t pitch = s.pitch, cachePitch = f->cachePitch;
+    uint8_t* row = s.pixels + (y0 - s.top) * pitch + static_cast<std::ptrdiff_t>(x0 - s.left) * 4;
+    const uint8_t* levels = image + (y0 - top) * cachePitch + (x0 - left);
+    for (int i = 0; i < rows; ++i, row += pitch, levels += cachePitch)
+      SmoothRowRgb32(reinterpret_cast<Pixel32*>(row), levels, n, body, edge);
     return;
   }
   for (int ty = y0; ty < y1; ++ty) {
