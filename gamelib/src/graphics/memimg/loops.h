@@ -188,16 +188,35 @@ struct UnscaledLoop {
     return true;
   }
 
+  static int Length(uint8_t code) { return (code & 0x3F) + 1; }
+
+  // Passes over one code: its gathered pixels, if opaque, are not shown.
+  static void Pass(uint8_t code, const Cell** gathered) {
+    if (*gathered && code >= kRunOpaque) *gathered += Length(code);
+  }
+
   // Rows above a clipped draw's first are passed over, and so are their
   // gathered pixels.
   static const uint8_t* FirstRow(const Job& j, const Cell** gathered) {
     const uint8_t* code = j.runs;
     for (int y = 0; y < j.srcY; ++y) {
-      for (; *code != kRunEnd; ++code)
-        if (*gathered && *code >= kRunOpaque) *gathered += (*code & 0x3F) + 1;
+      for (; *code != kRunEnd; ++code) Pass(*code, gathered);
       ++code;
     }
     return code;
+  }
+
+  // One whole code of n pixels at d, from the cells at s (or the gathered
+  // pixels, for an opaque code of a keyed image).
+  static void Whole(uint8_t c, int n, Pixel* d, const Cell* s, const uint8_t* f, const Cell** gathered,
+                    const Context& ctx) {
+    // Only alpha images have translucent runs.
+    if (St == Storage::Alpha && c >= kRunTranslucent) {
+      Sp::Translucent(d, s, f, n, ctx);
+    } else if (c >= kRunOpaque) {
+      Sp::Opaque(d, *gathered ? *gathered : s, f, n, ctx);
+      if (*gathered) *gathered += n;
+    }
   }
 
   static void RunTable(const Job& j) {
@@ -209,14 +228,8 @@ struct UnscaledLoop {
       const Cell* s = reinterpret_cast<const Cell*>(j.src + (j.srcY + y) * j.srcPitch);
       const uint8_t* f = Vw ? j.ctx.factors + (j.srcY + y) * j.ctx.factorPitch : nullptr;
       for (uint8_t c = *code++; c != kRunEnd; c = *code++) {
-        const int n = (c & 0x3F) + 1;
-        // Only alpha images have translucent runs.
-        if (St == Storage::Alpha && c >= kRunTranslucent) {
-          Sp::Translucent(d, s, f, n, j.ctx);
-        } else if (c >= kRunOpaque) {
-          Sp::Opaque(d, gathered ? gathered : s, f, n, j.ctx);
-          if (gathered) gathered += n;
-        }
+        const int n = Length(c);
+        Whole(c, n, d, s, f, &gathered, j.ctx);
         d += n;
         s += n;
         if constexpr (Vw) f += n;
@@ -224,9 +237,11 @@ struct UnscaledLoop {
     }
   }
 
-  // A draw clipped at the left or right: the codes wholly left of the clip
-  // only advance, the ones across it are cut to the source columns
-  // [srcX, srcX + width), and the rest of the row is passed over.
+  // A draw clipped at the left or right shows the source columns
+  // [srcX, srcX + width) of each row: the codes wholly left of them are
+  // passed over, the ones wholly inside run as in an unclipped draw, the one
+  // across each edge is cut to the columns shown, and the rest of the row is
+  // passed over.
   static void CutRunTable(const Job& j) {
     const Cell* gathered = reinterpret_cast<const Cell*>(j.runPixels);
     const uint8_t* code = FirstRow(j, &gathered);
@@ -236,29 +251,37 @@ struct UnscaledLoop {
       const Cell* s = reinterpret_cast<const Cell*>(j.src + (j.srcY + y) * j.srcPitch);
       const uint8_t* f = Vw ? j.ctx.factors + (j.srcY + y) * j.ctx.factorPitch : nullptr;
       int x = 0;
-      // Gathered pixels of a code follow its start: the run's first one
-      // shown is (from - start) further on.
-      auto skip = [&gathered](uint8_t code) {
-        if (gathered && code >= kRunOpaque) gathered += (code & 0x3F) + 1;
-      };
       uint8_t c = *code++;
-      for (; c != kRunEnd && x + (c & 0x3F) + 1 <= left; c = *code++) {
-        x += (c & 0x3F) + 1;
-        skip(c);
+      for (; c != kRunEnd && x + Length(c) <= left; c = *code++) {
+        x += Length(c);
+        Pass(c, &gathered);
       }
-      for (; c != kRunEnd && x < right; c = *code++) {
-        const int start = x, end = x + (c & 0x3F) + 1;
-        const int from = x > left ? x : left, to = end < right ? end : right;
-        x = end;
-        if (c < kRunOpaque) continue;
-        Pixel* dr = d + (from - left);
-        const uint8_t* fr = Vw ? f + from : nullptr;
-        if (St == Storage::Alpha && c >= kRunTranslucent) Sp::Translucent(dr, s + from, fr, to - from, j.ctx);
-        else Sp::Opaque(dr, gathered ? gathered + (from - start) : s + from, fr, to - from, j.ctx);
-        skip(c);
+      if (c != kRunEnd && x < left) {
+        Cut(j, c, x, d, s, f, gathered);
+        x += Length(c);
+        Pass(c, &gathered);
+        c = *code++;
       }
-      for (; c != kRunEnd; c = *code++) skip(c);
+      for (; c != kRunEnd && x + Length(c) <= right; c = *code++) {
+        const int n = Length(c);
+        Whole(c, n, d + (x - left), s + x, Vw ? f + x : nullptr, &gathered, j.ctx);
+        x += n;
+      }
+      if (c != kRunEnd && x < right) Cut(j, c, x, d, s, f, gathered);
+      for (; c != kRunEnd; c = *code++) Pass(c, &gathered);
     }
+  }
+
+  // The code c starting at source column x, cut to the columns shown; d is
+  // the destination row, which starts at source column srcX. Gathered pixels
+  // of a code follow its start: the first one shown is (from - x) further on.
+  static void Cut(const Job& j, uint8_t c, int x, Pixel* d, const Cell* s, const uint8_t* f, const Cell* gathered) {
+    if (c < kRunOpaque) return;
+    const int end = x + Length(c), right = j.srcX + j.width;
+    const int from = x > j.srcX ? x : j.srcX, to = end < right ? end : right;
+    const uint8_t* fr = Vw ? f + from : nullptr;
+    if (St == Storage::Alpha && c >= kRunTranslucent) Sp::Translucent(d + (from - j.srcX), s + from, fr, to - from, j.ctx);
+    else Sp::Opaque(d + (from - j.srcX), gathered ? gathered + (from - x) : s + from, fr, to - from, j.ctx);
   }
 };
 
