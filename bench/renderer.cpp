@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graphics/memimg.h"
+#include "table_reporter.h"
 #include "graphics/memimg/spans.h"
 
 using namespace gamelib;
@@ -206,23 +207,6 @@ void Memcpy(benchmark::State& state, Setup s) {
   }
   state.SetItemsProcessed(state.iterations() * s.W() * s.H());
 }
-
-// Keeps every result's pixels per second for the closing table.
-class TableReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      // With repetitions only the median goes into the table.
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      auto it = r.counters.find("items_per_second");
-      if (it == r.counters.end()) continue;
-      const std::string name = r.benchmark_name();
-      rate[name.substr(0, name.find("/min_time"))] = it->second.value / 1e6;
-    }
-  }
-  std::map<std::string, double> rate;
-};
 
 std::string Name(const char* impl, const Setup& s) {
   return std::string(impl) + "/" + std::to_string(s.op) + "/" + std::to_string(s.W()) + "x" + std::to_string(s.H()) +

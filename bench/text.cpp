@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "gamelib/gamelib.h"
+#include "table_reporter.h"
 #include "sdl/ft_glyphs.h"
 
 namespace {
@@ -85,21 +86,6 @@ void Sdl(benchmark::State& state, Cell c) {
   SDL_FreeSurface(dst);
   TTF_CloseFont(font);
 }
-
-class TableReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      auto it = r.counters.find("items_per_second");
-      if (it == r.counters.end()) continue;
-      const std::string name = r.benchmark_name();
-      rate[name.substr(0, name.find("/min_time"))] = it->second.value / 1e6;
-    }
-  }
-  std::map<std::string, double> rate;
-};
 
 // The library on its real services, headless, with a 32-bit back buffer to
 // draw on; its running-copy lock in a folder of its own.
