@@ -71,6 +71,8 @@ function runNative(dir) {
 function startServer() {
   const server = spawn('python3', [serverScript, webDir, '0'],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
+  // However the test ends (a step that throws included), the server goes too.
+  process.on('exit', () => server.kill());
   return new Promise((resolve, reject) => {
     server.stdout.on('data', (chunk) => {
       const port = /127\.0\.0\.1:(\d+)/.exec(chunk.toString());
