@@ -441,7 +441,11 @@ TEST(RendererSpans, EveryLevelMatchesThePerPixelModel) {
   const std::vector<const render::SpanSet*> sets = render::RunnableSpanSets();
 #if defined(__x86_64__)
   ASSERT_FALSE(sets.empty());
-  EXPECT_EQ(__builtin_cpu_supports("avx2") != 0, std::find(sets.begin(), sets.end(), render::Avx2Spans()) != sets.end());
+  auto has = [&sets](const render::SpanSet* set) { return std::find(sets.begin(), sets.end(), set) != sets.end(); };
+  EXPECT_EQ(__builtin_cpu_supports("avx2") != 0, has(render::Avx2Spans()));
+  EXPECT_EQ(__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"), has(render::Avx512Spans()));
+  // Unforced, the draws use the highest level the processor runs.
+  EXPECT_STREQ(sets.back()->name, render::ActiveSpans()->name);
 #endif
   struct Case {
     const char* name;

@@ -7,6 +7,7 @@ bool Runs(const SpanSet* set) {
   if (!set) return false;
 #if defined(__x86_64__) || defined(__i386__)
   if (set == Avx2Spans()) return __builtin_cpu_supports("avx2");
+  if (set == Avx512Spans()) return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 #endif
   return true;
 }
@@ -22,7 +23,7 @@ const SpanSet* g_forced = nullptr;
 
 std::vector<const SpanSet*> RunnableSpanSets() {
   std::vector<const SpanSet*> sets;
-  for (const SpanSet* set : {Sse2Spans(), Avx2Spans()})
+  for (const SpanSet* set : {Sse2Spans(), Avx2Spans(), Avx512Spans()})
     if (Runs(set)) sets.push_back(set);
   return sets;
 }

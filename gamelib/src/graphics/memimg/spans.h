@@ -42,6 +42,7 @@ constexpr size_t kStreamBytes = size_t{1} << 20;
 // The sets this build holds (null where the compiler cannot make one).
 const SpanSet* Sse2Spans();
 const SpanSet* Avx2Spans();
+const SpanSet* Avx512Spans();
 
 // Every set this processor runs, lowest level first.
 std::vector<const SpanSet*> RunnableSpanSets();
