@@ -78,12 +78,7 @@ Uint32 PresentTextureFormat(SDL_Renderer* renderer, SDL_Window* window, int bits
 }
 
 void Expand565(uint32_t* dst, const uint16_t* src, int count) {
-  for (int i = 0; i < count; ++i) {
-    const uint32_t p = src[i];
-    // v x 255 / 31 and v x 255 / 63, rounded down, without a division.
-    const uint32_t r = ((p >> 11) * 1053) >> 7, g = (((p >> 5) & 63) * 259 + 3) >> 6, b = ((p & 31) * 1053) >> 7;
-    dst[i] = r << 16 | g << 8 | b;
-  }
+  for (int i = 0; i < count; ++i) dst[i] = Expand565Pixel(src[i]);
 }
 
 }  // namespace platform

@@ -23,8 +23,14 @@ SDL_Renderer* CreatePresentRenderer(SDL_Window* window);
 // picture is then expanded into it first (Expand565).
 Uint32 PresentTextureFormat(SDL_Renderer* renderer, SDL_Window* window, int bitsPerPixel);
 
-// 5:6:5 pixels to X8R8G8B8, each channel scaled to 0-255 and rounded down
-// as SDL converts them.
+// A 5:6:5 pixel as X8R8G8B8, each channel scaled to 0-255 and rounded down
+// as SDL converts them: v x 255 / 31 and v x 255 / 63 without a division.
+inline uint32_t Expand565Pixel(uint32_t p) {
+  const uint32_t r = ((p >> 11) * 1053) >> 7, g = (((p >> 5) & 63) * 259 + 3) >> 6, b = ((p & 31) * 1053) >> 7;
+  return r << 16 | g << 8 | b;
+}
+
+// A row of 5:6:5 pixels to X8R8G8B8 (Expand565Pixel).
 void Expand565(uint32_t* dst, const uint16_t* src, int count);
 
 }  // namespace platform

@@ -33,6 +33,38 @@ int MonitorRate(int reported) {
   return rate > 0 ? rate : reported;
 }
 
+// Whether rect lies in the surface and shows the picture at a whole-number
+// scale (the same across and down); that scale, else 0.
+int WholeScaleInside(const Picture& p, const SDL_Surface* screen, const SDL_Rect& rect) {
+  const int scale = rect.w / p.width;
+  const bool whole = scale >= 1 && rect.w == scale * p.width && rect.h == scale * p.height;
+  const bool inside = rect.x >= 0 && rect.y >= 0 && rect.x + rect.w <= screen->w && rect.y + rect.h <= screen->h;
+  return whole && inside ? scale : 0;
+}
+
+// A 5:6:5 picture widened straight into the surface, each pixel scale times
+// across and down: the pixels of widening it into a texture and stretching
+// that to the nearest pixel, without the texture's copy.
+void Write565AtScale(const Picture& p, SDL_Surface* screen, const SDL_Rect& rect, int scale) {
+  const size_t rowBytes = static_cast<size_t>(rect.w) * 4;
+  for (int y = 0; y < p.height; ++y) {
+    const auto* src = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(p.pixels) +
+                                                        static_cast<intptr_t>(y) * p.pitch);
+    uint8_t* first = static_cast<uint8_t*>(screen->pixels) + static_cast<intptr_t>(rect.y + y * scale) * screen->pitch +
+                     static_cast<intptr_t>(rect.x) * 4;
+    auto* dst = reinterpret_cast<uint32_t*>(first);
+    if (scale == 1) {
+      Expand565(dst, src, p.width);
+      continue;
+    }
+    for (int x = 0; x < p.width; ++x) {
+      const uint32_t v = Expand565Pixel(src[x]);
+      for (int i = 0; i < scale; ++i) dst[x * scale + i] = v;
+    }
+    for (int i = 1; i < scale; ++i) std::memcpy(first + static_cast<intptr_t>(i) * screen->pitch, first, rowBytes);
+  }
+}
+
 }  // namespace
 
 SdlDisplay::~SdlDisplay() { Close(); }
@@ -204,27 +236,42 @@ bool SdlDisplay::Present(const Picture& p, int destX, int destY, int destWidth, 
 }
 
 // The software renderer draws into the window's own surface and hands that
-// to the window system; a 32-bit picture in the surface's format is copied
-// (or stretched) straight there, one whole copy fewer than through the
-// renderer's texture, with the same blits and so the same pixels. Not while
-// the renderer's present sync is asked for: that wait is the renderer's.
+// to the window system; pictures are written there directly instead of
+// through the renderer's texture, one whole copy fewer, to the same pixels.
+// A 32-bit picture in the surface's format is copied (or stretched) with
+// SDL's blits; a 5:6:5 one at a whole-number scale is widened in place (at
+// other scales it goes through the texture). Not while the renderer's present
+// sync is asked for: that wait is the renderer's.
 bool SdlDisplay::PresentOnSurface(const Picture& p, int destX, int destY, int destWidth, int destHeight) {
-  if (!softwareRenderer_ || presentSync_ || p.bitsPerPixel != 32) return false;
+  if (!softwareRenderer_ || presentSync_ || (p.bitsPerPixel != 32 && p.bitsPerPixel != 16)) return false;
   SDL_Surface* screen = SDL_GetWindowSurface(window_);
-  if (!screen || screen->format->format != SDL_PIXELFORMAT_RGB888) return false;
-  if (!frame_ || frame_->pixels != p.pixels || frame_->pitch != p.pitch || frame_->w != p.width ||
-      frame_->h != p.height) {
-    SDL_FreeSurface(frame_);
-    frame_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(p.pixels), p.width, p.height, 32, p.pitch,
-                                                SDL_PIXELFORMAT_RGB888);
-    if (!frame_) return false;
-  }
+  if (!screen || screen->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(screen)) return false;
   Placement at = Place(screen->w, screen->h, p, destX, destY, destWidth, destHeight);
+  const int scale = WholeScaleInside(p, screen, at.picture);
+  if (p.bitsPerPixel == 16 && scale == 0) return false;
+  if (p.bitsPerPixel == 32 && !WrapFrame(p)) return false;
   SDL_FillRects(screen, at.bars, 4, SDL_MapRGB(screen->format, 0, 0, 0));
-  const bool unscaled = at.picture.w == p.width && at.picture.h == p.height;
-  const int blitted = unscaled ? SDL_BlitSurface(frame_, nullptr, screen, &at.picture)
-                               : SDL_BlitScaled(frame_, nullptr, screen, &at.picture);
-  return blitted == 0 && SDL_UpdateWindowSurface(window_) == 0;
+  if (p.bitsPerPixel == 16) {
+    Write565AtScale(p, screen, at.picture, scale);
+  } else {
+    const bool unscaled = at.picture.w == p.width && at.picture.h == p.height;
+    const int blitted = unscaled ? SDL_BlitSurface(frame_, nullptr, screen, &at.picture)
+                                 : SDL_BlitScaled(frame_, nullptr, screen, &at.picture);
+    if (blitted != 0) return false;
+  }
+  return SDL_UpdateWindowSurface(window_) == 0;
+}
+
+// frame_ shows the 32-bit picture's own pixels as a surface (no copy).
+bool SdlDisplay::WrapFrame(const Picture& p) {
+  if (frame_ && frame_->pixels == p.pixels && frame_->pitch == p.pitch && frame_->w == p.width &&
+      frame_->h == p.height) {
+    return true;
+  }
+  SDL_FreeSurface(frame_);
+  frame_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(p.pixels), p.width, p.height, 32, p.pitch,
+                                              SDL_PIXELFORMAT_RGB888);
+  return frame_ != nullptr;
 }
 
 bool SdlDisplay::ReadWindow(std::vector<uint32_t>* pixels, int* width, int* height) {

@@ -43,6 +43,7 @@ class SdlDisplay : public Display {
   };
   Placement Place(int outW, int outH, const Picture& p, int destX, int destY, int destWidth, int destHeight) const;
   bool PresentOnSurface(const Picture& p, int destX, int destY, int destWidth, int destHeight);
+  bool WrapFrame(const Picture& p);
   bool EnsureRenderer(const Picture& picture);
   Uint32 TextureFormat();
   bool UploadExpanded(const Picture& picture);

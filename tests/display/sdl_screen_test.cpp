@@ -150,10 +150,11 @@ TEST_F(SdlScreenTest, SixteenAndThirtyTwoBitFramesReachTheWindow) {
   }
 }
 
-// The software renderer's window shows a 32-bit picture the same whether it
-// went through the renderer's texture (while present sync is asked for) or
-// straight into the window's surface: every pixel of the window, picture and
-// black bars, at scale 1, stretched, and centred in a larger window.
+// The software renderer's window shows a 32-bit or 5:6:5 picture the same
+// whether it went through the renderer's texture (while present sync is asked
+// for) or straight into the window's surface: every pixel of the window,
+// picture and black bars, at scale 1, 2 and 3, stretched, and centred in a
+// larger window.
 TEST_F(SdlScreenTest, PictureOnTheWindowSurfaceMatchesTheRenderersCopy) {
   SetWindowScale(1.0);
   ChangeWindowMode(1);
@@ -163,20 +164,23 @@ TEST_F(SdlScreenTest, PictureOnTheWindowSurfaceMatchesTheRenderersCopy) {
   std::vector<uint32_t> pixels(kW * kH);
   uint32_t seed = 12345;
   for (uint32_t& v : pixels) v = (seed = seed * 1103515245u + 12345u);
-  platform::Picture picture;
-  picture.pixels = pixels.data();
-  picture.pitch = kW * 4;
-  picture.width = kW;
-  picture.height = kH;
-  picture.bitsPerPixel = 32;
   const struct {
     const char* name;
     int windowW, windowH, destW, destH;
   } cases[] = {{"scale 1", kW, kH, kW, kH},
                {"scale 2", 2 * kW, 2 * kH, 2 * kW, 2 * kH},
+               {"scale 3", 3 * kW, 3 * kH, 3 * kW, 3 * kH},
                {"stretched to the window asked for", 700, 500, 700, 500},
                {"scale 2 in a resized window, centred on black", 700, 500, 2 * kW, 2 * kH}};
+  for (int bits : {32, 16})
   for (const auto& c : cases) {
+    SCOPED_TRACE(bits);
+    platform::Picture picture;
+    picture.pixels = pixels.data();
+    picture.pitch = kW * bits / 8;
+    picture.width = kW;
+    picture.height = kH;
+    picture.bitsPerPixel = bits;
     SDL_SetWindowSize(platform::MainSdlWindow(), c.windowW, c.windowH);
     std::vector<uint32_t> shown[2];
     int ww[2] = {}, wh[2] = {};
