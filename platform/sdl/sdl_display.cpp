@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/picture_fit.h"
 #include "sdl/present_renderer.h"
@@ -137,6 +138,7 @@ void SdlDisplay::DropRenderer() {
   texture_ = nullptr;
   renderer_ = nullptr;
   softwareRenderer_ = false;
+  staged_ = Staged{};
   window_ = nullptr;
   std::free(staging_);
   staging_ = nullptr;
@@ -209,19 +211,44 @@ SdlDisplay::Placement SdlDisplay::Place(int outW, int outH, const Picture& p, in
   return at;
 }
 
+// The frame's picture is drawn before the wait for the blank, while the
+// program's freshly drawn pixels are still in the processor's cache (read
+// after a sleep they come from memory), and shown after it.
+void SdlDisplay::Stage(const Picture& p, int destX, int destY, int destWidth, int destHeight) {
+  staged_ = Staged{};
+  const ShowBy by = Draw(p, destX, destY, destWidth, destHeight);
+  if (by != ShowBy::Nothing) staged_ = Staged{by, p.pixels, p.pitch, p.width, p.height, p.bitsPerPixel, {destX, destY, destWidth, destHeight}};
+}
+
 bool SdlDisplay::Present(const Picture& p, int destX, int destY, int destWidth, int destHeight) {
-  if (!open_ || !p.pixels || p.width <= 0 || p.height <= 0) return false;
-  if (!EnsureRenderer(p)) return false;
-  if (PresentOnSurface(p, destX, destY, destWidth, destHeight)) return true;
+  const Staged staged = std::exchange(staged_, Staged{});
+  const bool same = staged.pixels == p.pixels && staged.pitch == p.pitch && staged.width == p.width &&
+                    staged.height == p.height && staged.bits == p.bitsPerPixel && staged.dest.x == destX &&
+                    staged.dest.y == destY && staged.dest.w == destWidth && staged.dest.h == destHeight;
+  return Show(same ? staged.by : Draw(p, destX, destY, destWidth, destHeight));
+}
+
+bool SdlDisplay::Show(ShowBy by) {
+  if (by == ShowBy::Surface) return SDL_UpdateWindowSurface(window_) == 0;
+  if (by == ShowBy::Renderer) SDL_RenderPresent(renderer_);
+  return by == ShowBy::Renderer;
+}
+
+// Puts the picture where the window system will read it: the window's
+// surface or the renderer's back buffer. Nothing on failure.
+SdlDisplay::ShowBy SdlDisplay::Draw(const Picture& p, int destX, int destY, int destWidth, int destHeight) {
+  if (!open_ || !p.pixels || p.width <= 0 || p.height <= 0) return ShowBy::Nothing;
+  if (!EnsureRenderer(p)) return ShowBy::Nothing;
+  if (DrawOnSurface(p, destX, destY, destWidth, destHeight)) return ShowBy::Surface;
   if (p.bitsPerPixel == 8) {
-    if (!staging_ || !p.palette) return false;
+    if (!staging_ || !p.palette) return ShowBy::Nothing;
     for (int y = 0; y < p.height; ++y) {
       const uint8_t* row = static_cast<const uint8_t*>(p.pixels) + static_cast<intptr_t>(y) * p.pitch;
       for (int x = 0; x < p.width; ++x) staging_[y * p.width + x] = p.palette[row[x]];
     }
     SDL_UpdateTexture(texture_, nullptr, staging_, p.width * 4);
   } else if (p.bitsPerPixel == 16 && TextureFormat() == SDL_PIXELFORMAT_RGB888) {
-    if (!UploadExpanded(p)) return false;
+    if (!UploadExpanded(p)) return ShowBy::Nothing;
   } else {
     SDL_UpdateTexture(texture_, nullptr, p.pixels, p.pitch);
   }
@@ -231,8 +258,7 @@ bool SdlDisplay::Present(const Picture& p, int destX, int destY, int destWidth, 
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderFillRects(renderer_, at.bars, 4);
   SDL_RenderCopy(renderer_, texture_, nullptr, &at.picture);
-  SDL_RenderPresent(renderer_);
-  return true;
+  return ShowBy::Renderer;
 }
 
 // The software renderer draws into the window's own surface and hands that
@@ -242,7 +268,7 @@ bool SdlDisplay::Present(const Picture& p, int destX, int destY, int destWidth, 
 // SDL's blits; a 5:6:5 one at a whole-number scale is widened in place (at
 // other scales it goes through the texture). Not while the renderer's present
 // sync is asked for: that wait is the renderer's.
-bool SdlDisplay::PresentOnSurface(const Picture& p, int destX, int destY, int destWidth, int destHeight) {
+bool SdlDisplay::DrawOnSurface(const Picture& p, int destX, int destY, int destWidth, int destHeight) {
   if (!softwareRenderer_ || presentSync_ || (p.bitsPerPixel != 32 && p.bitsPerPixel != 16)) return false;
   SDL_Surface* screen = SDL_GetWindowSurface(window_);
   if (!screen || screen->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(screen)) return false;
@@ -253,13 +279,12 @@ bool SdlDisplay::PresentOnSurface(const Picture& p, int destX, int destY, int de
   SDL_FillRects(screen, at.bars, 4, SDL_MapRGB(screen->format, 0, 0, 0));
   if (p.bitsPerPixel == 16) {
     Write565AtScale(p, screen, at.picture, scale);
-  } else {
-    const bool unscaled = at.picture.w == p.width && at.picture.h == p.height;
-    const int blitted = unscaled ? SDL_BlitSurface(frame_, nullptr, screen, &at.picture)
-                                 : SDL_BlitScaled(frame_, nullptr, screen, &at.picture);
-    if (blitted != 0) return false;
+    return true;
   }
-  return SDL_UpdateWindowSurface(window_) == 0;
+  const bool unscaled = at.picture.w == p.width && at.picture.h == p.height;
+  const int blitted = unscaled ? SDL_BlitSurface(frame_, nullptr, screen, &at.picture)
+                               : SDL_BlitScaled(frame_, nullptr, screen, &at.picture);
+  return blitted == 0;
 }
 
 // frame_ shows the 32-bit picture's own pixels as a surface (no copy).

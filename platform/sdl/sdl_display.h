@@ -24,6 +24,7 @@ class SdlDisplay : public Display {
   bool SetFullScreenMode(int width, int height, int bits, int refresh) override;
   void RestoreMode() override;
   DisplayMode CurrentMode() override;
+  void Stage(const Picture& picture, int destX, int destY, int destWidth, int destHeight) override;
   bool Present(const Picture& picture, int destX, int destY, int destWidth, int destHeight) override;
   bool InVerticalBlank() override;
   int ScanLine() override;
@@ -42,7 +43,18 @@ class SdlDisplay : public Display {
     SDL_Rect bars[4];
   };
   Placement Place(int outW, int outH, const Picture& p, int destX, int destY, int destWidth, int destHeight) const;
-  bool PresentOnSurface(const Picture& p, int destX, int destY, int destWidth, int destHeight);
+  // What hands a drawn picture to the window system.
+  enum class ShowBy { Nothing, Surface, Renderer };
+  // A picture drawn by Stage, shown by the Present of the same picture.
+  struct Staged {
+    ShowBy by = ShowBy::Nothing;
+    const void* pixels = nullptr;
+    int pitch = 0, width = 0, height = 0, bits = 0;
+    SDL_Rect dest{};
+  };
+  ShowBy Draw(const Picture& p, int destX, int destY, int destWidth, int destHeight);
+  bool DrawOnSurface(const Picture& p, int destX, int destY, int destWidth, int destHeight);
+  bool Show(ShowBy by);
   bool WrapFrame(const Picture& p);
   bool EnsureRenderer(const Picture& picture);
   Uint32 TextureFormat();
@@ -65,6 +77,7 @@ class SdlDisplay : public Display {
   SDL_Surface* frame_ = nullptr;  // a 32-bit picture's pixels as a surface (no copy)
   int textureW_ = 0, textureH_ = 0, textureBits_ = 0;
   uint32_t* staging_ = nullptr;  // 8-bit pictures expanded through the palette
+  Staged staged_;
 };
 
 }  // namespace platform

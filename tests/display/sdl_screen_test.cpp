@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -201,6 +202,46 @@ TEST_F(SdlScreenTest, PictureOnTheWindowSurfaceMatchesTheRenderersCopy) {
     EXPECT_EQ(0u, differing) << c.name << ": first at " << first % ww[0] << "," << first / ww[0] << " surface "
                              << std::hex << shown[0][first] << " renderer " << shown[1][first];
   }
+}
+
+// A picture staged before the wait for the blank is what the next Present
+// of it shows, its pixels not read again; a Present of another picture
+// draws that one instead. Through the window's surface and the renderer alike.
+TEST_F(SdlScreenTest, StagedPictureIsShownByTheNextPresentOfIt) {
+  SetWindowScale(1.0);
+  ChangeWindowMode(1);
+  ASSERT_EQ(0, SetScreenMode(320, 240, 16, 0));
+  ASSERT_EQ(0, LibInit());
+  constexpr int kW = 320, kH = 240;
+  std::vector<uint32_t> first(kW * kH, 0x00112233u), second(kW * kH, 0x00445566u);
+  auto pictureOf = [](std::vector<uint32_t>& pixels) {
+    platform::Picture p;
+    p.pixels = pixels.data();
+    p.pitch = kW * 4;
+    p.width = kW;
+    p.height = kH;
+    p.bitsPerPixel = 32;
+    return p;
+  };
+  auto shownAt = [this](int x, int y) {
+    std::vector<uint32_t> window;
+    int ww = 0, wh = 0;
+    EXPECT_TRUE(display->ReadWindow(&window, &ww, &wh));
+    return window.empty() ? 0u : window[static_cast<size_t>(y) * ww + x] & 0xFFFFFFu;
+  };
+  for (int sync = 0; sync < 2; ++sync) {
+    SCOPED_TRACE(sync ? "through the renderer" : "on the window's surface");
+    display->SetPresentSync(sync == 1);
+    std::fill(first.begin(), first.end(), 0x00112233u);
+    display->Stage(pictureOf(first), 0, 0, kW, kH);
+    std::fill(first.begin(), first.end(), 0x00FFFFFFu);
+    ASSERT_TRUE(display->Present(pictureOf(first), 0, 0, kW, kH));
+    EXPECT_EQ(0x112233u, shownAt(10, 10));
+    display->Stage(pictureOf(first), 0, 0, kW, kH);
+    ASSERT_TRUE(display->Present(pictureOf(second), 0, 0, kW, kH));
+    EXPECT_EQ(0x445566u, shownAt(10, 10));
+  }
+  display->SetPresentSync(false);
 }
 
 // A window closed while the game runs goes before the display does: the

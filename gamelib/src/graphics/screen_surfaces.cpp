@@ -116,7 +116,12 @@ void ShowBuffer(const MEMIMG& image, bool wait) {
     w = ScaledSide(image.width);
     h = ScaledSide(image.height);
   }
-  if (wait) WaitForVSync();
+  // The frame's picture is handed to the display before the wait for the
+  // blank and shown after it.
+  if (wait) {
+    platform::Dsp().Stage(p, x, y, w, h);
+    WaitForVSync();
+  }
   platform::Dsp().Present(p, x, y, w, h);
 }
 

@@ -59,6 +59,14 @@ class Display {
   // destY) of the client area, nearest neighbour. Full screen: the largest
   // whole-number scale that fits, centred on black.
   virtual bool Present(const Picture& picture, int destX, int destY, int destWidth, int destHeight) = 0;
+  // The first half of a present, for a program that waits for the blank
+  // between drawing and showing: the picture is drawn where the window
+  // system will read it, and a Present of the same picture and place next
+  // only hands it over (its pixels are not read again). A display that
+  // draws nothing ahead does all of it in Present.
+  virtual void Stage(const Picture& picture, int destX, int destY, int destWidth, int destHeight) {
+    (void)picture, (void)destX, (void)destY, (void)destWidth, (void)destHeight;
+  }
   // Vertical blank and scan line (emulated from the refresh rate where the
   // host does not expose them).
   virtual bool InVerticalBlank() = 0;

@@ -71,6 +71,9 @@ class ReplayDisplay : public Display {
   }
   void RestoreMode() override { inner_->RestoreMode(); }
   DisplayMode CurrentMode() override { return inner_->CurrentMode(); }
+  void Stage(const Picture& picture, int destX, int destY, int destWidth, int destHeight) override {
+    inner_->Stage(picture, destX, destY, destWidth, destHeight);
+  }
   bool Present(const Picture& picture, int destX, int destY, int destWidth, int destHeight) override;
   bool InVerticalBlank() override { return inner_->InVerticalBlank(); }
   int ScanLine() override { return inner_->ScanLine(); }
