@@ -16,7 +16,6 @@
 
 #include <time.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +24,7 @@
 #include <thread>
 
 #include "sdl/host_notices.h"
+#include "sdl/monotonic_sleep.h"
 
 namespace platform {
 namespace {
@@ -90,13 +90,10 @@ void HostSystem::SleepMs(uint32_t ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// The counter is the monotonic clock in nanoseconds: one absolute sleep on
-// that clock, which a signal does not lengthen or cut short.
+// The counter is the monotonic clock in nanoseconds.
 void HostSystem::SleepUntil(uint64_t counter) {
   static_assert(Clock::is_steady, "the counter must be the monotonic clock");
-  timespec t{static_cast<time_t>(counter / 1000000000ull), static_cast<long>(counter % 1000000000ull)};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
-  }
+  SleepUntilMonotonicNs(counter);
 }
 
 MemoryStatus HostSystem::Memory() {

@@ -5,6 +5,7 @@
 
 #include "fake_display.h"
 #include "fake_input.h"
+#include "fake_system.h"
 #include "log_capture.h"
 #include "sdl/replay/replay_session.h"
 #include "sdl/replay/replay_wrappers.h"
@@ -149,5 +150,35 @@ TEST(ReplayDisplay, OnlyAFramesOwnPictureEndsTheFrame) {
   display.Present(picture, 0, 0, 2, 2);
   EXPECT_EQ(s.frame, 2);
   EXPECT_FALSE(testsupport::FileExists(dir.File("frame_2.png")));
+  s = ReplaySession{};
+}
+
+// A paced replay keeps to the real clock from the end of the first frame: the
+// loading before it, however much of the frame clock it used, is not waited
+// for; the game's own sleeps, which the frame clock does not see, still move
+// it on; and a slow frame is not made up by hurrying the next.
+TEST(PacedReplay, KeepsToTheRealClockFromTheFirstFrame) {
+  ReplaySession& s = Session();
+  FakeSystem real;
+  real.stepUsPerRead = 0;
+  real.nowUs = 100000;
+  ReplaySystem clock(&real);
+  s.replaying = true;
+  s.realClock = &real;
+  s.virtualUs = 1800000;  // the loading read the frame clock a great deal
+  s.EndFrame();
+  EXPECT_EQ(real.nowUs, 100000u) << "the loading was waited for";
+
+  const uint32_t frameStart = clock.Milliseconds();
+  real.Advance(12);  // the game sleeps with the system's own sleep
+  EXPECT_GE(clock.Milliseconds() - frameStart, 12u) << "the frame clock stood still while the game slept";
+  s.EndFrame();
+  EXPECT_EQ(real.nowUs, 116667u) << "the second frame ends one frame after the first";
+
+  real.Advance(100);  // a slow frame
+  s.EndFrame();
+  EXPECT_EQ(real.nowUs, 216667u) << "a slow frame was held back further";
+  s.EndFrame();
+  EXPECT_EQ(real.nowUs, 233334u) << "the frame after a slow one is not hurried";
   s = ReplaySession{};
 }

@@ -2,14 +2,16 @@
 // native build on the same tape: the saved back buffers are byte-identical,
 // the mixer's frame-clocked output is the native one, the ranking entry the
 // run made is there after a reload, a replay at the recording's pace sounds
-// the title music through Web Audio at the frames where the native run has
-// it, and the figures of both runs are printed.
+// the title music and the decide sound through Web Audio at the frames where
+// the native run has them, a standard gamepad reaches the game laid out as
+// SDL's game controllers are, and the figures of both runs are printed.
 // Usage: node web_e2e.mjs BUILD_WEB NATIVE_BINARY DATA_ARCHIVE TAPE SERVER_SCRIPT SOUND_FOLDER
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { expectedPad, installFakePad, padFrames, padSchedule, tapePads } from './fake_pad.mjs';
 import { findStarts, kWorkRate, opening, readWav, toWorkRate } from './sound_match.mjs';
 
 const [webDir, nativeBinary, archive, tapePath, serverScript, soundDir] =
@@ -18,7 +20,7 @@ const [webDir, nativeBinary, archive, tapePath, serverScript, soundDir] =
 const shotFrames = [3, 25, 150, 242, 300, 450, 600, 955, 1000, 1100, 1795];
 const maxFrames = 2200;
 // The sounds listened for in the paced replay, and its length in frames.
-const heardSounds = [['the title music', 'dada.wav']];
+const heardSounds = [['the title music', 'dada.wav'], ['the decide sound', 'A1_17270.wav']];
 const pacedFrames = 100;
 const results = [];
 
@@ -52,12 +54,13 @@ function treeCpuSeconds(rootPid) {
   return total;
 }
 
-function runNative(dir) {
+// The native build replays a tape in dir with the switches given; its time
+// on the clock and in the processor.
+function runNative(dir, tape, switches) {
   fs.copyFileSync(archive, path.join(dir, 'zumbat.data'));
   const env = {
     ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy', XDG_RUNTIME_DIR: dir,
-    ZUMBAT_REPLAY: tapePath, ZUMBAT_SHOTS: shotFrames.join(','), ZUMBAT_SHOT_DIR: dir,
-    ZUMBAT_MAX_FRAMES: String(maxFrames), ZUMBAT_AUDIO_OUT: path.join(dir, 'run.wav'),
+    ZUMBAT_REPLAY: tape, ZUMBAT_SHOT_DIR: dir, ...switches,
   };
   const started = process.hrtime.bigint();
   const run = spawnSync('bash', ['-c', 'TIMEFORMAT="%U %S"; time "$0" >/dev/null 2>&1', nativeBinary],
@@ -88,7 +91,7 @@ function startServer() {
 // first, which keeps each block it passes on with the count of frames shown
 // by then.
 function installProbes(tape) {
-  window.zumbatFiles = { '/tape/run.tape': tape };
+  if (tape) window.zumbatFiles = { '/tape/run.tape': tape };
   const probe = window.zumbatProbe = { frames: 0, firstFrameAt: undefined, rate: 0, blocks: [], stamps: [] };
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
@@ -136,6 +139,18 @@ const readFile = (page, file) =>
   }, file).then((bytes) => bytes && Buffer.from(bytes));
 
 const equal = (a, b) => a !== null && b !== null && Buffer.compare(a, b) === 0;
+
+// The page saved each of the frames in /tmp as the native run did in its
+// folder, byte for byte; the page's are kept beside the native ones.
+async function checkShots(page, frames, nativeDir, label) {
+  for (const frame of frames) {
+    const mine = await readFile(page, `/tmp/frame_${frame}.png`);
+    const theirs = fs.readFileSync(path.join(nativeDir, `frame_${frame}.png`));
+    if (mine) fs.writeFileSync(path.join(nativeDir, `web_frame_${frame}.png`), mine);
+    check(`${label} ${frame} is the native one byte for byte`, equal(mine, theirs),
+          mine ? `${mine.length} bytes against ${theirs.length}, kept in ${nativeDir}` : 'no frame saved');
+  }
+}
 
 const pageQuery = (switches) => new URLSearchParams({ ZUMBAT_REPLAY: '/tape/run.tape', ...switches });
 
@@ -189,11 +204,65 @@ function checkHeard(nativeWav, heard) {
   }
 }
 
+// Frames of the pad run whose pictures are compared with the native replay.
+const padShots = [15, 45, 135, padFrames];
+
+// A played run (no tape) with the fake pad, recording what the game read: each
+// step of the schedule reaches the game as SDL's controller layout says, in
+// order, and the native replay of the recording shows the same pictures.
+async function playWithPad(browser, url, work) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    page.on('pageerror', (e) => console.log('page error:', e.message));
+    await page.evaluateOnNewDocument(installProbes, null);
+    await page.evaluateOnNewDocument(installFakePad, padSchedule);
+    const query = new URLSearchParams({
+      ZUMBAT_RECORD: '/tmp/pad.tape', ZUMBAT_MAX_FRAMES: String(padFrames),
+      ZUMBAT_SHOTS: padShots.join(','), ZUMBAT_SHOT_DIR: '/tmp',
+    });
+    const run = await play(page, `${url}?${query}`, 120000);
+    check('the page plays with a gamepad to the end', run.exitCode === 0, `exit code ${run.exitCode}`);
+    const tape = await readFile(page, '/tmp/pad.tape');
+    if (!tape) return check('the page records the pad', false, 'no tape written');
+    checkPadSteps(tapePads(tape.toString()));
+
+    const dir = path.join(work, 'pad');
+    fs.mkdirSync(dir);
+    fs.writeFileSync(path.join(dir, 'pad.tape'), tape);
+    runNative(dir, path.join(dir, 'pad.tape'), {
+      ZUMBAT_SHOTS: padShots.join(','), ZUMBAT_MAX_FRAMES: String(padFrames),
+    });
+    await checkShots(page, padShots, dir, 'with the pad, frame');
+  } finally {
+    await context.close();
+  }
+}
+
+// The runs of one pad state in the recording, in order, are the schedule's
+// steps (idle between them), each seen from its first frame.
+function checkPadSteps(pads) {
+  const runs = [];
+  for (const [frame, pad] of [...pads].sort((a, b) => a[0] - b[0])) {
+    if (runs.length && runs[runs.length - 1].pad === pad) continue;
+    runs.push({ frame, pad });
+  }
+  const seen = runs.filter((r) => r.pad !== '0,0,0');
+  const want = padSchedule.map((step) => ({ frame: step[0], pad: expectedPad(step) }));
+  const show = (list) => list.map((r) => `${r.frame}:${r.pad}`).join(' ');
+  check('the game reads the pad as SDL lays out a standard controller',
+        seen.length === want.length && want.every((w, i) => seen[i].pad === w.pad && seen[i].frame === w.frame),
+        `want ${show(want)}\n  read ${show(seen)}`);
+}
+
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zumbat_web_'));
   const nativeDir = path.join(work, 'native');
   fs.mkdirSync(nativeDir);
-  const native = runNative(nativeDir);
+  const native = runNative(nativeDir, tapePath, {
+    ZUMBAT_SHOTS: shotFrames.join(','), ZUMBAT_MAX_FRAMES: String(maxFrames),
+    ZUMBAT_AUDIO_OUT: path.join(nativeDir, 'run.wav'),
+  });
 
   const { server, url } = await startServer();
   const browser = await puppeteer.launch({
@@ -218,13 +287,7 @@ async function main() {
     const cpuWeb = treeCpuSeconds(browser.process().pid) - cpuBefore;
     check('the page plays the tape to the end', web.exitCode === 0, `exit code ${web.exitCode}`);
 
-    for (const frame of shotFrames) {
-      const mine = await readFile(page, `/tmp/frame_${frame}.png`);
-      const theirs = fs.readFileSync(path.join(nativeDir, `frame_${frame}.png`));
-      if (mine) fs.writeFileSync(path.join(work, `web_frame_${frame}.png`), mine);
-      check(`frame ${frame} is the native one byte for byte`, equal(mine, theirs),
-            mine ? `${mine.length} bytes against ${theirs.length}, kept in ${work}` : 'no frame saved');
-    }
+    await checkShots(page, shotFrames, nativeDir, 'frame');
     const wav = await readFile(page, '/tmp/run.wav');
     const nativeWav = fs.readFileSync(path.join(nativeDir, 'run.wav'));
     check('the mixer in the page gives the native sound, frame for frame', equal(wav, nativeWav),
@@ -239,7 +302,7 @@ async function main() {
           kept ? 'the kept ranking differs from the native run\'s' : 'no score.dat after the reload');
 
     checkHeard(nativeWav, await listen(browser, url, tape));
-
+    await playWithPad(browser, url, work);
 
     const webSeconds = (web.ended - web.clicked) / 1000;
     console.log(`figures: native ${(maxFrames / native.seconds).toFixed(0)} frames/s, ` +

@@ -58,10 +58,7 @@ bool WrapForReplay(const ReplayOptions& o, ServiceSet* set, std::string* error) 
     text << in.rdbuf();
     if (!s.tape.Parse(text.str(), error)) return false;
     s.replaying = true;
-    if (o.paced) {
-      s.realClock = set->system;
-      s.realStart = s.realClock->Counter();
-    }
+    if (o.paced) s.realClock = set->system;
   } else if (!o.recordPath.empty()) {
     s.out = std::fopen(o.recordPath.c_str(), "w");
     if (!s.out) {

@@ -42,6 +42,7 @@ void ReplaySession::EndFrame() {
   WriteFrame();
   frame++;
   if (replaying) {
+    KeepUpWithRealClock();
     if (virtualUs < frameStartUs + kFrameUs) virtualUs = frameStartUs + kFrameUs;
     frameStartUs = virtualUs;
     Pace();
@@ -53,10 +54,31 @@ void ReplaySession::EndFrame() {
   }
 }
 
+uint64_t ReplaySession::ReadClock() {
+  ++virtualUs;
+  KeepUpWithRealClock();
+  return virtualUs;
+}
+
+void ReplaySession::KeepUpWithRealClock() {
+  if (!paceStarted) return;
+  const uint64_t hz = realClock->CounterFrequency();
+  const uint64_t ticks = realClock->Counter() - paceRealStart;
+  const uint64_t real = paceVirtualStart + ticks / hz * 1000000 + ticks % hz * 1000000 / hz;
+  if (virtualUs < real) virtualUs = real;
+}
+
 void ReplaySession::Pace() {
   if (!realClock) return;
+  if (!paceStarted) {
+    paceRealStart = realClock->Counter();
+    paceVirtualStart = virtualUs;
+    paceStarted = true;
+    return;
+  }
   const uint64_t hz = realClock->CounterFrequency();
-  const uint64_t due = realStart + virtualUs / 1000000 * hz + virtualUs % 1000000 * hz / 1000000;
+  const uint64_t us = virtualUs - paceVirtualStart;
+  const uint64_t due = paceRealStart + us / 1000000 * hz + us % 1000000 * hz / 1000000;
   if (realClock->Counter() < due) realClock->SleepUntil(due);
 }
 

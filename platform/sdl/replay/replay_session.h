@@ -27,10 +27,19 @@ struct ReplaySession {
   uint64_t virtualUs = 0;
   uint64_t frameStartUs = 0;
   // A paced replay holds each frame back until the real clock has caught up
-  // with the frame clock, counted from realStart.
+  // with the frame clock, both counted from the end of the first frame (the
+  // loading before it is no part of the pace). Nor does the frame clock fall
+  // behind the real one from there: the game's own pacing sleeps are the
+  // system's, which the frame clock does not see, and a wait for the clock
+  // to move on would otherwise poll for as long as the reads take to add up.
   System* realClock = nullptr;
-  uint64_t realStart = 0;
+  bool paceStarted = false;
+  uint64_t paceRealStart = 0;
+  uint64_t paceVirtualStart = 0;
 
+  // Reads the frame clock (every reading moves it on by a microsecond, so
+  // that a loop waiting on the clock alone still ends).
+  uint64_t ReadClock();
   // Called once the picture that ends a frame is presented.
   void EndFrame();
   // Called as the program ends: the pass under way presents nothing (Escape
@@ -40,6 +49,7 @@ struct ReplaySession {
  private:
   void WriteFrame();
   void Pace();
+  void KeepUpWithRealClock();
 };
 
 ReplaySession& Session();

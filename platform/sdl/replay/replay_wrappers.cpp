@@ -9,9 +9,7 @@
 namespace platform {
 namespace {
 
-// Every reading of the clock moves it on by a microsecond, so that a loop
-// waiting on the clock alone still ends.
-uint64_t VirtualNow() { return ++Session().virtualUs; }
+uint64_t VirtualNow() { return Session().ReadClock(); }
 
 void KeysToState(const std::vector<uint8_t>& keys, uint8_t state[256]) {
   std::memset(state, 0, 256);
