@@ -26,7 +26,7 @@ bool NeedsFontScreen(const FontRecord* f, const TextDrawState& state, int screen
   return (f->fontType & kFontTypeSmooth) || blending;
 }
 
-int DrawDirect(TextLayoutRequest r, const TextExtent& size) {
+int DrawDirect(TextLayoutRequest r, const PreparedText& text, const TextExtent& size) {
   TextGraphics& gfx = TextGfx();
   const LibRect area = gfx.DrawState().drawArea;
   LibRect rect{r.x, r.y, r.x + size.width, r.y + size.height};
@@ -37,7 +37,7 @@ int DrawDirect(TextLayoutRequest r, const TextExtent& size) {
   r.target = &surface;
   r.clip = rect;
   TextExtent drawn;
-  const int result = LayoutText(r, &drawn);
+  const int result = LayoutText(r, text, &drawn);
   gfx.Unlock(-1);
   return result < 0 ? -1 : 0;
 }
@@ -62,7 +62,7 @@ void FillWithKey(const TextSurface& s, const LibRect& rect, uint32_t key) {
   for (int y = rect.top + 1; y < rect.bottom; ++y) std::memcpy(row(y), first, rowBytes);
 }
 
-int DrawThroughFontScreen(TextLayoutRequest r, const TextExtent& size) {
+int DrawThroughFontScreen(TextLayoutRequest r, const PreparedText& text, const TextExtent& size) {
   TextGraphics& gfx = TextGfx();
   const int screen = r.font->fontScreen;
   int screenW = 640, screenH = 480;
@@ -85,7 +85,7 @@ int DrawThroughFontScreen(TextLayoutRequest r, const TextExtent& size) {
   r.target = &surface;
   r.clip = rect;
   TextExtent drawn;
-  const int result = LayoutText(r, &drawn);
+  const int result = LayoutText(r, text, &drawn);
   gfx.Unlock(screen);
   if (result < 0) return -1;
   gfx.SetColorKey(screen, key);
@@ -110,10 +110,12 @@ int DoDrawTextWithFont(int x, int y, const char* text, unsigned int color, FontH
   r.vertical = vertical == 1;
   r.color = ApplyBrightness(color, format, state.brightR, state.brightG, state.brightB);
   r.edgeColor = ApplyBrightness(edgeColor, format, state.brightR, state.brightG, state.brightB);
+  // Split and rendered once; measured, then drawn.
+  const PreparedText prepared = PrepareText(f, text);
   TextExtent size;
-  if (LayoutText(r, &size) < 0) return -1;
-  if (NeedsFontScreen(f, state, gfx.ScreenBits())) return DrawThroughFontScreen(r, size);
-  return DrawDirect(r, size);
+  if (LayoutText(r, prepared, &size) < 0) return -1;
+  if (NeedsFontScreen(f, state, gfx.ScreenBits())) return DrawThroughFontScreen(r, prepared, size);
+  return DrawDirect(r, prepared, size);
 }
 
 }  // namespace gamelib

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "core/log.h"
-#include "text/glyph_cache.h"
 
 namespace gamelib {
 namespace {
@@ -210,13 +209,19 @@ uint32_t ApplyBrightness(uint32_t color, const ColorFormat& f, int r, int g, int
               Channel(color, f.BlueMask, f.BlueShift, f.BlueWidth) * b / 255);
 }
 
-int LayoutText(const TextLayoutRequest& r, TextExtent* extent) {
+PreparedText PrepareText(FontRecord* font, const char* text) {
+  static CharCell cells[4096];
+  if (!text || !text[0]) return PreparedText{};
+  const int length = static_cast<int>(std::strlen(text));
+  return PreparedText{cells, PrepareTextGlyphs(font, text, length < 4096 ? length : 4096, cells)};
+}
+
+int LayoutText(const TextLayoutRequest& r, const PreparedText& text, TextExtent* extent) {
   FontRecord* f = r.font;
   *extent = TextExtent{};
-  if (!r.text || !r.text[0]) return 0;
-  const int length = static_cast<int>(std::strlen(r.text));
-  static CharCell cells[4096];
-  const int n = PrepareTextGlyphs(f, r.text, length < 4096 ? length : 4096, cells);
+  if (text.count == 0) return 0;
+  const CharCell* cells = text.cells;
+  const int n = text.count;
   int pen = 0;
   PlotColor body{}, edge{};
   if (r.target) {
@@ -239,6 +244,10 @@ int LayoutText(const TextLayoutRequest& r, TextExtent* extent) {
   extent->width = r.vertical ? f->cellHeight : pen;
   extent->height = r.vertical ? pen : f->cellHeight;
   return pen;
+}
+
+int LayoutText(const TextLayoutRequest& r, TextExtent* extent) {
+  return LayoutText(r, PrepareText(r.font, r.text), extent);
 }
 
 }  // namespace gamelib

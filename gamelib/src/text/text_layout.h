@@ -2,6 +2,7 @@
 #pragma once
 
 #include "text/font_record.h"
+#include "text/glyph_cache.h"
 #include "text/text_graphics.h"
 
 namespace gamelib {
@@ -20,7 +21,19 @@ struct TextExtent {
   int width = 0, height = 0;
 };
 
-// Returns the final pen position, or -1 when a glyph could not be rendered.
+// A string split into characters, the glyphs not cached yet rendered: done
+// once a draw, for measuring and for drawing.
+struct PreparedText {
+  const CharCell* cells = nullptr;
+  int count = 0;
+};
+// The cells live until the next call.
+PreparedText PrepareText(FontRecord* font, const char* text);
+
+// Lays out the prepared text of request.text: returns the final pen
+// position, or -1 when a glyph could not be rendered.
+int LayoutText(const TextLayoutRequest& request, const PreparedText& text, TextExtent* extent);
+// Prepares request.text and lays it out.
 int LayoutText(const TextLayoutRequest& request, TextExtent* extent);
 
 // A colour value with each channel scaled by a brightness (0..255).
