@@ -1,8 +1,8 @@
-// Text drawing per glyph: the library's DrawTextWithFont onto its 32-bit
-// back buffer against the nearest SDL2 has, SDL2_ttf rendering the same
-// string from the same font file (TTF_RenderUTF8_Solid for one-bit glyphs,
-// TTF_RenderUTF8_Blended for smoothed ones) and blitting it onto a 32-bit
-// surface. Both sides keep their glyphs cached between draws; SDL2_ttf has no
+// Text drawing per glyph: the library's DrawTextWithFont onto its back
+// buffer against the nearest SDL2 has, SDL2_ttf rendering the same string
+// from the same font file (TTF_RenderUTF8_Solid for one-bit glyphs,
+// TTF_RenderUTF8_Blended for smoothed ones) and blitting it onto a surface
+// of the same depth: 32 bits, or 16 with --bits=16 (a full-screen mode). Both sides keep their glyphs cached between draws; SDL2_ttf has no
 // cache of whole strings, so a program drawing changing text does this every
 // frame. Cells: the outline face the game's large font uses, plain and
 // smoothed, and the hand-drawn bitmap face of its small font.
@@ -28,6 +28,7 @@ constexpr const char* kFace = "ＭＳゴシック";
 constexpr const char* kText = "TOP 5 ZUMBAT 0123456789 START OPTION EXIT";
 constexpr int kScreenW = 320, kScreenH = 240;
 constexpr int kSmooth = 2;  // the smoothed font type
+int g_bits = 32;            // the screen's depth
 
 struct Cell {
   const char* name;
@@ -73,7 +74,8 @@ TTF_Font* OpenSized(const std::string& file, int height) {
 void Sdl(benchmark::State& state, Cell c) {
   TTF_Font* font = OpenSized(FontFile(c), c.height);
   if (!font) return state.SkipWithError("no font");
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, g_bits,
+                                                    g_bits == 32 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565);
   const SDL_Color white{255, 255, 255, 255};
   for (auto _ : state) {
     SDL_Surface* text = c.type == kSmooth ? TTF_RenderUTF8_Blended(font, kText, white) : TTF_RenderUTF8_Solid(font, kText, white);
@@ -87,8 +89,9 @@ void Sdl(benchmark::State& state, Cell c) {
   TTF_CloseFont(font);
 }
 
-// The library on its real services, headless, with a 32-bit back buffer to
-// draw on; its running-copy lock in a folder of its own.
+// The library on its real services, headless, with a back buffer of the
+// depth asked for (the window takes the desktop's 32 bits; a full-screen
+// mode has its own); its running-copy lock in a folder of its own.
 bool StartLibrary() {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -96,14 +99,17 @@ bool StartLibrary() {
   if (!mkdtemp(dir)) return false;
   setenv("XDG_RUNTIME_DIR", dir, 1);
   SetAppLogEnabled(0);
-  ChangeWindowMode(1);
-  SetScreenMode(kScreenW, kScreenH, 16, 0);
-  return LibInit() == 0 && SetDrawTarget(DRAW_TARGET_BACK) == 0 && GetScreenPixelFormat()->RGBBitCount == 32;
+  ChangeWindowMode(g_bits == 32);
+  SetScreenMode(kScreenW, kScreenH, g_bits, 0);
+  return LibInit() == 0 && SetDrawTarget(DRAW_TARGET_BACK) == 0 &&
+         GetScreenPixelFormat()->RGBBitCount == static_cast<uint32_t>(g_bits);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--bits=16") == 0) g_bits = 16;
   if (!StartLibrary() || TTF_Init() != 0) {
     std::fprintf(stderr, "cannot start the library or SDL2_ttf\n");
     return 1;
@@ -115,10 +121,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n%-24s %-44s %16s %16s %8s\n", "text, per glyph", "font file", "ours Mglyph/s", "SDL2 Mglyph/s", "ratio");
+  std::printf("\n%-24s %4s %-44s %16s %16s %8s\n", "text, per glyph", "bits", "font file", "ours Mglyph/s", "SDL2 Mglyph/s",
+              "ratio");
   for (const Cell& c : kCells) {
     const double ours = reporter.rate[std::string("ours/") + c.name], sdl = reporter.rate[std::string("sdl/") + c.name];
-    std::printf("%-24s %-44s %16.2f %16.2f %8.2f\n", c.name, FontFile(c).c_str(), ours, sdl, sdl > 0 ? ours / sdl : 0.0);
+    std::printf("%-24s %4d %-44s %16.2f %16.2f %8.2f\n", c.name, g_bits, FontFile(c).c_str(), ours, sdl,
+                sdl > 0 ? ours / sdl : 0.0);
   }
   benchmark::Shutdown();
   TTF_Quit();

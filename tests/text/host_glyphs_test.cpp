@@ -2,6 +2,7 @@
 // drawn through it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -187,39 +188,61 @@ TEST_F(HostGlyphs, TheGamesStringsDrawTheServicesGlyphs) {
 }
 
 // Smoothed strings, plain and edged, with glyphs pulled together so that
-// their partly covered pixels overlap: the font screen holds, pixel for
-// pixel, each glyph's edge then body mixed in turn over what is there, at
-// coverage c of 16 ((colour c + there (16 - c)) / 16 a channel, alpha
-// 255 c / 16) and written whole at full coverage.
+// their partly covered pixels overlap, across and down, on a 32-bit screen
+// and on a 16-bit one (whose font screen holds 5:6:5 colour with alpha in
+// bits 16-23): the font screen holds, pixel for pixel, each glyph's edge
+// then body mixed in turn over what is there, at coverage c of 16
+// ((colour c + there (16 - c)) / 16 a channel at 0-255, alpha 255 c / 16),
+// and at full coverage the colour, opaque.
 TEST_F(HostGlyphs, SmoothedGlyphsMixTheirPartlyCoveredPixels) {
   struct Case {
-    int type, edge, spacing;
-  } cases[] = {{2, -1, 0}, {2, -1, -4}, {3, 2, -3}};
+    int type, edge, spacing, bits;
+    bool vertical;
+  } cases[] = {{2, -1, 0, 32, false}, {2, -1, -4, 32, false}, {3, 2, -3, 32, false}, {3, 2, -3, 32, true},
+               {2, -1, -4, 16, false}, {3, 2, -3, 16, false},  {2, -1, -4, 16, true}};
   const char* text = "TOP 5 ZUMBAT 0123 WAVY";
-  const uint32_t body = 0xFFE08020, edge = 0xFF2040A0;
-  auto mix = [](uint32_t there, uint32_t colour, int c) {
-    if (c >= 16) return colour;
-    uint32_t v = (255u * c / 16) << 24;
-    for (int shift : {16, 8, 0})
-      v |= (((colour >> shift & 0xFF) * c + (there >> shift & 0xFF) * (16 - c)) / 16) << shift;
+  auto mix = [](const ColorFormat& f, uint32_t there, uint32_t colour, int c) {
+    if (c >= 16) return colour | f.AlphaMask | f.SpareMask;
+    uint32_t v = f.SpareMask | (255u * c / 16) << f.AlphaShift;
+    const struct {
+      uint32_t mask;
+      int shift, width;
+    } fields[] = {{f.RedMask, f.RedShift, f.RedWidth}, {f.GreenMask, f.GreenShift, f.GreenWidth},
+                  {f.BlueMask, f.BlueShift, f.BlueWidth}};
+    for (const auto& field : fields) {
+      auto level = [&field](uint32_t p) { return ((p & field.mask) >> field.shift) * 255 / ((1u << field.width) - 1); };
+      v |= ((level(colour) * c + level(there) * (16 - c)) / 16 >> (8 - field.width)) << field.shift;
+    }
     return v;
   };
   for (const Case& c : cases) {
+    const bool deep = c.bits == 32;
+    gfx.bits = c.bits;
+    gfx.screen.format = deep ? BuildColorFormat(32, 0xFF0000, 0xFF00, 0xFF, 0) : BuildColorFormat(16, 0xF800, 0x07E0, 0x001F, 0);
+    gfx.alphaFormat = deep ? BuildColorFormat(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000)
+                           : BuildColorFormat(32, 0xF800, 0x07E0, 0x001F, 0xFF0000);
+    const uint32_t body = deep ? 0xFFE08020 : 0xE104, edge = deep ? 0xFF2040A0 : 0x2214;
+    const std::string name = "type " + std::to_string(c.type) + " spacing " + std::to_string(c.spacing) + " " +
+                             std::to_string(c.bits) + " bits" + (c.vertical ? " vertical" : "");
     const int h = CreateFontToHandle("ＭＳゴシック", 20, 0, c.type, -1, c.edge, 0, -1, -1);
     ASSERT_GE(h, 0);
     FontRecord* f = FontFromHandle(h);
     f->spacing = c.spacing;
-    ASSERT_EQ(DrawTextWithFont(3, 40, text, body, h, edge, 0), 0);
+    ASSERT_EQ(DrawTextWithFont(3, 40, text, body, h, edge, c.vertical ? 1 : 0), 0);
     const testsupport::MemoryGraphics::Buffer& screen = gfx.graphs.at(f->fontScreen);
+    const ColorFormat& format = screen.format;
     std::vector<uint32_t> want(screen.pixels.size(), 0);
     CharCell cells[64];
     const int n = PrepareTextGlyphs(f, text, -1, cells);
-    // The string's box: its final pen position by the cell height.
-    int width = 0;
+    // The string's box: its final pen position along, the cell height
+    // across, cut to the font screen.
+    int length = 0;
     for (int i = 0; i < n; ++i) {
       ASSERT_NE(f->codeMap[CellKey(cells[i])].slot, nullptr);
-      width += f->codeMap[CellKey(cells[i])].slot->advance + f->spacing;
+      length += f->codeMap[CellKey(cells[i])].slot->advance + f->spacing;
     }
+    const int width = std::min(c.vertical ? f->cellHeight : length, screen.w);
+    const int height = std::min(c.vertical ? length : f->cellHeight, screen.h);
     int pen = 0, partial = 0, twice = 0;
     for (int i = 0; i < n; ++i) {
       const GlyphSlot* slot = f->codeMap[CellKey(cells[i])].slot;
@@ -227,26 +250,29 @@ TEST_F(HostGlyphs, SmoothedGlyphsMixTheirPartlyCoveredPixels) {
       for (int gy = 0; gy < slot->height && gy < f->slotHeight; ++gy)
         for (int gx = 0; gx < slot->width && gx < f->cellWidth; ++gx) {
           const uint8_t v = image[gy * f->cachePitch + gx];
-          const int x = pen + slot->xOffset + gx, y = slot->yOffset + gy;
-          if (!v || x < 0 || y < 0 || x >= width || y >= f->cellHeight) continue;
+          // Down the screen a glyph is turned a quarter turn clockwise.
+          const int x = c.vertical ? f->cellHeight - slot->yOffset - 1 - gy : pen + slot->xOffset + gx;
+          const int y = c.vertical ? pen + slot->xOffset + gx : slot->yOffset + gy;
+          if (!v || x < 0 || y < 0 || x >= width || y >= height) continue;
           uint32_t& p = want[static_cast<size_t>(y) * screen.w + x];
           twice += p != 0;
-          if (v >> 4) p = mix(p, edge, (v >> 4) + 1);
-          if (v & 0x0F) p = mix(p, body, (v & 0x0F) + 1);
-          partial += (p >> 24) != 0 && (p >> 24) != 0xFF;
+          if (v >> 4) p = mix(format, p, edge, (v >> 4) + 1);
+          if (v & 0x0F) p = mix(format, p, body, (v & 0x0F) + 1);
+          const uint32_t alpha = (p & format.AlphaMask) >> format.AlphaShift;
+          partial += alpha != 0 && alpha != 0xFF;
         }
       pen += slot->advance + f->spacing;
     }
-    EXPECT_GT(partial, 100) << "type " << c.type;
+    EXPECT_GT(partial, 100) << name;
     if (c.spacing < 0) {
-      EXPECT_GT(twice, 10) << "type " << c.type << " spacing " << c.spacing;
+      EXPECT_GT(twice, 10) << name;
     }
     int differences = 0;
     for (size_t i = 0; i < want.size(); ++i)
       if (want[i] != screen.pixels[i] && ++differences < 10)
-        ADD_FAILURE() << "type " << c.type << " spacing " << c.spacing << " at " << i % screen.w << "," << i / screen.w
-                      << std::hex << " got " << screen.pixels[i] << " want " << want[i];
-    EXPECT_EQ(differences, 0);
+        ADD_FAILURE() << name << " at " << i % screen.w << "," << i / screen.w << std::hex << " got "
+                      << screen.pixels[i] << " want " << want[i];
+    EXPECT_EQ(differences, 0) << name;
     DeleteFontHandle(h);
   }
 }

@@ -39,7 +39,7 @@ class MemoryGraphics : public gamelib::TextGraphics {
     Buffer b;
     b.w = w;
     b.h = h;
-    b.format = alpha ? gamelib::BuildColorFormat(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000) : screen.format;
+    b.format = alpha ? alphaFormat : screen.format;
     b.pixels.assign(static_cast<size_t>(w) * h, 0);
     const int id = nextGraph++;
     graphs[id] = b;
@@ -79,6 +79,8 @@ class MemoryGraphics : public gamelib::TextGraphics {
   void Clear(uint32_t v) { std::fill(screen.pixels.begin(), screen.pixels.end(), v); }
 
   Buffer screen;
+  // Font screens with alpha: 4-byte pixels of this format.
+  ColorFormat alphaFormat = gamelib::BuildColorFormat(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
   std::map<int, Buffer> graphs;
   gamelib::TextDrawState state;
   bool running = true;

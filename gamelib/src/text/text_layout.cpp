@@ -46,19 +46,20 @@ void WritePixel(uint8_t* p, int bytes, uint32_t v) {
 
 // A colour's channels at 0-255, worked out once per string.
 struct PlotColor {
+  // What full coverage writes: the colour, opaque on a surface with alpha.
   uint32_t value;
   uint32_t channel[3];
   bool rgb32;  // the target holds 4-byte pixels of 8-bit red, green and blue at 16, 8 and 0
   // What a pixel mixed at coverage c of 16 holds besides its colour: the
   // target's spare bits and, on a surface with alpha, the coverage as alpha.
   uint32_t beside[16];
-  // On 4-byte RGB: what Plot writes over a pixel of 0 (the key of a font
+  // On 4-byte pixels: what Plot writes over a pixel of 0 (the key of a font
   // screen with alpha, under most glyph pixels), by coverage.
   uint32_t overZero[17];
 };
 
-// Plot's mix on such a pixel, without the general format's shifts: red and
-// blue worked out together 16 bits apart (each sum is below 4096, so neither
+// The mix on 4-byte RGB without the general format's shifts: red and blue
+// worked out together 16 bits apart (each sum is below 4096, so neither
 // reaches the other), then green.
 uint32_t MixRgb32(const PlotColor& color, uint32_t d, int coverage) {
   const uint32_t c = static_cast<uint32_t>(coverage), rest = 16 - c;
@@ -67,11 +68,26 @@ uint32_t MixRgb32(const PlotColor& color, uint32_t d, int coverage) {
   return redAndBlue | (((green * c + (d & 0xFF00u) * rest) >> 4) & 0xFF00u);
 }
 
+// The colour mixed over the pixel d with coverage below 16:
+// (colour c + d (16 - c)) / 16 a channel, with the bits beside.
+uint32_t Mix(const ColorFormat& f, const PlotColor& color, uint32_t d, int coverage) {
+  if (color.rgb32) return MixRgb32(color, d, coverage) | color.beside[coverage];
+  auto mix = [&](int i, uint32_t mask, int shift, int width) {
+    return (color.channel[i] * coverage + Channel(d, mask, shift, width) * (16 - coverage)) / 16;
+  };
+  return Pack(f, mix(0, f.RedMask, f.RedShift, f.RedWidth), mix(1, f.GreenMask, f.GreenShift, f.GreenWidth),
+              mix(2, f.BlueMask, f.BlueShift, f.BlueWidth)) |
+         color.beside[coverage];
+}
+
 PlotColor ColorOf(const ColorFormat& f, uint32_t value) {
   const bool rgb32 = std::endian::native == std::endian::little && f.PixelByte == 4 && f.RedMask == 0xFF0000u &&
                      f.GreenMask == 0xFF00u && f.BlueMask == 0xFFu && f.RedShift == 16 && f.GreenShift == 8 &&
                      f.BlueShift == 0 && f.RedWidth == 8 && f.GreenWidth == 8 && f.BlueWidth == 8;
-  PlotColor c{value,
+  // A colour of the screen's format may have no alpha bits (a 16-bit one
+  // has none), and the font screen's alpha must show it whole.
+  const uint32_t opaque = f.AlphaWidth ? f.AlphaMask | f.SpareMask : 0;
+  PlotColor c{value | opaque,
               {Channel(value, f.RedMask, f.RedShift, f.RedWidth),
                Channel(value, f.GreenMask, f.GreenShift, f.GreenWidth),
                Channel(value, f.BlueMask, f.BlueShift, f.BlueWidth)},
@@ -82,9 +98,8 @@ PlotColor ColorOf(const ColorFormat& f, uint32_t value) {
     c.beside[coverage] = f.SpareMask;
     if (f.AlphaWidth) c.beside[coverage] |= (((1u << f.AlphaWidth) - 1) * coverage / 16) << f.AlphaShift;
   }
-  for (int coverage = 0; rgb32 && coverage < 16; ++coverage)
-    c.overZero[coverage] = MixRgb32(c, 0, coverage) | c.beside[coverage];
-  c.overZero[16] = value;
+  for (int coverage = 0; f.PixelByte == 4 && coverage < 16; ++coverage) c.overZero[coverage] = Mix(f, c, 0, coverage);
+  c.overZero[16] = c.value;
   return c;
 }
 
@@ -95,40 +110,32 @@ void Plot(const TextSurface& s, uint8_t* p, const PlotColor& color, int coverage
     WritePixel(p, bytes, color.value);
     return;
   }
-  const ColorFormat& f = s.format;
-  const uint32_t d = ReadPixel(p, bytes);
-  auto mix = [&](int i, uint32_t mask, int shift, int width) {
-    return (color.channel[i] * coverage + Channel(d, mask, shift, width) * (16 - coverage)) / 16;
-  };
-  const uint32_t v = color.rgb32 ? MixRgb32(color, d, coverage)
-                                 : Pack(f, mix(0, f.RedMask, f.RedShift, f.RedWidth),
-                                        mix(1, f.GreenMask, f.GreenShift, f.GreenWidth),
-                                        mix(2, f.BlueMask, f.BlueShift, f.BlueWidth));
-  WritePixel(p, bytes, v | color.beside[coverage]);
+  WritePixel(p, bytes, Mix(s.format, color, ReadPixel(p, bytes), coverage));
 }
 
 using Pixel32 = uint32_t __attribute__((may_alias));
 
-// Plot on a pixel of 4-byte RGB.
-uint32_t PlotRgb32(const PlotColor& color, uint32_t d, int coverage) {
+// Plot on a 4-byte pixel.
+uint32_t Plot32(const ColorFormat& f, const PlotColor& color, uint32_t d, int coverage) {
   if (d == 0) return color.overZero[coverage];
-  return coverage >= 16 ? color.value : MixRgb32(color, d, coverage) | color.beside[coverage];
+  return coverage >= 16 ? color.value : Mix(f, color, d, coverage);
 }
 
-// A row of a smoothed glyph onto 4-byte RGB pixels, as Plot does it pixel by
-// pixel: empty cache bytes are passed over and full body coverage is
-// written at once, whatever edge lies under it.
-void SmoothRowRgb32(Pixel32* d, const uint8_t* v, int n, const PlotColor& body, const PlotColor& edge) {
-  for (int i = 0; i < n; ++i) {
-    const uint8_t c = v[i];
+// n smoothed cache bytes, step bytes apart, onto a row of 4-byte pixels, as
+// Plot does it pixel by pixel: empty cache bytes are passed over and full
+// body coverage is written at once, whatever edge lies under it.
+void SmoothRow32(Pixel32* d, const uint8_t* v, std::ptrdiff_t step, int n, const ColorFormat& f, const PlotColor& body,
+                 const PlotColor& edge) {
+  for (int i = 0; i < n; ++i, v += step) {
+    const uint8_t c = *v;
     if (!c) continue;
     if ((c & 0x0F) == 0x0F) {
       d[i] = body.value;
       continue;
     }
     uint32_t p = d[i];
-    if (c >> 4) p = PlotRgb32(edge, p, (c >> 4) + 1);
-    if (c & 0x0F) p = PlotRgb32(body, p, (c & 0x0F) + 1);
+    if (c >> 4) p = Plot32(f, edge, p, (c >> 4) + 1);
+    if (c & 0x0F) p = Plot32(f, body, p, (c & 0x0F) + 1);
     d[i] = p;
   }
 }
@@ -167,14 +174,29 @@ void DrawGlyphOf(const TextLayoutRequest& r, const PlotColor& body, const PlotCo
   const int y0 = std::max(top, r.clip.top), y1 = std::min(top + h, r.clip.bottom);
   const TextSurface& s = *r.target;
   const int bytes = s.format.PixelByte;
-  if (K == CacheKind::Smooth && !r.vertical && body.rgb32) {
-    // Locals, since the pixel stores may alias anything in memory.
-    const int n = std::min(x1, left + f->cellWidth) - x0, rows = std::min(y1, top + f->slotHeight) - y0;
+  if (K == CacheKind::Smooth && bytes == 4) {
+    // A target row runs along a cache row, or for vertical text up a cache
+    // column. Locals, since the pixel stores may alias anything in memory.
     const std::ptrdiff_t pitch = s.pitch, cachePitch = f->cachePitch;
-    uint8_t* row = s.pixels + (y0 - s.top) * pitch + static_cast<std::ptrdiff_t>(x0 - s.left) * 4;
-    const uint8_t* levels = image + (y0 - top) * cachePitch + (x0 - left);
-    for (int i = 0; i < rows; ++i, row += pitch, levels += cachePitch)
-      SmoothRowRgb32(reinterpret_cast<Pixel32*>(row), levels, n, body, edge);
+    int from = x0, n = 0, rows = 0;
+    const uint8_t* levels = nullptr;
+    std::ptrdiff_t along = 1, across = cachePitch;
+    if (!r.vertical) {
+      n = std::min(x1, left + f->cellWidth) - x0;
+      rows = std::min(y1, top + f->slotHeight) - y0;
+      levels = image + (y0 - top) * cachePitch + (x0 - left);
+    } else {
+      from = std::max(x0, left + slot->height - f->slotHeight);
+      n = x1 - from;
+      rows = std::min(y1, top + f->cellWidth) - y0;
+      along = -cachePitch;
+      across = 1;
+    }
+    if (n <= 0 || rows <= 0) return;
+    if (r.vertical) levels = image + (slot->height - 1 - (from - left)) * cachePitch + (y0 - top);
+    uint8_t* row = s.pixels + (y0 - s.top) * pitch + static_cast<std::ptrdiff_t>(from - s.left) * 4;
+    for (int i = 0; i < rows; ++i, row += pitch, levels += across)
+      SmoothRow32(reinterpret_cast<Pixel32*>(row), levels, along, n, s.format, body, edge);
     return;
   }
   for (int ty = y0; ty < y1; ++ty) {
