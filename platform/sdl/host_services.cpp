@@ -19,7 +19,7 @@ ServiceSet SdlServices() {
   static SdlInput input;
   static FtGlyphs glyphs;
   static SdlWindow window;
-  static SdlDisplay display;
+  Display& display = HostDisplay();
   return {&system, &window, &display, &input, &audio, &glyphs, &StandardCodec()};
 }
 

@@ -36,13 +36,15 @@ class SdlDisplay : public Display {
   // pixels, row by row (a screenshot); false before the first present.
   bool ReadWindow(std::vector<uint32_t>* pixels, int* width, int* height);
 
- private:
+ protected:
   // Where a picture goes in an output area, and the black bars around it.
   struct Placement {
     SDL_Rect picture;
     SDL_Rect bars[4];
   };
   Placement Place(int outW, int outH, const Picture& p, int destX, int destY, int destWidth, int destHeight) const;
+
+ private:
   // What hands a drawn picture to the window system.
   enum class ShowBy { Nothing, Surface, Renderer };
   // A picture drawn by Stage, shown by the Present of the same picture.
@@ -79,5 +81,9 @@ class SdlDisplay : public Display {
   uint32_t* staging_ = nullptr;  // 8-bit pictures expanded through the palette
   Staged staged_;
 };
+
+// The display the program presents on (made at the first call, kept to the
+// end): this one on Linux; the browser's build has one of its own.
+Display& HostDisplay();
 
 }  // namespace platform

@@ -17,7 +17,9 @@ target_link_options(platform_sdl INTERFACE
   # The JavaScript helpers SDL's Web Audio back end calls (a list in a file:
   # their names begin with a dollar sign, which the build tools would mangle).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library_funcs.json"
-  "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/zumbat_pre.js")
+  "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/zumbat_pre.js"
+  # The page's side of the display: puts the game's pictures on the canvas.
+  "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/web_frames.js")
 if(ZUMBAT_WEB_PACK)
   target_link_options(platform_sdl INTERFACE "SHELL:--preload-file ${ZUMBAT_WEB_PACK}@/")
 endif()
