@@ -1,7 +1,11 @@
-// A pad for a browser that has none: a standard-layout gamepad the page's
-// Gamepad API reports from the start, its buttons and stick set by a schedule
-// of frames, and what the game must read of each step as SDL's game
+// A pad for a browser that has none: a standard-layout gamepad that the
+// page's Gamepad API reports once the game is under way (as a browser shows a
+// pad only after the player touches it), its buttons and stick set by a
+// schedule of frames, and what the game must read of each step as SDL's game
 // controllers lay such a pad out (the pad columns of a recorded tape).
+
+// The frame from which the pad is there.
+export const padConnectFrame = 5;
 
 // Holds: [first frame, last frame, standard buttons held, left stick x and y].
 export const padSchedule = [
@@ -52,13 +56,15 @@ export function tapePads(text) {
   return pads;
 }
 
-// Installed in the page before its own scripts. The pad object is the same
-// on every call, as a browser's is, with the fields SDL reads: its time stamp
-// changes with its state (SDL passes over a pad whose stamp has not moved),
-// and every button has pressed and value. The frame under way is counted by
-// the page's probe: the pictures shown, the window's first showing included,
-// which comes before the first frame's.
-export function installFakePad(schedule) {
+// Installed in the page before its own scripts. Until the connect frame the
+// API lists no pad; then the pad is listed and announced with a
+// gamepadconnected event. The pad object is the same on every call, as a
+// browser's is, with the fields SDL reads: its time stamp changes with its
+// state (SDL passes over a pad whose stamp has not moved), and every button
+// has pressed and value. The frame under way is counted by the page's probe:
+// the pictures shown, the window's first showing included, which comes
+// before the first frame's.
+export function installFakePad(schedule, connectFrame) {
   const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
   const pad = {
     id: 'Test pad (STANDARD GAMEPAD Vendor: 1234 Product: 5678)', index: 0, connected: true,
@@ -66,9 +72,10 @@ export function installFakePad(schedule) {
     vibrationActuator: null,
   };
   const idle = [0, 0, [], 0, 0];
-  let shown = null;
+  const frameUnderWay = () => (window.zumbatProbe ? zumbatProbe.frames : 0);
+  let connected = false, shown = null;
   const update = () => {
-    const frame = window.zumbatProbe ? zumbatProbe.frames : 0;
+    const frame = frameUnderWay();
     const step = schedule.find(([first, last]) => frame >= first && frame <= last) || idle;
     if (step === shown) return;
     shown = step;
@@ -81,13 +88,18 @@ export function installFakePad(schedule) {
   };
   Object.defineProperty(navigator, 'getGamepads', {
     value: () => {
+      if (!connected) return [null, null, null, null];
       update();
       return [pad, null, null, null];
     },
   });
-  addEventListener('DOMContentLoaded', () => {
+  const watch = setInterval(() => {
+    if (frameUnderWay() < connectFrame) return;
+    clearInterval(watch);
+    connected = true;
+    update();
     const event = new Event('gamepadconnected');
     event.gamepad = pad;
     dispatchEvent(event);
-  });
+  }, 2);
 }

@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { expectedPad, installFakePad, padFrames, padSchedule, tapePads } from './fake_pad.mjs';
+import { expectedPad, installFakePad, padConnectFrame, padFrames, padSchedule, tapePads } from './fake_pad.mjs';
 import { findStarts, kWorkRate, opening, readWav, toWorkRate } from './sound_match.mjs';
 
 const [webDir, nativeBinary, archive, tapePath, serverScript, soundDir] =
@@ -216,7 +216,7 @@ async function playWithPad(browser, url, work) {
     const page = await context.newPage();
     page.on('pageerror', (e) => console.log('page error:', e.message));
     await page.evaluateOnNewDocument(installProbes, null);
-    await page.evaluateOnNewDocument(installFakePad, padSchedule);
+    await page.evaluateOnNewDocument(installFakePad, padSchedule, padConnectFrame);
     const query = new URLSearchParams({
       ZUMBAT_RECORD: '/tmp/pad.tape', ZUMBAT_MAX_FRAMES: String(padFrames),
       ZUMBAT_SHOTS: padShots.join(','), ZUMBAT_SHOT_DIR: '/tmp',
