@@ -8,8 +8,9 @@
 //   ZUMBAT_MAX_FRAMES=n    closes the window after n frames
 //   ZUMBAT_AUDIO_OUT=file  (replay only) mixes the sound against the frame
 //                          clock into a WAV file instead of the sound card
-//   ZUMBAT_PACED=1         (replay only) plays at the recording's pace: the
-//                          frame clock runs no faster than the real one
+//   ZUMBAT_PACED=1         (replay only) plays at the recording's pace: from
+//                          the end of the first frame the frame clock keeps
+//                          to the real one
 // A frame is one pass of the game's loop, counted from 1, and ends with the
 // picture the pass presents (a repaint of the window or the picture of a mode
 // change is no frame); what the program does before its first pass belongs
