@@ -48,8 +48,10 @@ class MemoryGraphics : public gamelib::TextGraphics {
   void DeleteGraph(int graph) override { graphs.erase(graph); }
   bool Lock(int graph, const LibRect& rect, gamelib::TextSurface* s) override {
     Buffer& b = graph < 0 ? screen : graphs.at(graph);
-    s->pixels = reinterpret_cast<uint8_t*>(&b.pixels[static_cast<size_t>(rect.top) * b.w + rect.left]);
+    // Rows of w 4-byte cells, whatever the format's pixel size.
     s->pitch = b.w * 4;
+    s->pixels = reinterpret_cast<uint8_t*>(b.pixels.data()) + static_cast<size_t>(rect.top) * s->pitch +
+                static_cast<size_t>(rect.left) * b.format.PixelByte;
     s->left = rect.left;
     s->top = rect.top;
     s->right = rect.right;
@@ -76,6 +78,12 @@ class MemoryGraphics : public gamelib::TextGraphics {
     return 0;
   }
   uint32_t At(int x, int y) const { return screen.pixels[y * kW + x]; }
+  // A pixel of a screen of 2-byte pixels.
+  uint16_t At16(int x, int y) const {
+    uint16_t v;
+    std::memcpy(&v, reinterpret_cast<const uint8_t*>(screen.pixels.data()) + (y * kW * 4 + x * 2), 2);
+    return v;
+  }
   void Clear(uint32_t v) { std::fill(screen.pixels.begin(), screen.pixels.end(), v); }
 
   Buffer screen;

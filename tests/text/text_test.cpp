@@ -255,6 +255,53 @@ TEST_F(TextTest, EdgeFontsSurroundTheBodyWithTheEdgeColour) {
   }
 }
 
+// One-bit and edged strings cut by the draw area on every side and by the
+// screen's edges, on a 32-bit screen and on a 16-bit one: inside the area
+// every pixel is what the uncut draw gives (on 16 bits, the same pixels in
+// its colours), and nothing outside it is written.
+TEST_F(TextTest, StringsCutByTheDrawAreaKeepEveryPixelInside) {
+  struct Case {
+    int type, edge, x, y;
+  } cases[] = {{0, -1, 10, 20}, {1, 1, 10, 20}, {0, -1, -7, -9}, {1, 1, 300, 225}};
+  const LibRect areas[] = {{13, 22, 27, 35}, {0, 0, 14, 240}, {16, 25, 320, 240}, {0, 0, 320, 31}, {2, 0, 318, 238}};
+  const uint32_t red16 = 0xF800, white16 = 0xFFFF;
+  for (const Case& c : cases) {
+    const int h = Font(20, c.type, c.edge);
+    const std::string name = "type " + std::to_string(c.type) + " at " + std::to_string(c.x) + "," + std::to_string(c.y);
+    gfx->Clear(kBlack);
+    ASSERT_EQ(DrawTextWithFont(c.x, c.y, "AB", kRed, h, kWhite, 0), 0);
+    const std::vector<uint32_t> whole = gfx->screen.pixels;
+    for (int bits : {32, 16}) {
+      gfx->bits = bits;
+      gfx->screen.format = bits == 32 ? BuildColorFormat(32, 0xFF0000, 0xFF00, 0xFF, 0) : BuildColorFormat(16, 0xF800, 0x07E0, 0x001F, 0);
+      for (const LibRect& area : areas) {
+        gfx->Clear(0);
+        gfx->state.drawArea = area;
+        ASSERT_EQ(DrawTextWithFont(c.x, c.y, "AB", bits == 32 ? kRed : red16, h, bits == 32 ? kWhite : white16, 0), 0);
+        int differences = 0;
+        for (int y = 0; y < MemoryGraphics::kH; ++y)
+          for (int x = 0; x < MemoryGraphics::kW; ++x) {
+            const bool inside = x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+            const uint32_t uncut = whole[y * MemoryGraphics::kW + x];
+            uint32_t want = inside && uncut != kBlack ? uncut : 0, got = gfx->At(x, y);
+            if (bits == 16) {
+              want = want == kRed ? red16 : (want == kWhite ? white16 : 0);
+              got = gfx->At16(x, y);
+            }
+            if (got != want && ++differences < 10)
+              ADD_FAILURE() << name << " " << bits << " bits, area " << area.left << "," << area.top << "-" << area.right
+                            << "," << area.bottom << " at " << x << "," << y << std::hex << " got " << got << " want " << want;
+          }
+        EXPECT_EQ(differences, 0) << name << " " << bits << " bits";
+      }
+      gfx->state.drawArea = {0, 0, MemoryGraphics::kW, MemoryGraphics::kH};
+    }
+    gfx->bits = 32;
+    gfx->screen.format = BuildColorFormat(32, 0xFF0000, 0xFF00, 0xFF, 0);
+    DeleteFontHandle(h);
+  }
+}
+
 TEST_F(TextTest, RoundBrushOfEdgeSizeTwo) {
   // A single body pixel: the font's body comes from the fake pattern, so look
   // at the edge marks around one isolated pixel of the cache directly.

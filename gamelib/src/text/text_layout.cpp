@@ -144,6 +144,23 @@ void SmoothRow32(Pixel32* d, const uint8_t* v, std::ptrdiff_t step, int n, const
 // 2 edge, or a byte of body and edge levels (a nibble each) when smoothed.
 enum class CacheKind { Bits, Levels, Smooth };
 
+using Pixel16 = uint16_t __attribute__((may_alias));
+
+// A row of a one-bit or edged glyph from cache column gx on, n pixels: every
+// pixel covered takes the body or edge colour whole, as Plot writes it.
+template <CacheKind K, typename P>
+void SolidRow(P* d, const uint8_t* cache, int gx, int n, const PlotColor& body, const PlotColor& edge) {
+  const P bodyValue = static_cast<P>(body.value), edgeValue = static_cast<P>(edge.value);
+  for (int i = 0; i < n; ++i, ++gx) {
+    if constexpr (K == CacheKind::Bits) {
+      if (cache[gx >> 3] & (0x80 >> (gx & 7))) d[i] = bodyValue;
+    } else {
+      if (cache[gx] == 1) d[i] = bodyValue;
+      else if (cache[gx] == 2) d[i] = edgeValue;
+    }
+  }
+}
+
 // The cache value at (gx, gy) of a glyph as (body, edge) coverages of 16.
 template <CacheKind K>
 void Coverage(const FontRecord* f, const uint8_t* image, int gx, int gy, int* body, int* edge) {
@@ -162,57 +179,96 @@ void Coverage(const FontRecord* f, const uint8_t* image, int gx, int gy, int* bo
   if (v >> 4) *edge = (v >> 4) + 1;
 }
 
-// The glyph's box on the target, cut to the clip.
+// A glyph placed on the target: its slot, the slot's top-left on the target
+// and the target box [x0, x1) x [y0, y1) it covers, cut to the clip.
+struct GlyphBox {
+  const GlyphSlot* slot;
+  const uint8_t* image;
+  int left, top, x0, x1, y0, y1;
+};
+
+// One-bit and edged glyphs across the screen, a cache row at a time.
 template <CacheKind K>
-void DrawGlyphOf(const TextLayoutRequest& r, const PlotColor& body, const PlotColor& edge, const GlyphSlot* slot,
-                 int left, int top) {
+void SolidRows(const TextLayoutRequest& r, const PlotColor& body, const PlotColor& edge, const GlyphBox& g) {
   const FontRecord* f = r.font;
-  const uint8_t* image = SlotImage(f, slot);
-  const int w = r.vertical ? slot->height : slot->width;
-  const int h = r.vertical ? slot->width : slot->height;
-  const int x0 = std::max(left, r.clip.left), x1 = std::min(left + w, r.clip.right);
-  const int y0 = std::max(top, r.clip.top), y1 = std::min(top + h, r.clip.bottom);
   const TextSurface& s = *r.target;
   const int bytes = s.format.PixelByte;
-  if (K == CacheKind::Smooth && bytes == 4) {
-    // A target row runs along a cache row, or for vertical text up a cache
-    // column. Locals, since the pixel stores may alias anything in memory.
-    const std::ptrdiff_t pitch = s.pitch, cachePitch = f->cachePitch;
-    int from = x0, n = 0, rows = 0;
-    const uint8_t* levels = nullptr;
-    std::ptrdiff_t along = 1, across = cachePitch;
-    if (!r.vertical) {
-      n = std::min(x1, left + f->cellWidth) - x0;
-      rows = std::min(y1, top + f->slotHeight) - y0;
-      levels = image + (y0 - top) * cachePitch + (x0 - left);
-    } else {
-      from = std::max(x0, left + slot->height - f->slotHeight);
-      n = x1 - from;
-      rows = std::min(y1, top + f->cellWidth) - y0;
-      along = -cachePitch;
-      across = 1;
-    }
-    if (n <= 0 || rows <= 0) return;
-    if (r.vertical) levels = image + (slot->height - 1 - (from - left)) * cachePitch + (y0 - top);
-    uint8_t* row = s.pixels + (y0 - s.top) * pitch + static_cast<std::ptrdiff_t>(from - s.left) * 4;
-    for (int i = 0; i < rows; ++i, row += pitch, levels += across)
-      SmoothRow32(reinterpret_cast<Pixel32*>(row), levels, along, n, s.format, body, edge);
-    return;
+  const int n = std::min(g.x1, g.left + f->cellWidth) - g.x0, rows = std::min(g.y1, g.top + f->slotHeight) - g.y0;
+  const std::ptrdiff_t pitch = s.pitch, cachePitch = f->cachePitch;
+  uint8_t* row = s.pixels + (g.y0 - s.top) * pitch + static_cast<std::ptrdiff_t>(g.x0 - s.left) * bytes;
+  const uint8_t* cache = g.image + (g.y0 - g.top) * cachePitch;
+  for (int i = 0; i < rows; ++i, row += pitch, cache += cachePitch) {
+    if (bytes == 4) SolidRow<K>(reinterpret_cast<Pixel32*>(row), cache, g.x0 - g.left, n, body, edge);
+    else SolidRow<K>(reinterpret_cast<Pixel16*>(row), cache, g.x0 - g.left, n, body, edge);
   }
-  for (int ty = y0; ty < y1; ++ty) {
+}
+
+// Smoothed glyphs on 4-byte pixels: a target row runs along a cache row, or
+// for vertical text up a cache column. Locals, since the pixel stores may
+// alias anything in memory.
+void SmoothRows(const TextLayoutRequest& r, const PlotColor& body, const PlotColor& edge, const GlyphBox& g) {
+  const FontRecord* f = r.font;
+  const TextSurface& s = *r.target;
+  const std::ptrdiff_t pitch = s.pitch, cachePitch = f->cachePitch;
+  int from = g.x0, n = 0, rows = 0;
+  std::ptrdiff_t along = 1, across = cachePitch;
+  if (!r.vertical) {
+    n = std::min(g.x1, g.left + f->cellWidth) - g.x0;
+    rows = std::min(g.y1, g.top + f->slotHeight) - g.y0;
+  } else {
+    from = std::max(g.x0, g.left + g.slot->height - f->slotHeight);
+    n = g.x1 - from;
+    rows = std::min(g.y1, g.top + f->cellWidth) - g.y0;
+    along = -cachePitch;
+    across = 1;
+  }
+  if (n <= 0 || rows <= 0) return;
+  const uint8_t* levels = r.vertical ? g.image + (g.slot->height - 1 - (from - g.left)) * cachePitch + (g.y0 - g.top)
+                                     : g.image + (g.y0 - g.top) * cachePitch + (g.x0 - g.left);
+  uint8_t* row = s.pixels + (g.y0 - s.top) * pitch + static_cast<std::ptrdiff_t>(from - s.left) * 4;
+  for (int i = 0; i < rows; ++i, row += pitch, levels += across)
+    SmoothRow32(reinterpret_cast<Pixel32*>(row), levels, along, n, s.format, body, edge);
+}
+
+// Any glyph on any target, pixel by pixel.
+template <CacheKind K>
+void PlotEach(const TextLayoutRequest& r, const PlotColor& body, const PlotColor& edge, const GlyphBox& g) {
+  const FontRecord* f = r.font;
+  const TextSurface& s = *r.target;
+  for (int ty = g.y0; ty < g.y1; ++ty) {
     uint8_t* row = s.pixels + static_cast<std::ptrdiff_t>(ty - s.top) * s.pitch;
-    for (int tx = x0; tx < x1; ++tx) {
+    for (int tx = g.x0; tx < g.x1; ++tx) {
       // Vertical text turns the glyph a quarter turn clockwise.
-      const int gx = r.vertical ? ty - top : tx - left;
-      const int gy = r.vertical ? slot->height - 1 - (tx - left) : ty - top;
+      const int gx = r.vertical ? ty - g.top : tx - g.left;
+      const int gy = r.vertical ? g.slot->height - 1 - (tx - g.left) : ty - g.top;
       if (gx >= f->cellWidth || gy >= f->slotHeight) continue;
       int bodyCover = 0, edgeCover = 0;
-      Coverage<K>(f, image, gx, gy, &bodyCover, &edgeCover);
-      uint8_t* p = row + static_cast<std::ptrdiff_t>(tx - s.left) * bytes;
+      Coverage<K>(f, g.image, gx, gy, &bodyCover, &edgeCover);
+      uint8_t* p = row + static_cast<std::ptrdiff_t>(tx - s.left) * s.format.PixelByte;
       if (edgeCover) Plot(s, p, edge, edgeCover);
       if (bodyCover) Plot(s, p, body, bodyCover);
     }
   }
+}
+
+template <CacheKind K>
+void DrawGlyphOf(const TextLayoutRequest& r, const PlotColor& body, const PlotColor& edge, const GlyphSlot* slot,
+                 int left, int top) {
+  const int w = r.vertical ? slot->height : slot->width;
+  const int h = r.vertical ? slot->width : slot->height;
+  const GlyphBox g{slot,
+                   SlotImage(r.font, slot),
+                   left,
+                   top,
+                   std::max(left, r.clip.left),
+                   std::min(left + w, r.clip.right),
+                   std::max(top, r.clip.top),
+                   std::min(top + h, r.clip.bottom)};
+  const int bytes = r.target->format.PixelByte;
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  if (K != CacheKind::Smooth && !r.vertical && (bytes == 2 || bytes == 4) && kLittle) return SolidRows<K>(r, body, edge, g);
+  if (K == CacheKind::Smooth && bytes == 4) return SmoothRows(r, body, edge, g);
+  PlotEach<K>(r, body, edge, g);
 }
 
 void DrawGlyph(const TextLayoutRequest& r, const PlotColor& body, const PlotColor& edge, const GlyphSlot* slot,
