@@ -6,6 +6,10 @@
 #include <functional>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -19,12 +23,23 @@ uint64_t Digest(const std::vector<uint8_t>& bytes) {
 }
 
 // The mix as 16-bit little-endian stereo: each sample clamped and rounded to
-// the nearest integer, halves to even, as lrint rounds. Adding and taking
-// away 1.5 x 2^23 leaves a float of magnitude below 2^22 rounded that way
-// (the sum's unit is 1), in a loop the compiler can vectorise.
+// the nearest integer, halves to even, as lrint rounds. SSE2 converts four
+// at a time in the processor's default rounding, which is that one. Adding
+// and taking away 1.5 x 2^23 leaves a float of magnitude below 2^22 rounded
+// that way too (the sum's unit is 1): the samples past the last four, and
+// every sample where there is no SSE2.
 void WriteStereo16(const float* mix, size_t frames, uint8_t* dst) {
   constexpr float kRound = 12582912.0f;
-  for (size_t i = 0; i < frames * 2; ++i) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128 low = _mm_set1_ps(-32768.0f), high = _mm_set1_ps(32767.0f);
+  for (; i + 8 <= frames * 2; i += 8) {
+    const __m128i a = _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(mix + i), low), high));
+    const __m128i b = _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(mix + i + 4), low), high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * i), _mm_packs_epi32(a, b));  // x86: little-endian
+  }
+#endif
+  for (; i < frames * 2; ++i) {
     const float clamped = std::min(std::max(mix[i], -32768.0f), 32767.0f);
     const auto value = static_cast<uint16_t>(static_cast<int32_t>((clamped + kRound) - kRound));
     dst[2 * i] = static_cast<uint8_t>(value & 0xFF);
@@ -120,12 +135,27 @@ AudioBufferId MixingAudio::Duplicate(AudioBufferId source) {
 void MixingAudio::Release(AudioBufferId buffer) {
   CatchUp();
   std::lock_guard<std::mutex> lock(mutex_);
-  if (Voice* v = Find(buffer)) *v = Voice{};
+  if (Voice* v = Find(buffer)) {
+    SetPlaying(buffer, false);
+    *v = Voice{};
+  }
 }
 
 void MixingAudio::ReleaseAllBuffers() {
   std::lock_guard<std::mutex> lock(mutex_);
   voices_.clear();
+  playing_.clear();
+}
+
+// The voice's playing flag and its place in playing_, kept in voice order
+// (the order the mix adds them in). Mixer lock held.
+void MixingAudio::SetPlaying(AudioBufferId buffer, bool on) {
+  voices_[buffer].playing = on;
+  const auto id = static_cast<uint32_t>(buffer);
+  const auto at = std::lower_bound(playing_.begin(), playing_.end(), id);
+  const bool listed = at != playing_.end() && *at == id;
+  if (on && !listed) playing_.insert(at, id);
+  if (!on && listed) playing_.erase(at);
 }
 
 int MixingAudio::LiveBuffers() {
@@ -182,14 +212,14 @@ bool MixingAudio::Play(AudioBufferId buffer, bool loop) {
   // A once-played buffer that stands at its end starts and ends at once.
   const bool atEnd = v->position >= v->data->heard.Frames();
   if (!loop && atEnd) {
-    v->playing = false;
+    SetPlaying(buffer, false);
     return true;
   }
   if (loop && atEnd) {
     v->position = 0;
     v->wrapped = false;
   }
-  v->playing = true;
+  SetPlaying(buffer, true);
   v->loop = loop;
   return true;
 }
@@ -197,9 +227,8 @@ bool MixingAudio::Play(AudioBufferId buffer, bool loop) {
 bool MixingAudio::Stop(AudioBufferId buffer) {
   CatchUp();
   std::lock_guard<std::mutex> lock(mutex_);
-  Voice* v = Find(buffer);
-  if (!v) return false;
-  v->playing = false;
+  if (!Find(buffer)) return false;
+  SetPlaying(buffer, false);
   return true;
 }
 
@@ -295,12 +324,18 @@ void MixingAudio::Render(void* out, size_t bytes) {
   const int outAlign = std::max(1, output_.BlockAlign());
   const size_t frames = bytes / static_cast<size_t>(outAlign);
   mix_.assign(frames * 2, 0.0f);
-  for (Voice& v : voices_) {
-    // A silent voice still moves on, so that it ends when it would have been heard.
-    if (v.used && v.playing) MixVoice(v, mix_.data(), frames);
+  // A silent voice still moves on, so that it ends when it would have been
+  // heard; one that ends leaves the playing list.
+  size_t kept = 0;
+  for (const uint32_t id : playing_) {
+    Voice& v = voices_[id];
+    MixVoice(v, mix_.data(), frames);
+    if (v.playing) playing_[kept++] = id;
   }
+  playing_.resize(kept);
   uint8_t* dst = static_cast<uint8_t*>(out);
-  std::memset(dst, output_.bitsPerSample == 8 ? 0x80 : 0, bytes);
+  const size_t written = frames * static_cast<size_t>(outAlign);
+  std::memset(dst + written, output_.bitsPerSample == 8 ? 0x80 : 0, bytes - written);
   if (output_.channels == 2 && output_.bitsPerSample == 16) return WriteStereo16(mix_.data(), frames, dst);
   for (size_t i = 0; i < frames; ++i) {
     for (int c = 0; c < output_.channels; ++c) {

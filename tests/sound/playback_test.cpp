@@ -1,10 +1,12 @@
 // Playing, stopping, querying and the volume of sound handles, checked by what
 // the fake device's mixer would have let the player hear.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "gamelib/gamelib.h"
+#include "platform/mixing_audio.h"
 #include "sound_test_support.h"
 
 using namespace soundtest;
@@ -139,6 +141,38 @@ TEST_F(PlaybackTest, LoudSoundsSaturateInsteadOfWrappingAround) {
   Fake().Advance(10);
   EXPECT_EQ(32767, Heard()[0]);
   EXPECT_EQ(-32768, Heard()[1]);
+}
+
+// Every sample of the 16-bit stereo output is the mix clamped and rounded to
+// the nearest integer (halves to even), wherever it falls in the buffer: at
+// volumes that leave fractions, with sample counts that are not a multiple
+// of the eight converted at once.
+TEST_F(PlaybackTest, EveryOutputSampleIsTheMixRoundedToTheNearest) {
+  Bytes varied;
+  std::vector<int16_t> source;
+  uint32_t seed = 7;
+  for (int i = 0; i < 2 * 1000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    source.push_back(static_cast<int16_t>(seed >> 16));
+    PutU16(varied, static_cast<uint16_t>(source.back()));
+  }
+  const int h = LoadBytes(PcmWave(2, 44100, 16, varied), 2);
+  for (int volume : {200, 64, 1}) {
+    SCOPED_TRACE(volume);
+    const float gain = platform::MixingAudio::GainOf(gamelib::SoundVolumeToHundredthsDb(volume));
+    ASSERT_EQ(0, SetSoundVolume(volume, h));
+    ASSERT_EQ(0, PlaySoundHandle(h, 1, 1));
+    Fake().heard.clear();
+    Fake().Advance(13);
+    Fake().Advance(987);
+    const std::vector<int16_t> heard = Heard();
+    ASSERT_EQ(source.size(), heard.size());
+    for (size_t i = 0; i < source.size(); ++i) {
+      const float mixed = std::clamp(static_cast<float>(source[i]) * gain, -32768.0f, 32767.0f);
+      ASSERT_EQ(std::lrint(mixed), heard[i]) << "sample " << i << " mixed to " << mixed;
+    }
+    StopSoundHandle(h);
+  }
 }
 
 TEST_F(PlaybackTest, VolumeTableAndItsEffectOnWhatIsHeard) {

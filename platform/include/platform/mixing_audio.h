@@ -73,9 +73,11 @@ class MixingAudio : public Audio {
   Voice* Find(AudioBufferId buffer);
   AudioBufferId Store(Voice voice);
   void MixVoice(Voice& voice, float* mix, size_t frames);
+  void SetPlaying(AudioBufferId buffer, bool on);
 
   std::mutex mutex_;
   std::vector<Voice> voices_;
+  std::vector<uint32_t> playing_;  // the playing voices, in voice order
   PcmFormat output_;
   std::vector<float> mix_;
 };
