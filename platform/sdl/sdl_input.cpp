@@ -111,6 +111,8 @@ int SDLCALL SdlInput::Watch(void* self, SDL_Event* event) {
 
 bool SdlInput::Setup(Device device, DeviceStep step, int pad) {
   if (device == Device::System && step == DeviceStep::CreateObject) {
+    // The pads are brought up to date here (UpdatePads), not by every pump.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     // Without joystick support the keyboard still works: pads are optional.
     systemUp_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) == 0;
     if (!watching_) {
@@ -201,6 +203,27 @@ PadInfo SdlInput::PadDescription(int pad) {
   return info;
 }
 
+// SDL's event pump would bring the pads up to date at every pump: look for
+// pads plugged in or out (a few system calls even with none there) and read
+// the open ones. The service does it itself when the pads are asked about:
+// at most once a millisecond while a pad is open, and while none is, four
+// times a second, which is soon enough to pick up a pad plugged in.
+void SdlInput::UpdatePads() {
+  constexpr Uint64 kLookForPadsMs = 250;
+  if (!systemUp_) return;
+  bool open = false;
+  for (const Pad& p : pads_) open = open || p.joystick;
+  const Uint64 now = SDL_GetTicks64();
+  if (now - padsUpdatedMs_ < (open ? 1 : kLookForPadsMs) && padsUpdatedMs_ != 0) return;
+  padsUpdatedMs_ = now;
+  SDL_JoystickUpdate();
+}
+
+bool SdlInput::TakePadsChanged() {
+  UpdatePads();
+  return padsChanged_.exchange(false);
+}
+
 bool SdlInput::PadAttached(int pad) {
   if (pad < 0 || pad >= kMaxPads) return false;
   if (pads_[pad].joystick) return SDL_JoystickGetAttached(pads_[pad].joystick);
@@ -237,6 +260,7 @@ void SdlInput::ReadVirtualKeys(uint8_t state[256]) {
 
 bool SdlInput::ReadPad(int pad, PadState* state) {
   if (pad < 0 || pad >= kMaxPads || !pads_[pad].joystick) return false;
+  UpdatePads();
   Pad& p = pads_[pad];
   if (!SDL_JoystickGetAttached(p.joystick)) return false;
   *state = PadState{};

@@ -27,7 +27,7 @@ class SdlInput : public Input {
   int EnumeratePads() override;
   PadInfo PadDescription(int pad) override;
   bool PadAttached(int pad) override;
-  bool TakePadsChanged() override { return padsChanged_.exchange(false); }
+  bool TakePadsChanged() override;
   bool ReadKeyboard(uint8_t state[256]) override;
   void ReadVirtualKeys(uint8_t state[256]) override;
   bool KeyboardSignalled() override { return keyboardSignal_.load(); }
@@ -55,8 +55,10 @@ class SdlInput : public Input {
   void ApplyRumble(Pad& pad);
   // SDL's present device index of a slot's pad, -1 when it is gone.
   int DeviceIndex(int pad);
+  void UpdatePads();
 
   bool systemUp_ = false;
+  Uint64 padsUpdatedMs_ = 0;
   bool watching_ = false;
   Pad pads_[kMaxPads];
   std::atomic<bool> keyboardSignal_{false};

@@ -314,7 +314,8 @@ TEST_F(InputTest, APadPluggedInAfterStartIsPickedUp) {
 }
 
 // The real service against SDL's virtual joystick: plugged in after start,
-// read, and unplugged.
+// read (the read brings the pad up to date, SDL's pump no longer does), and
+// unplugged.
 TEST(SdlPads, AVirtualPadComesAndGoes) {
   platform::SdlInput sdl;
   ASSERT_TRUE(sdl.Setup(platform::Device::System, platform::DeviceStep::CreateObject, 0));
@@ -333,7 +334,7 @@ TEST(SdlPads, AVirtualPadComesAndGoes) {
   ASSERT_NE(joystick, nullptr);
   SDL_JoystickSetVirtualButton(joystick, 1, SDL_PRESSED);
   SDL_JoystickSetVirtualAxis(joystick, 0, -32767);
-  SDL_JoystickUpdate();
+  SDL_Delay(2);  // a read brings an open pad up to date itself, once a millisecond
   platform::PadState state;
   ASSERT_TRUE(sdl.ReadPad(pad, &state));
   EXPECT_EQ(state.buttons[1], 0x80);
