@@ -21,9 +21,13 @@ cd "$work"
 if [ -z "${DISPLAY:-}" ]; then export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy; fi
 export XDG_RUNTIME_DIR="$work"
 
-# Nanoseconds of CPU of every thread of a process, living or ended.
+# Nanoseconds of CPU of every thread of a process, living or ended, in
+# clock ticks (10 ms); and of its living threads to the nanosecond, for the
+# side-by-side window (ticks are a few per cent of a 20 s run there), whose
+# threads all live from before the window to its end.
 tick_ns=$((1000000000 / $(getconf CLK_TCK)))
-cpu_ns() { awk -v t="$tick_ns" '{print ($14 + $15) * t}' "/proc/$1/stat"; }
+cpu_ns_all() { awk -v t="$tick_ns" '{print ($14 + $15) * t}' "/proc/$1/stat"; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
 rss_kib() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
 now_ns() { date +%s%N; }
 
@@ -34,7 +38,7 @@ t0=$(now_ns)
 ZUMBAT_SHOTS=1,2 ZUMBAT_SHOT_DIR="$work/shots" "$root/build/zumbat" &
 pid=$!
 while [ ! -e "$work/shots/frame_2.png" ]; do sleep 0.002; done
-startup_cpu=$(cpu_ns "$pid")
+startup_cpu=$(cpu_ns_all "$pid")
 first_frame=$(stat -c %.9Y "$work/shots/frame_1.png" | tr -d .)
 kill "$pid"; wait "$pid" 2>/dev/null || true
 echo "start-up: first game frame after $(( (first_frame - t0) / 1000000 )) ms, $(( startup_cpu / 1000000 )) ms of CPU by then"
