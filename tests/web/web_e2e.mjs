@@ -240,7 +240,9 @@ async function playWithPad(browser, url, work) {
 }
 
 // The runs of one pad state in the recording, in order, are the schedule's
-// steps (idle between them), each seen from its first frame.
+// steps (idle between them), each seen from its first frame or at most two
+// later: the page's thread puts the game's pictures on the canvas, by which
+// the pad counts frames, a little after the game has published them.
 function checkPadSteps(pads) {
   const runs = [];
   for (const [frame, pad] of [...pads].sort((a, b) => a[0] - b[0])) {
@@ -251,7 +253,8 @@ function checkPadSteps(pads) {
   const want = padSchedule.map((step) => ({ frame: step[0], pad: expectedPad(step) }));
   const show = (list) => list.map((r) => `${r.frame}:${r.pad}`).join(' ');
   check('the game reads the pad as SDL lays out a standard controller',
-        seen.length === want.length && want.every((w, i) => seen[i].pad === w.pad && seen[i].frame === w.frame),
+        seen.length === want.length &&
+        want.every((w, i) => seen[i].pad === w.pad && seen[i].frame >= w.frame && seen[i].frame <= w.frame + 2),
         `want ${show(want)}\n  read ${show(seen)}`);
 }
 
