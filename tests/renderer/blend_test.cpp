@@ -241,7 +241,10 @@ TEST(RendererScaled, KeyedCopiesMatchThePerPixelModel) {
   struct Case {
     int sw, sh;
     LibRect rect;
-  } cases[] = {{5, 4, {1, 1, 16, 13}}, {9, 7, {14, 11, 2, 1}}, {8, 6, {0, 2, 5, 5}}};
+  } cases[] = {{5, 4, {1, 1, 16, 13}}, {9, 7, {14, 11, 2, 1}}, {8, 6, {0, 2, 5, 5}},
+               // exactly doubled: whole first pair, mirrored, and cut by the left edge
+               {8, 7, {0, 0, 16, 14}}, {8, 7, {16, 0, 0, 14}}, {8, 3, {-1, 2, 15, 8}},
+               {8, 3, {18, 2, 2, 8}}};
   const std::vector<const render::SpanSet*> levels = render::RunnableSpanSets();
   std::mt19937 mt(11);
   auto rng = [&mt] { return static_cast<uint32_t>(mt()); };

@@ -363,10 +363,17 @@ struct ScaledLoop {
     int sy = j.srcY;
     int countY = j.countY;
     int shown = -1;  // the source row in cells and made
+    const int phase = DoubledPhase(columns, n, j.dirX);
     for (int y = 0; y < j.height; ++y) {
       if (sy != shown) {
         const Cell* s = reinterpret_cast<const Cell*>(j.src + sy * j.srcPitch);
-        for (int x = 0; x < n; ++x) cells[x] = s[columns[x]];
+        if (phase < 0) {
+          for (int x = 0; x < n; ++x) cells[x] = s[columns[x]];
+        } else if (j.dirX > 0) {
+          Doubled<1>(cells, s + columns[0], n, phase);
+        } else {
+          Doubled<-1>(cells, s + columns[0], n, phase);
+        }
         Finish(made, cells, n, j.ctx);
         shown = sy;
       }
@@ -378,6 +385,30 @@ struct ScaledLoop {
         countY += j.stepY;
       }
     }
+  }
+
+  // A draw twice the source's width shows each source column in two
+  // neighbouring columns: the phase (0 when the first pair is whole, 1 when
+  // the first column is the second of its pair), or -1 for any other stepping.
+  static int DoubledPhase(const int32_t* columns, int n, int dir) {
+    if (n < 2) return -1;
+    const int phase = columns[1] == columns[0] ? 0 : 1;
+    for (int x = 0; x < n; ++x)
+      if (columns[x] != columns[0] + dir * ((x + phase) / 2)) return -1;
+    return phase;
+  }
+
+  // The cells of a doubled row read straight along the source row from its
+  // first shown cell, without the per-column gather.
+  template <int Dir>
+  static void Doubled(Cell* cells, const Cell* s, int n, int phase) {
+    int x = 0, k = 0;
+    if (phase == 1) cells[x++] = s[k++ * Dir];
+    const int pairs = (n - x) / 2;
+    Cell* out = cells + x;
+    const Cell* in = s + k * Dir;
+    for (int i = 0; i < pairs; ++i) out[2 * i] = out[2 * i + 1] = in[i * Dir];
+    if (x + 2 * pairs < n) cells[n - 1] = in[pairs * Dir];
   }
 
   // The pixels a row of cells draws, whatever they cover.
