@@ -369,12 +369,12 @@ struct ScaledLoop {
         const Cell* s = reinterpret_cast<const Cell*>(j.src + sy * j.srcPitch);
         if (phase < 0) {
           for (int x = 0; x < n; ++x) cells[x] = s[columns[x]];
+          Finish(made, cells, n, j.ctx);
         } else if (j.dirX > 0) {
-          Doubled<1>(cells, s + columns[0], n, phase);
+          Doubled<1>(cells, made, s + columns[0], n, phase, j.ctx);
         } else {
-          Doubled<-1>(cells, s + columns[0], n, phase);
+          Doubled<-1>(cells, made, s + columns[0], n, phase, j.ctx);
         }
-        Finish(made, cells, n, j.ctx);
         shown = sy;
       }
       Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch) + x0;
@@ -398,17 +398,29 @@ struct ScaledLoop {
     return phase;
   }
 
-  // The cells of a doubled row read straight along the source row from its
-  // first shown cell, without the per-column gather.
+  // A doubled row reads its source cells straight along the source row from
+  // the first one shown, works out each one's pixel once, and spreads both
+  // over the row's columns.
   template <int Dir>
-  static void Doubled(Cell* cells, const Cell* s, int n, int phase) {
-    int x = 0, k = 0;
-    if (phase == 1) cells[x++] = s[k++ * Dir];
+  static void Doubled(Cell* cells, Pixel* made, const Cell* s, int n, int phase, const Context& ctx) {
+    Cell one[kStrip / 2 + 1];
+    Pixel done[kStrip / 2 + 1];
+    const int distinct = (n + phase + 1) / 2;
+    for (int i = 0; i < distinct; ++i) one[i] = s[i * Dir];
+    Finish(done, one, distinct, ctx);
+    Spread(cells, one, n, phase);
+    Spread(made, done, n, phase);
+  }
+
+  // out[x] := in[(x + phase) / 2] for x in [0, n).
+  template <typename T>
+  static void Spread(T* out, const T* in, int n, int phase) {
+    int x = 0;
+    if (phase == 1) out[x++] = in[0];
+    const T* from = in + phase;
     const int pairs = (n - x) / 2;
-    Cell* out = cells + x;
-    const Cell* in = s + k * Dir;
-    for (int i = 0; i < pairs; ++i) out[2 * i] = out[2 * i + 1] = in[i * Dir];
-    if (x + 2 * pairs < n) cells[n - 1] = in[pairs * Dir];
+    for (int i = 0; i < pairs; ++i) out[x + 2 * i] = out[x + 2 * i + 1] = from[i];
+    if (x + 2 * pairs < n) out[n - 1] = from[pairs];
   }
 
   // The pixels a row of cells draws, whatever they cover.
