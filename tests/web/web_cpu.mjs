@@ -12,12 +12,12 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { processTree, statCpuSeconds } from './proc_cpu.mjs';
 
 const [webDir, tapePath, serverScript] = process.argv.slice(2, 5).map((a) => path.resolve(a));
 const runs = Number(process.argv[5] || 3);
 const frames = 2200;
 const shots = '3,25,150,242,300,450,600,955,1000,1100,1795';
-const ticksPerSecond = 100;
 // Threads whose share is below this (ms a frame) are left out of the table.
 const kShownShare = 0.01;
 
@@ -25,25 +25,10 @@ const kShownShare = 0.01;
 // renderer, gpu-process ...) and name, and its CPU seconds so far. The total
 // counts each process's own time, which keeps the threads that have ended.
 function readTree(rootPid) {
-  const children = new Map();
-  const stats = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    let stat;
-    try { stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8'); } catch { continue; }
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    const parent = Number(fields[1]);
-    if (!children.has(parent)) children.set(parent, []);
-    children.get(parent).push(Number(entry));
-    stats.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / ticksPerSecond);
-  }
   const threads = new Map();
   let total = 0;
-  const stack = [rootPid];
-  while (stack.length) {
-    const pid = stack.pop();
-    stack.push(...(children.get(pid) || []));
-    total += stats.get(pid) || 0;
+  for (const { pid, cpu } of processTree(rootPid)) {
+    total += cpu;
     let kind = 'browser';
     try { kind = (/--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8')) || [, kind])[1]; } catch {}
     let tasks = [];
@@ -52,8 +37,7 @@ function readTree(rootPid) {
       let stat;
       try { stat = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8'); } catch { continue; }
       const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      threads.set(`${pid}/${tid}`, { label: `${kind} ${pid}: ${name}`, cpu: (Number(fields[11]) + Number(fields[12])) / ticksPerSecond });
+      threads.set(`${pid}/${tid}`, { label: `${kind} ${pid}: ${name}`, cpu: statCpuSeconds(stat) });
     }
   }
   return { threads, total };

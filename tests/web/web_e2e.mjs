@@ -12,6 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { expectedPad, installFakePad, padConnectFrame, padFrames, padSchedule, tapePads } from './fake_pad.mjs';
+import { treeCpuSeconds } from './proc_cpu.mjs';
 import { findStarts, kWorkRate, opening, readWav, toWorkRate } from './sound_match.mjs';
 
 const [webDir, nativeBinary, archive, tapePath, serverScript, soundDir] =
@@ -27,31 +28,6 @@ const results = [];
 function check(name, ok, detail) {
   results.push(ok);
   console.log(`${ok ? 'PASS' : 'FAIL'}: ${name}${ok || !detail ? '' : '\n  ' + detail}`);
-}
-
-// CPU seconds (user and system) of a process and its descendants, from /proc.
-function treeCpuSeconds(rootPid) {
-  const ticks = Number(spawnSync('getconf', ['CLK_TCK']).stdout.toString()) || 100;
-  const children = new Map();
-  const cpu = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    let stat;
-    try { stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8'); } catch { continue; }
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    const parent = Number(fields[1]);
-    if (!children.has(parent)) children.set(parent, []);
-    children.get(parent).push(Number(entry));
-    cpu.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / ticks);
-  }
-  let total = 0;
-  const stack = [rootPid];
-  while (stack.length) {
-    const pid = stack.pop();
-    total += cpu.get(pid) || 0;
-    stack.push(...(children.get(pid) || []));
-  }
-  return total;
 }
 
 // The native build replays a tape in dir with the switches given; its time
