@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "core/subsystems.h"
-#include "input/input_state.h"
 #include "library_fixture.h"
 
 using namespace gamelib;
@@ -168,44 +167,6 @@ TEST_F(WindowTest, ClosedWindowEndsProcessMessageForGood) {
   EXPECT_EQ(Window().messageThreadEnded.load(), 1);
   const std::string log = Log();
   EXPECT_EQ(log.find(closing), log.rfind(closing)) << "closed twice:\n" << log;
-}
-
-// The message thread queues for the lock only while it has housekeeping to
-// keep running: a pad vibrating against a time limit, which it ends while
-// the main thread is away from ProcessMessage. Otherwise it stays away.
-TEST_F(WindowTest, MessageThreadTakesTheLockOnlyToTimeAVibration) {
-  Runtime().windowMode = 1;
-  ASSERT_EQ(SetUpWindow(), 0);
-  // Holds the lock for ms of real time: whether the message thread queued for it.
-  auto queuedWhileHeld = [](int ms) {
-    LockScope lock;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-      if (InspectLibraryLock().waiters > 0) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-  };
-  auto vibrating = [] {
-    LockScope lock;
-    return Input().pads[0].vibrationOn != 0;
-  };
-  EXPECT_FALSE(queuedWhileHeld(200)) << "no vibration to time";
-  {
-    LockScope lock;
-    Input().padCount = 1;
-    PadRecord& pad = Input().pads[0];
-    pad.vibrationOn = 1;
-    pad.durationLimit = 50;
-    pad.lastVibrationUpdate = sys->Milliseconds();
-    EXPECT_EQ(ProcessMessage(), 0);  // the main thread's pass sees it first
-  }
-  EXPECT_TRUE(vibrating());
-  sys->Advance(60);
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (vibrating() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_FALSE(vibrating()) << "the message thread ends the vibration at its limit";
-  EXPECT_FALSE(queuedWhileHeld(200)) << "nothing to time any more";
 }
 
 TEST_F(WindowTest, InactiveWindowHoldsTheMainThreadUntilActivated) {

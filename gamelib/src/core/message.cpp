@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "core/lock.h"
-#include "core/manual_event.h"
 #include "core/log.h"
 #include "core/runtime.h"
 #include "core/subsystems.h"
@@ -52,23 +51,10 @@ void PumpMessages() {
   }
 }
 
-// Set to make the message thread look again at once (work, or the end).
-ManualEvent g_messageThreadWake;
-
-// The thread's ProcessMessage finds no window messages (those are the main
-// thread's): it keeps the housekeeping running, which has something to do
-// only while a pad vibrates against a time limit. Until then the thread waits
-// without the lock, woken when that begins or the library ends, and looks at
-// the end flag at least once a second meanwhile.
 void MessageThreadMain() {
   Window().messageThreadId = CurrentThreadId32();
   RuntimeState& r = Runtime();
   while (!r.endFlag) {
-    if (!PadVibrationTimed()) {
-      g_messageThreadWake.WaitFor(1000);
-      g_messageThreadWake.Reset();
-      continue;
-    }
     if (!LockLibraryForMessageThread(r.endFlag)) break;
     const int result = DoProcessMessage();
     UnlockLibraryFromMessageThread();
@@ -117,18 +103,14 @@ void StartMessageThread() {
   }
 }
 
-void WakeMessageThread() { g_messageThreadWake.Set(); }
-
 void WaitForMessageThread() {
   WindowState& w = Window();
   if (w.messageThread.joinable() && w.messageThread.get_id() == std::this_thread::get_id()) {
     w.messageThread.detach();  // a fatal stop on the thread itself
     return;
   }
-  // The end flag is set by now: a thread queued for the lock or waiting for
-  // work may leave.
+  // The end flag is set by now: a thread queued for the lock may leave.
   if (w.messageThreadId) WakeQueuedThread(w.messageThreadId);
-  WakeMessageThread();
   while (!w.messageThreadEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   if (w.messageThread.joinable()) w.messageThread.join();
 }

@@ -38,16 +38,11 @@ int InitInput();  // 0, or 1 when the keyboard notice could not be set up; -1 on
 void TermInput();
 int RefreshKeyboard();        // ProcessMessage runs it on the main thread
 void UpdatePadVibration();    // every ProcessMessage, on every thread
-// A pad vibrates against a time limit: the only housekeeping the message
-// thread has to keep running. Read without the lock; its rise wakes the thread.
-bool PadVibrationTimed();
 void SwitchPadVibrationEffects();  // on activation and deactivation
 void ReacquireInputDevices(); // on activation
 
 // Core, used by drawing and input reads.
 void WaitWhileInactive();
-// Core, used by input: the message thread looks again whether it has work.
-void WakeMessageThread();
 // Core, used by the screen device: the main window takes the size of the
 // screen mode now in force (scaled in window mode, unscaled at 0, 0 in full
 // screen). Nothing without a window.

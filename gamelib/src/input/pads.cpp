@@ -1,6 +1,4 @@
 // Joypads: refresh, the merged pad-and-keyboard mask, vibration timing.
-#include <atomic>
-
 #include "core/runtime.h"
 #include "core/subsystems.h"
 #include "gamelib/gamelib.h"
@@ -12,17 +10,6 @@
 
 namespace gamelib {
 namespace {
-
-std::atomic<bool> g_vibrationTimed{false};
-
-// Tells the message thread whether it has vibration to time, waking it when
-// it has newly.
-void PublishVibrationTimed() {
-  const InputState& in = Input();
-  bool timed = false;
-  for (int i = 0; i < in.padCount; ++i) timed = timed || (in.pads[i].vibrationOn && in.pads[i].durationLimit >= 0);
-  if (g_vibrationTimed.exchange(timed) != timed && timed) WakeMessageThread();
-}
 
 // Keyboard bits of the mask: each bit's two keys.
 struct KeyBit {
@@ -121,11 +108,8 @@ void UpdatePadVibration() {
     pad.lastVibrationUpdate = now;
     if (pad.elapsed >= pad.durationLimit) pad.vibrationOn = 0;
   }
-  PublishVibrationTimed();
   SwitchPadVibrationEffects();
 }
-
-bool PadVibrationTimed() { return g_vibrationTimed.load(); }
 
 void SwitchPadVibrationEffects() {
   InputState& in = Input();
