@@ -76,6 +76,64 @@ void ConvertRowByTables(const PackTables& t, const uint8_t* in, uint8_t* out, in
   }
 }
 
+// Where every source channel keeps its width (8-bit channels into 8-bit
+// ones: the common case of a decoded picture going into a screen's store),
+// the tables only move bits: a shift and a mask a channel do the same.
+struct PackShifts {
+  uint32_t base;
+  struct Channel {
+    uint32_t mask;  // 0: the channel adds nothing
+    int shift, dstShift;
+    uint32_t dstMask;
+  } channel[4];
+};
+
+bool ShiftsFit(const ColorFormat& sf, const ColorFormat& df, PackShifts* s) {
+  const bool alphaIn = sf.AlphaWidth != 0 && df.AlphaWidth != 0;
+  const struct {
+    uint32_t mask;
+    int shift, width;
+    uint32_t dstMask;
+    int dstShift, dstWidth;
+  } from[4] = {{sf.RedMask, sf.RedShift, sf.RedWidth, df.RedMask, df.RedShift, df.RedWidth},
+               {sf.GreenMask, sf.GreenShift, sf.GreenWidth, df.GreenMask, df.GreenShift, df.GreenWidth},
+               {sf.BlueMask, sf.BlueShift, sf.BlueWidth, df.BlueMask, df.BlueShift, df.BlueWidth},
+               {alphaIn ? sf.AlphaMask : 0, sf.AlphaShift, sf.AlphaWidth, alphaIn ? df.AlphaMask : 0,
+                df.AlphaShift, df.AlphaWidth}};
+  for (int i = 0; i < 4; ++i) {
+    const auto& f = from[i];
+    const bool adds = f.mask != 0 && f.dstMask != 0 && f.dstWidth > 0;
+    if (adds && (f.width != f.dstWidth || f.dstShift < 0 || f.dstShift >= 32)) return false;
+    s->channel[i] = {adds ? f.mask : 0, f.shift, adds ? f.dstShift : 0, f.dstMask};
+  }
+  PackTables tables;
+  FillPackTables(sf, df, &tables);
+  s->base = tables.base;
+  return true;
+}
+
+template <int In, int Out>
+void ConvertRowByShifts(const PackShifts& s, const uint8_t* in, uint8_t* out, int w) {
+  for (int x = 0; x < w; ++x, in += In, out += Out) {
+    uint32_t v = in[0];
+    if constexpr (In > 1) v |= static_cast<uint32_t>(in[1]) << 8;
+    if constexpr (In > 2) v |= static_cast<uint32_t>(in[2]) << 16;
+    if constexpr (In > 3) v |= static_cast<uint32_t>(in[3]) << 24;
+    uint32_t packed = s.base;
+    for (const PackShifts::Channel& c : s.channel) packed |= (((v & c.mask) >> c.shift) << c.dstShift) & c.dstMask;
+    for (int i = 0; i < Out; ++i) out[i] = static_cast<uint8_t>(packed >> (8 * i));
+  }
+}
+
+using ShiftRow = void (*)(const PackShifts&, const uint8_t*, uint8_t*, int);
+
+template <int Out>
+ShiftRow ShiftRowFor(int inBytes) {
+  constexpr ShiftRow kRows[] = {ConvertRowByShifts<1, Out>, ConvertRowByShifts<2, Out>,
+                                ConvertRowByShifts<3, Out>, ConvertRowByShifts<4, Out>};
+  return kRows[inBytes - 1];
+}
+
 using TableRow = void (*)(const PackTables&, const uint8_t*, uint8_t*, int);
 
 template <int Out>
@@ -85,8 +143,24 @@ TableRow TableRowFor(int inBytes) {
   return kRows[inBytes - 1];
 }
 
+bool ConvertRectByShifts(const DecodedImage& img, int sx, int sy, int w, int h, uint8_t* dst, int dstPitch,
+                         const ColorFormat& df) {
+  PackShifts shifts;
+  const int inBytes = img.format.PixelByte, outBytes = df.PixelByte;
+  if ((outBytes != 2 && outBytes != 3 && outBytes != 4) || !ShiftsFit(img.format, df, &shifts)) return false;
+  const ShiftRow row = outBytes == 2   ? ShiftRowFor<2>(inBytes)
+                       : outBytes == 4 ? ShiftRowFor<4>(inBytes)
+                                       : ShiftRowFor<3>(inBytes);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* in = img.pixels + static_cast<size_t>(sy + y) * img.pitch + static_cast<size_t>(sx) * inBytes;
+    row(shifts, in, dst + static_cast<size_t>(y) * dstPitch, w);
+  }
+  return true;
+}
+
 void ConvertRectByTables(const DecodedImage& img, int sx, int sy, int w, int h, uint8_t* dst, int dstPitch,
                          const ColorFormat& df) {
+  if (ConvertRectByShifts(img, sx, sy, w, h, dst, dstPitch, df)) return;
   PackTables tables;
   FillPackTables(img.format, df, &tables);
   const int inBytes = img.format.PixelByte, outBytes = df.PixelByte ? df.PixelByte : 1;
