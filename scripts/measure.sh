@@ -24,12 +24,7 @@ cd "$work"
 if [ -z "${DISPLAY:-}" ]; then export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy; fi
 export XDG_RUNTIME_DIR="$work"
 
-# Nanoseconds of CPU of every thread of a process, living or ended, in
-# clock ticks (10 ms); and of its living threads to the nanosecond, for the
-# side-by-side window (ticks are a few per cent of a 20 s run there), whose
-# threads all live from before the window to its end.
-tick_ns=$((1000000000 / $(getconf CLK_TCK)))
-cpu_ns_all() { awk -v t="$tick_ns" '{print ($14 + $15) * t}' "/proc/$1/stat"; }
+# Nanoseconds of CPU of the living threads of a process.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
 # One line a thread: which (main, sound or other), CPU ns, voluntary switches.
 threads() {
@@ -50,7 +45,12 @@ t0=$(now_ns)
 ZUMBAT_SHOTS=1,2 ZUMBAT_SHOT_DIR="$work/shots" "$root/build/zumbat" &
 pid=$!
 while [ ! -e "$work/shots/frame_2.png" ]; do sleep 0.002; done
-startup_cpu=$(cpu_ns_all "$pid")
+# Held still while it is read. The threads' own counters give the CPU to the
+# nanosecond (clock ticks are 10 ms, a tenth of the whole); a thread that has
+# ended would not be counted, but the game's three all live by then.
+kill -STOP "$pid"
+startup_cpu=$(cpu_ns "$pid")
+kill -CONT "$pid"
 first_frame=$(stat -c %.9Y "$work/shots/frame_1.png" | tr -d .)
 kill "$pid"; wait "$pid" 2>/dev/null || true
 echo "start-up: first game frame after $(( (first_frame - t0) / 1000000 )) ms, $(( startup_cpu / 1000000 )) ms of CPU by then"
