@@ -39,21 +39,17 @@ rss_kib() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
 now_ns() { date +%s%N; }
 
 # Start-up: the game's first frame (frame 1: the first pass of its loop) is
-# saved as a picture as it is presented. Its file is complete once the next
-# one is there, so the CPU read then includes one frame more.
+# saved as a picture as it is presented; the picture's file is written when
+# the frame is shown, so its time stamp is the first frame's.
 t0=$(now_ns)
-ZUMBAT_SHOTS=1,2 ZUMBAT_SHOT_DIR="$work/shots" "$root/build/zumbat" &
-pid=$!
-while [ ! -e "$work/shots/frame_2.png" ]; do sleep 0.002; done
-# Held still while it is read. The threads' own counters give the CPU to the
-# nanosecond (clock ticks are 10 ms, a tenth of the whole); a thread that has
-# ended would not be counted, but the game's three all live by then.
-kill -STOP "$pid"
-startup_cpu=$(cpu_ns "$pid")
-kill -CONT "$pid"
+ZUMBAT_SHOTS=1 ZUMBAT_SHOT_DIR="$work/shots" ZUMBAT_MAX_FRAMES=1 "$root/build/zumbat"
 first_frame=$(stat -c %.9Y "$work/shots/frame_1.png" | tr -d .)
-kill "$pid"; wait "$pid" 2>/dev/null || true
-echo "start-up: first game frame after $(( (first_frame - t0) / 1000000 )) ms, $(( startup_cpu / 1000000 )) ms of CPU by then"
+# Its CPU: a whole run that ends after frame 1, saving no picture (encoding
+# one costs about a tenth of the start-up): start-up, the first frame and
+# the shutdown, from the kernel's count of every thread, ended ones too.
+TIMEFORMAT='%3U %3S'
+startup_cpu=$({ time ZUMBAT_MAX_FRAMES=1 "$root/build/zumbat" > /dev/null 2>&1; } 2>&1 | awk '{printf "%.0f", ($1 + $2) * 1000}')
+echo "start-up: first game frame after $(( (first_frame - t0) / 1000000 )) ms, ${startup_cpu} ms of CPU to the end of a run of one frame"
 
 # The floor first: on an X server without a window manager the window shown
 # last has the focus, and the game, like any program on the library, waits

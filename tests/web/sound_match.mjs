@@ -3,7 +3,7 @@
 // opening (normalised cross-correlation) are its starts. Whatever else plays
 // at the same time, and the volume it plays at, change the match little.
 
-export const kWorkRate = 22050;  // the game's sounds' own rate
+export const kWorkRate = 22050;  // low enough to match quickly, high enough to tell sounds apart
 const kOpeningSamples = 2048;  // about 93 ms at the work rate
 
 // The samples of a PCM WAV file (8 or 16 bits), channels averaged, in -1..1.

@@ -1,11 +1,11 @@
 """The game's sounds, synthesised: two looping tunes from note lists and eight short
-effects from oscillators, noise and envelopes. 16-bit mono PCM at 22050 Hz."""
+effects from oscillators, noise and envelopes. 16-bit mono PCM at 44100 Hz."""
 import math
 import struct
 
 import loudness
 
-RATE = 22050
+RATE = 44100
 # The set is mastered to one loudness: the tunes by their programme loudness, the
 # effects by their loudest 400 ms, both in LUFS (ITU-R BS.1770).
 TARGET_LUFS = -26.0
