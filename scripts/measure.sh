@@ -3,7 +3,8 @@
 # can do to show the same picture per frame the same way) in one run, and
 # times the game's start-up. Headless unless DISPLAY is set.
 #   bash scripts/measure.sh [SECONDS] [WINDOW_SCALE]
-# Start-up: from exec to the first presented frame, and the CPU spent by then.
+# Start-up: from exec to the first presented frame, and the CPU of a run that
+# ends after that frame.
 # Then the game untouched (its attract loop: title and ranking repeating) and
 # the floor run side by side for SECONDS: CPU per 1/60 s frame of each, their
 # ratio, and the resident size of each at the end; then the game's CPU and
