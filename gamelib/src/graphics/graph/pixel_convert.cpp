@@ -41,6 +41,12 @@ void FillChannelTable(ChannelTable* t, uint32_t mask, int shift, int width, uint
 struct PackTables {
   uint32_t base;  // spare bits, and a full alpha where the source has none
   ChannelTable channel[4];
+
+  uint32_t operator()(uint32_t v) const {
+    uint32_t packed = base;
+    for (const ChannelTable& c : channel) packed |= c.bits[(v & c.mask) >> c.shift];
+    return packed;
+  }
 };
 
 bool TablesFit(const ColorFormat& sf, const ColorFormat& df) {
@@ -63,22 +69,9 @@ void FillPackTables(const ColorFormat& sf, const ColorFormat& df, PackTables* t)
   if (df.AlphaWidth && !sf.AlphaWidth) t->base |= (((1u << df.AlphaWidth) - 1u) << df.AlphaShift) & df.AlphaMask;
 }
 
-template <int In, int Out>
-void ConvertRowByTables(const PackTables& t, const uint8_t* in, uint8_t* out, int w) {
-  for (int x = 0; x < w; ++x, in += In, out += Out) {
-    uint32_t v = in[0];
-    if constexpr (In > 1) v |= static_cast<uint32_t>(in[1]) << 8;
-    if constexpr (In > 2) v |= static_cast<uint32_t>(in[2]) << 16;
-    if constexpr (In > 3) v |= static_cast<uint32_t>(in[3]) << 24;
-    uint32_t packed = t.base;
-    for (const ChannelTable& c : t.channel) packed |= c.bits[(v & c.mask) >> c.shift];
-    for (int i = 0; i < Out; ++i) out[i] = static_cast<uint8_t>(packed >> (8 * i));
-  }
-}
-
-// Where every source channel keeps its width (8-bit channels into 8-bit
-// ones: the common case of a decoded picture going into a screen's store),
-// the tables only move bits: a shift and a mask a channel do the same.
+// Where every channel keeps its width (8-bit channels into 8-bit ones: the
+// common case of a decoded picture going into a screen's store), the tables
+// only move bits: a shift and a mask a channel give the same values.
 struct PackShifts {
   uint32_t base;
   struct Channel {
@@ -86,8 +79,16 @@ struct PackShifts {
     int shift, dstShift;
     uint32_t dstMask;
   } channel[4];
+
+  uint32_t operator()(uint32_t v) const {
+    uint32_t packed = base;
+    for (const Channel& c : channel) packed |= (((v & c.mask) >> c.shift) << c.dstShift) & c.dstMask;
+    return packed;
+  }
 };
 
+// Fills s and returns true where the tables would only move bits. Formats
+// the tables take (TablesFit).
 bool ShiftsFit(const ColorFormat& sf, const ColorFormat& df, PackShifts* s) {
   const bool alphaIn = sf.AlphaWidth != 0 && df.AlphaWidth != 0;
   const struct {
@@ -112,66 +113,48 @@ bool ShiftsFit(const ColorFormat& sf, const ColorFormat& df, PackShifts* s) {
   return true;
 }
 
-template <int In, int Out>
-void ConvertRowByShifts(const PackShifts& s, const uint8_t* in, uint8_t* out, int w) {
+// A row of In-byte pixels, each read as one little-endian value, packed and
+// stored in Out bytes.
+template <int In, int Out, class Pack>
+void ConvertRow(const Pack& pack, const uint8_t* in, uint8_t* out, int w) {
   for (int x = 0; x < w; ++x, in += In, out += Out) {
     uint32_t v = in[0];
     if constexpr (In > 1) v |= static_cast<uint32_t>(in[1]) << 8;
     if constexpr (In > 2) v |= static_cast<uint32_t>(in[2]) << 16;
     if constexpr (In > 3) v |= static_cast<uint32_t>(in[3]) << 24;
-    uint32_t packed = s.base;
-    for (const PackShifts::Channel& c : s.channel) packed |= (((v & c.mask) >> c.shift) << c.dstShift) & c.dstMask;
+    const uint32_t packed = pack(v);
     for (int i = 0; i < Out; ++i) out[i] = static_cast<uint8_t>(packed >> (8 * i));
   }
 }
 
-using ShiftRow = void (*)(const PackShifts&, const uint8_t*, uint8_t*, int);
-
-template <int Out>
-ShiftRow ShiftRowFor(int inBytes) {
-  constexpr ShiftRow kRows[] = {ConvertRowByShifts<1, Out>, ConvertRowByShifts<2, Out>,
-                                ConvertRowByShifts<3, Out>, ConvertRowByShifts<4, Out>};
-  return kRows[inBytes - 1];
-}
-
-using TableRow = void (*)(const PackTables&, const uint8_t*, uint8_t*, int);
-
-template <int Out>
-TableRow TableRowFor(int inBytes) {
-  constexpr TableRow kRows[] = {ConvertRowByTables<1, Out>, ConvertRowByTables<2, Out>, ConvertRowByTables<3, Out>,
-                                ConvertRowByTables<4, Out>};
-  return kRows[inBytes - 1];
-}
-
-bool ConvertRectByShifts(const DecodedImage& img, int sx, int sy, int w, int h, uint8_t* dst, int dstPitch,
-                         const ColorFormat& df) {
-  PackShifts shifts;
-  const int inBytes = img.format.PixelByte, outBytes = df.PixelByte;
-  if ((outBytes != 2 && outBytes != 3 && outBytes != 4) || !ShiftsFit(img.format, df, &shifts)) return false;
-  const ShiftRow row = outBytes == 2   ? ShiftRowFor<2>(inBytes)
-                       : outBytes == 4 ? ShiftRowFor<4>(inBytes)
-                                       : ShiftRowFor<3>(inBytes);
+template <class Pack>
+void ConvertRect(const Pack& pack, const DecodedImage& img, int sx, int sy, int w, int h, uint8_t* dst,
+                 int dstPitch, int outBytes) {
+  using Row = void (*)(const Pack&, const uint8_t*, uint8_t*, int);
+  constexpr Row kRows[4][4] = {
+      {ConvertRow<1, 1, Pack>, ConvertRow<2, 1, Pack>, ConvertRow<3, 1, Pack>, ConvertRow<4, 1, Pack>},
+      {ConvertRow<1, 2, Pack>, ConvertRow<2, 2, Pack>, ConvertRow<3, 2, Pack>, ConvertRow<4, 2, Pack>},
+      {ConvertRow<1, 3, Pack>, ConvertRow<2, 3, Pack>, ConvertRow<3, 3, Pack>, ConvertRow<4, 3, Pack>},
+      {ConvertRow<1, 4, Pack>, ConvertRow<2, 4, Pack>, ConvertRow<3, 4, Pack>, ConvertRow<4, 4, Pack>}};
+  const int inBytes = img.format.PixelByte;
+  const Row row = kRows[outBytes - 1][inBytes - 1];
   for (int y = 0; y < h; ++y) {
     const uint8_t* in = img.pixels + static_cast<size_t>(sy + y) * img.pitch + static_cast<size_t>(sx) * inBytes;
-    row(shifts, in, dst + static_cast<size_t>(y) * dstPitch, w);
+    row(pack, in, dst + static_cast<size_t>(y) * dstPitch, w);
   }
-  return true;
 }
 
 void ConvertRectByTables(const DecodedImage& img, int sx, int sy, int w, int h, uint8_t* dst, int dstPitch,
                          const ColorFormat& df) {
-  if (ConvertRectByShifts(img, sx, sy, w, h, dst, dstPitch, df)) return;
+  const int outBytes = df.PixelByte >= 1 && df.PixelByte <= 4 ? df.PixelByte : 1;
+  PackShifts shifts;
+  if (ShiftsFit(img.format, df, &shifts)) {
+    ConvertRect(shifts, img, sx, sy, w, h, dst, dstPitch, outBytes);
+    return;
+  }
   PackTables tables;
   FillPackTables(img.format, df, &tables);
-  const int inBytes = img.format.PixelByte, outBytes = df.PixelByte ? df.PixelByte : 1;
-  const TableRow row = outBytes == 2   ? TableRowFor<2>(inBytes)
-                       : outBytes == 4 ? TableRowFor<4>(inBytes)
-                       : outBytes == 3 ? TableRowFor<3>(inBytes)
-                                       : TableRowFor<1>(inBytes);
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* in = img.pixels + static_cast<size_t>(sy + y) * img.pitch + static_cast<size_t>(sx) * inBytes;
-    row(tables, in, dst + static_cast<size_t>(y) * dstPitch, w);
-  }
+  ConvertRect(tables, img, sx, sy, w, h, dst, dstPitch, outBytes);
 }
 
 }  // namespace
