@@ -1,5 +1,7 @@
 #include "graphics/graph/pixel_convert.h"
 
+#include <array>
+
 #include "graphics/color.h"
 
 namespace gamelib {
@@ -39,7 +41,7 @@ void FillChannelTable(ChannelTable* t, uint32_t mask, int shift, int width, uint
 // lookup per channel: the values PackPixel(ReadPixel()) gives, without the
 // arithmetic per pixel.
 struct PackTables {
-  uint32_t base;  // spare bits, and a full alpha where the source has none
+  uint32_t base;  // PackBase
   ChannelTable channel[4];
 
   uint32_t operator()(uint32_t v) const {
@@ -57,16 +59,38 @@ bool TablesFit(const ColorFormat& sf, const ColorFormat& df) {
          small(sf.AlphaMask, sf.AlphaShift);
 }
 
-void FillPackTables(const ColorFormat& sf, const ColorFormat& df, PackTables* t) {
-  FillChannelTable(&t->channel[0], sf.RedMask, sf.RedShift, sf.RedWidth, df.RedMask, df.RedShift, df.RedWidth);
-  FillChannelTable(&t->channel[1], sf.GreenMask, sf.GreenShift, sf.GreenWidth, df.GreenMask, df.GreenShift,
-                   df.GreenWidth);
-  FillChannelTable(&t->channel[2], sf.BlueMask, sf.BlueShift, sf.BlueWidth, df.BlueMask, df.BlueShift, df.BlueWidth);
+// Spare bits, and a full alpha where the source has none.
+uint32_t PackBase(const ColorFormat& sf, const ColorFormat& df) {
+  uint32_t base = df.SpareMask;
+  if (df.AlphaWidth && !sf.AlphaWidth) base |= (((1u << df.AlphaWidth) - 1u) << df.AlphaShift) & df.AlphaMask;
+  return base;
+}
+
+// Where each source channel goes: red, green, blue, and alpha only where both
+// formats have one (a mask of 0 adds nothing).
+struct ChannelMap {
+  uint32_t mask;
+  int shift, width;
+  uint32_t dstMask;
+  int dstShift, dstWidth;
+};
+
+std::array<ChannelMap, 4> ChannelMaps(const ColorFormat& sf, const ColorFormat& df) {
   const bool alphaIn = sf.AlphaWidth != 0 && df.AlphaWidth != 0;
-  FillChannelTable(&t->channel[3], alphaIn ? sf.AlphaMask : 0, sf.AlphaShift, sf.AlphaWidth,
-                   alphaIn ? df.AlphaMask : 0, df.AlphaShift, df.AlphaWidth);
-  t->base = df.SpareMask;
-  if (df.AlphaWidth && !sf.AlphaWidth) t->base |= (((1u << df.AlphaWidth) - 1u) << df.AlphaShift) & df.AlphaMask;
+  return {{{sf.RedMask, sf.RedShift, sf.RedWidth, df.RedMask, df.RedShift, df.RedWidth},
+           {sf.GreenMask, sf.GreenShift, sf.GreenWidth, df.GreenMask, df.GreenShift, df.GreenWidth},
+           {sf.BlueMask, sf.BlueShift, sf.BlueWidth, df.BlueMask, df.BlueShift, df.BlueWidth},
+           {alphaIn ? sf.AlphaMask : 0, sf.AlphaShift, sf.AlphaWidth, alphaIn ? df.AlphaMask : 0, df.AlphaShift,
+            df.AlphaWidth}}};
+}
+
+void FillPackTables(const ColorFormat& sf, const ColorFormat& df, PackTables* t) {
+  const std::array<ChannelMap, 4> maps = ChannelMaps(sf, df);
+  for (int i = 0; i < 4; ++i) {
+    const ChannelMap& m = maps[i];
+    FillChannelTable(&t->channel[i], m.mask, m.shift, m.width, m.dstMask, m.dstShift, m.dstWidth);
+  }
+  t->base = PackBase(sf, df);
 }
 
 // Where every channel keeps its width (8-bit channels into 8-bit ones: the
@@ -90,26 +114,14 @@ struct PackShifts {
 // Fills s and returns true where the tables would only move bits. Formats
 // the tables take (TablesFit).
 bool ShiftsFit(const ColorFormat& sf, const ColorFormat& df, PackShifts* s) {
-  const bool alphaIn = sf.AlphaWidth != 0 && df.AlphaWidth != 0;
-  const struct {
-    uint32_t mask;
-    int shift, width;
-    uint32_t dstMask;
-    int dstShift, dstWidth;
-  } from[4] = {{sf.RedMask, sf.RedShift, sf.RedWidth, df.RedMask, df.RedShift, df.RedWidth},
-               {sf.GreenMask, sf.GreenShift, sf.GreenWidth, df.GreenMask, df.GreenShift, df.GreenWidth},
-               {sf.BlueMask, sf.BlueShift, sf.BlueWidth, df.BlueMask, df.BlueShift, df.BlueWidth},
-               {alphaIn ? sf.AlphaMask : 0, sf.AlphaShift, sf.AlphaWidth, alphaIn ? df.AlphaMask : 0,
-                df.AlphaShift, df.AlphaWidth}};
+  const std::array<ChannelMap, 4> maps = ChannelMaps(sf, df);
   for (int i = 0; i < 4; ++i) {
-    const auto& f = from[i];
-    const bool adds = f.mask != 0 && f.dstMask != 0 && f.dstWidth > 0;
-    if (adds && (f.width != f.dstWidth || f.dstShift < 0 || f.dstShift >= 32)) return false;
-    s->channel[i] = {adds ? f.mask : 0, f.shift, adds ? f.dstShift : 0, f.dstMask};
+    const ChannelMap& m = maps[i];
+    const bool adds = m.mask != 0 && m.dstMask != 0 && m.dstWidth > 0;
+    if (adds && (m.width != m.dstWidth || m.dstShift < 0 || m.dstShift >= 32)) return false;
+    s->channel[i] = {adds ? m.mask : 0, m.shift, adds ? m.dstShift : 0, m.dstMask};
   }
-  PackTables tables;
-  FillPackTables(sf, df, &tables);
-  s->base = tables.base;
+  s->base = PackBase(sf, df);
   return true;
 }
 
