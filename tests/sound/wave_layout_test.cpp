@@ -1,6 +1,7 @@
 // The WAVE chunk walk and the MP3 frame header, on small hand-made files that
 // show each rule: where fmt must stand, short fmt bodies, pad bytes, missing
 // or lying data chunks.
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -50,7 +51,28 @@ TEST_F(WaveLayoutTest, ChunkWalkFindsTheDataOrFailsCleanly) {
     PutChunk(c, "LIST", odd);
     PutChunk(c, "fmt ", PcmFmt(2, 22050, 16));
     PutChunk(c, "data", samples);
-    cases.push_back({"fmt not first", Riff(c), false, 0, 0});
+    cases.push_back({"fmt after a chunk with a pad byte", Riff(c), true, 16, samples.size()});
+  }
+  {
+    Bytes c;
+    PutChunk(c, "data", samples);
+    PutChunk(c, "LIST", odd);
+    PutChunk(c, "fmt ", PcmFmt(2, 22050, 16));
+    cases.push_back({"data before fmt", Riff(c), true, 16, samples.size()});
+  }
+  {
+    Bytes c;
+    PutChunk(c, "data", samples);
+    c[7] = 0x7F;  // the data size's top byte: past the end, so fmt is out of reach
+    PutChunk(c, "fmt ", PcmFmt(2, 22050, 16));
+    cases.push_back({"data before fmt, larger than the file", Riff(c), false, 0, 0});
+  }
+  {
+    Bytes c;
+    PutChunk(c, "JUNK", Bytes(28, 0));
+    PutId(c, "fmt ");
+    PutU32(c, 16);
+    cases.push_back({"fmt header cut off by the end", Riff(c), false, 0, 0});
   }
   {
     Bytes c;
@@ -105,6 +127,15 @@ TEST_F(WaveLayoutTest, ChunkWalkFindsTheDataOrFailsCleanly) {
     PutU32(c, 0xFFFFFFFFu);
     cases.push_back({"chunk size running past the end", Riff(c), false, 0, 0});
   }
+  {
+    Bytes c;
+    PutChunk(c, "JUNK", Bytes(28, 0));
+    PutId(c, "bext");
+    PutU32(c, 0xFFFFFFFFu);
+    PutChunk(c, "fmt ", PcmFmt(2, 22050, 16));
+    PutChunk(c, "data", samples);
+    cases.push_back({"chunk before fmt running past the end", Riff(c), false, 0, 0});
+  }
   cases.push_back({"truncated header", Bytes{'R', 'I', 'F', 'F', 0, 0}, false, 0, 0});
 
   for (const Case& c : cases) {
@@ -120,6 +151,52 @@ TEST_F(WaveLayoutTest, ChunkWalkFindsTheDataOrFailsCleanly) {
     EXPECT_EQ(static_cast<int>(c.length), Record(h).pcmLength) << c.name;
     EXPECT_EQ(0, std::memcmp(Record(h).pcmData, samples.data(), c.length)) << c.name;
   }
+}
+
+// 0.8 s of 48 kHz 16-bit stereo: two tones, none of the samples silent.
+Bytes Tones48k() {
+  Bytes b;
+  for (int i = 0; i < 38400; ++i) {
+    PutU16(b, static_cast<uint16_t>(static_cast<int16_t>(9000 + 8000 * std::sin(i * 0.0575))));
+    PutU16(b, static_cast<uint16_t>(static_cast<int16_t>(-9000 + 8000 * std::sin(i * 0.163))));
+  }
+  return b;
+}
+
+// The layout studio tools write (a JUNK chunk kept free for a later header,
+// broadcast and list chunks) holds the same sound as the plain one.
+TEST_F(WaveLayoutTest, ChunksBeforeFmtGiveTheSoundOfThePlainFile) {
+  const Bytes samples = Tones48k();
+  const Bytes fmt = PcmFmt(2, 48000, 16);
+  Bytes junkFirst, studio;
+  PutChunk(junkFirst, "JUNK", Bytes(28, 0));
+  PutChunk(junkFirst, "fmt ", fmt);
+  PutChunk(junkFirst, "data", samples);
+  PutChunk(studio, "bext", Bytes(603, 'b'));
+  PutChunk(studio, "LIST", Bytes(27, 'l'));
+  PutChunk(studio, "fmt ", fmt);
+  PutChunk(studio, "data", samples);
+  ASSERT_EQ(153680u, Riff(junkFirst).size());
+
+  auto heard = [&](const Bytes& file, const char* name) {
+    Fake().heard.clear();
+    const int h = LoadBytes(file, 1, name);
+    EXPECT_NE(-1, h) << name;
+    if (h == -1) return Bytes{};
+    EXPECT_EQ(static_cast<int>(samples.size()), Record(h).pcmLength) << name;
+    EXPECT_EQ(0, std::memcmp(Record(h).pcmData, samples.data(), samples.size())) << name;
+    EXPECT_EQ(0, PlaySoundHandle(h, 1, 1));
+    Fake().AdvanceMs(900);
+    return Fake().heard;
+  };
+  const Bytes plain = heard(PcmWave(2, 48000, 16, samples), "plain.wav");
+  EXPECT_TRUE(plain == heard(Riff(junkFirst), "junk.wav"));
+  EXPECT_TRUE(plain == heard(Riff(studio), "studio.wav"));
+  // Whole: still sounding 0.79 s in, silent after 0.8 s.
+  const std::vector<int16_t> s16 = Samples16(plain);
+  ASSERT_GT(s16.size(), 2u * 44100 * 85 / 100);
+  EXPECT_NE(0, s16[2 * (44100 * 79 / 100)]) << "the end of the sound is heard";
+  EXPECT_EQ(0, s16[2 * (44100 * 85 / 100)]) << "nothing after it";
 }
 
 TEST(Mp3FrameHeaderTest, ParsesTheStandardTablesAndRefusesWhatCannotBeWalked) {
@@ -153,6 +230,75 @@ TEST(Mp3FrameHeaderTest, ParsesTheStandardTablesAndRefusesWhatCannotBeWalked) {
     EXPECT_EQ(c.channels, h.channels) << what;
     EXPECT_EQ(c.frameLength, h.frameLength) << what;
     EXPECT_EQ(c.samples, h.samplesPerFrame) << what;
+  }
+}
+
+// Bytes with MPEG-1 layer III headers (128 kbit/s, 44.1 kHz: 417 bytes a
+// frame) at `first` and at each place the one before points to; the other
+// bytes are quiet samples that hold no sync.
+Bytes WithFrames(size_t size, size_t first, int frames) {
+  Bytes b(size);
+  for (size_t i = 0; i < size; ++i) b[i] = static_cast<uint8_t>(i % 97);
+  for (int k = 0; k < frames; ++k) {
+    const size_t at = first + 417 * static_cast<size_t>(k);
+    const uint8_t header[4] = {0xFF, 0xFB, 0x90, 0x64};
+    std::memcpy(&b[at], header, 4);
+  }
+  return b;
+}
+
+gamelib::Mp3FrameWalk Walk(const Bytes& b) {
+  gamelib::MemoryStreamData memory;
+  const gamelib::Stream stream = gamelib::OpenMemoryStream(memory, b.data(), b.size());
+  return gamelib::WalkMp3Frames(stream, 0, static_cast<int64_t>(b.size()));
+}
+
+TEST(Mp3WalkTest, AStreamFoundBySearchingCountsOnlyFromARunOfFrames) {
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    int64_t first;  // -1: no stream
+    int frames = 0;
+  };
+  const std::vector<Case> cases = {
+      {"three after other bytes", WithFrames(6000, 301, 3), -1},
+      {"four after other bytes", WithFrames(6000, 301, 4), 301, 4},
+      {"two at the very start, then the end", WithFrames(834, 0, 2), 0, 2},
+      {"one just before the end", WithFrames(900, 483, 1), -1},
+      {"two after other bytes, ending the file", WithFrames(1134, 300, 2), -1},
+  };
+  for (const Case& c : cases) {
+    const gamelib::Mp3FrameWalk walk = Walk(c.bytes);
+    EXPECT_EQ(c.first, walk.first) << c.name;
+    if (c.first >= 0) {
+      EXPECT_EQ(int64_t{1152} * c.frames, walk.samples) << c.name;
+    }
+  }
+}
+
+// Other containers whose bytes hold a long run of frame-like patterns.
+TEST_F(WaveLayoutTest, Mp3ProbeTakesNoOtherContainer) {
+  const Bytes frames = WithFrames(8000, 301, 12);
+  const Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xE0};
+  const std::vector<std::pair<const char*, Bytes>> heads = {
+      {"RIFF", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'J', 'U', 'N', 'K'}},
+      {"OggS", {'O', 'g', 'g', 'S', 0, 2}},
+      {"PNG", png},
+      {"JPEG", jpeg},
+      {"BMP", {'B', 'M'}},
+      {"DDS", {'D', 'D', 'S', ' '}},
+      {"GIF", {'G', 'I', 'F', '8', '9', 'a'}},
+      {"none", {}}};
+  for (const auto& [name, head] : heads) {
+    Bytes file = frames;
+    std::copy(head.begin(), head.end(), file.begin());
+    gamelib::MemoryStreamData memory;
+    gamelib::SoundDecoder decoder;
+    decoder.stream = gamelib::OpenMemoryStream(memory, file.data(), file.size());
+    const bool taken = gamelib::ProbeMp3(&decoder);
+    if (taken) gamelib::ReleaseConversion(&decoder);
+    EXPECT_EQ(std::string(name) == "none", taken) << name;
   }
 }
 

@@ -75,17 +75,66 @@ bool HeaderAt(const Stream& s, int64_t at, Mp3FrameHeader* header) {
   return ReadBytes(s, bytes, 4) && ParseMp3FrameHeader(bytes, header);
 }
 
+// Frames of one stream share these; a byte pattern that merely looks like a
+// header rarely repeats all of them at the place the last one points to.
 bool SameStream(const Mp3FrameHeader& a, const Mp3FrameHeader& b) {
   return a.mpeg1 == b.mpeg1 && a.layer == b.layer && a.sampleRate == b.sampleRate;
 }
+bool SameRun(const Mp3FrameHeader& a, const Mp3FrameHeader& b) {
+  return SameStream(a, b) && a.channelMode == b.channelMode;
+}
 
-// A frame found by searching (the first, or the next after junk) counts only
-// when another like it follows, or when it reaches the end: bytes inside a
-// tag or a damaged frame may look like one header, rarely like two in a row.
+// How many frames in a row a stream found by searching must show before it
+// counts. Sample bytes and tag data hold the 11-bit sync often enough (quiet
+// 16-bit PCM is full of 0xFF 0xFF); one of them followed by a second header
+// at the place its length points to happens too, as does a third: the PCM of
+// an ordinary WAVE gave three. Players probe with several frames for this
+// reason; four in a row, all with the first one's version, layer, rate and
+// channel mode, is far beyond what sample bytes give, and a real stream found
+// after junk (a damaged start, an unknown tag) has many more.
+constexpr int kTrustedRun = 4;
+
+// Whether the frame at `at` starts a run of kTrustedRun like it, each where
+// the one before ends, all before `end`.
+bool StartsRun(const Stream& s, const Mp3FrameHeader& header, int64_t at, int64_t end) {
+  Mp3FrameHeader frame = header;
+  for (int i = 1; i < kTrustedRun; ++i) {
+    at += frame.frameLength;
+    if (at >= end || !HeaderAt(s, at, &frame) || !SameRun(header, frame)) return false;
+  }
+  return true;
+}
+
+// A frame right at the start of the audio, where nothing had to be skipped to
+// find it, counts when another like it follows or it reaches the end.
 bool FollowedByFrame(const Stream& s, const Mp3FrameHeader& header, int64_t at, int64_t end) {
   const int64_t next = at + header.frameLength;
   Mp3FrameHeader following;
   return next >= end || (HeaderAt(s, next, &following) && SameStream(header, following));
+}
+
+// Signatures of files that are plainly something else: other sound
+// containers, pictures, archives. Their bytes may hold frame-like patterns
+// anywhere, which a search would take for a stream.
+struct Signature {
+  const char* bytes;
+  size_t size;
+};
+constexpr Signature kOtherContainers[] = {{"RIFF", 4},         {"RIFX", 4},  {"RF64", 4}, {"FORM", 4},
+                                          {"OggS", 4},         {"fLaC", 4},  {"MThd", 4}, {"\x89PNG", 4},
+                                          {"\xFF\xD8\xFF", 3}, {"BM", 2},    {"DDS ", 4}, {"GIF8", 4},
+                                          {"II*\0", 4},        {"MM\0*", 4}, {"8BPS", 4}, {"\x1A\x45\xDF\xA3", 4},
+                                          {"PK\x03\x04", 4},   {"%PDF", 4}};
+
+bool IsOtherContainer(const Stream& s) {
+  uint8_t head[4] = {};
+  s.Seek(0, 0);
+  const size_t got = s.Read(head, 1, sizeof head);
+  s.Seek(0, 0);
+  for (const Signature& sig : kOtherContainers) {
+    if (got >= sig.size && std::memcmp(head, sig.bytes, sig.size) == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -98,10 +147,13 @@ Mp3FrameWalk WalkMp3Frames(const Stream& s, int64_t start, int64_t end) {
     s.Seek(from, 0);
     const int64_t at = NextSync(s, end);
     if (at < 0) break;
+    // The next frame of a stream already taken needs no more proof; one found
+    // by searching needs a run, unless it stands right at the start.
     const bool inStep = walk.first >= 0 && at == walk.end;
+    const bool atStart = walk.first < 0 && at == start;
     Mp3FrameHeader header;
     const bool frame = HeaderAt(s, at, &header) && (walk.first < 0 || SameStream(first, header)) &&
-                       (inStep || FollowedByFrame(s, header, at, end));
+                       (inStep || (atStart ? FollowedByFrame(s, header, at, end) : StartsRun(s, header, at, end)));
     if (!frame) {
       from = at + 1;  // junk: step over the 0xFF and search on
       continue;
@@ -129,7 +181,8 @@ bool ParseMp3FrameHeader(const uint8_t b[4], Mp3FrameHeader* h) {
   h->bitRate = kBitRates[v][h->layer - 1][h->bitRateIndex];
   h->sampleRate = kSampleRates[v][h->sampleRateIndex];
   h->padding = (b[2] >> 1) & 1;
-  h->channels = (b[3] >> 6) == 3 ? 1 : 2;
+  h->channelMode = b[3] >> 6;
+  h->channels = h->channelMode == 3 ? 1 : 2;
   if (h->layer == 1) {
     h->frameLength = (12000 * h->bitRate / h->sampleRate + h->padding) * 4;
     h->samplesPerFrame = 384;
@@ -146,7 +199,7 @@ bool ParseMp3FrameHeader(const uint8_t b[4], Mp3FrameHeader* h) {
 bool ProbeMp3(SoundDecoder* d) {
   const Stream& s = d->stream;
   const int64_t length = StreamLength(s);
-  s.Seek(0, 0);
+  if (IsOtherContainer(s)) return false;
   const int64_t start = AudioStart(s);
   const int64_t tail = TagTail(s, length);
   const int64_t audioEnd = length - tail - ApeTagBefore(s, start, length - tail);

@@ -55,6 +55,7 @@ struct Mp3FrameHeader {
   int sampleRateIndex = 0;
   int sampleRate = 0;
   int padding = 0;
+  int channelMode = 0;    // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
   int channels = 0;
   int frameLength = 0;    // bytes
   int samplesPerFrame = 0;
@@ -76,7 +77,8 @@ bool ParseMp3FrameHeader(const uint8_t bytes[4], Mp3FrameHeader* header);
 
 // The MPEG audio frames found in [start, end) of a stream: the first one's
 // position (-1 when there is none), where the last one ends and how many
-// samples they hold. Bytes that only look like a frame header are skipped.
+// samples they hold. Bytes that only look like a frame header are skipped: a
+// stream that had to be searched for counts only from a run of like frames.
 struct Mp3FrameWalk {
   int64_t first = -1;
   int64_t end = 0;

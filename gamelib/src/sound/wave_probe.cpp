@@ -22,13 +22,8 @@ struct FmtBody {
 
 constexpr uint32_t kFormatRecordBytes = 18;
 
-// "RIFF", "WAVE", then the fmt chunk, which must come first.
-bool ReadFormatChunk(const Stream& s, int64_t length, FmtBody* fmt) {
-  uint8_t header[8];
-  if (!ReadBytes(s, header, 8) || !IdIs(header, "RIFF")) return false;
-  if (!ReadBytes(s, header, 4) || !IdIs(header, "WAVE")) return false;
-  if (!ReadBytes(s, header, 8) || !IdIs(header, "fmt ")) return false;
-  const uint32_t size = LoadLe32(header + 4);
+// The fmt chunk's body of size bytes, which must lie inside the file.
+bool ReadFormatBody(const Stream& s, int64_t length, uint32_t size, FmtBody* fmt) {
   if (static_cast<int64_t>(size) > length - s.Tell()) return false;
   fmt->bytes = static_cast<uint8_t*>(GL_ALLOC_ZEROED(std::max(size, kFormatRecordBytes)));
   if (!fmt->bytes) return false;
@@ -36,21 +31,37 @@ bool ReadFormatChunk(const Stream& s, int64_t length, FmtBody* fmt) {
   return ReadBytes(s, fmt->bytes, size);
 }
 
-// Walks chunk by chunk (odd sizes carry a pad byte) to the data chunk and
-// stops just after its header. The data size is cut to what the file holds.
-bool FindDataChunk(const Stream& s, int64_t length, uint32_t* dataSize) {
-  while (!StreamAtEnd(s, length)) {
-    uint8_t header[8];
-    if (!ReadBytes(s, header, 8)) return false;
+// Where the samples stand: just after the data chunk's header, and how many
+// bytes of them the file holds.
+struct DataChunk {
+  int64_t position = -1;
+  uint32_t size = 0;
+};
+
+// "RIFF", "WAVE", then the chunks in whatever order the writer chose: the
+// first fmt chunk is read, the first data chunk noted, and every other chunk
+// (JUNK, bext, LIST, fact...) skipped with its pad byte. Fails when either is
+// missing, when the fmt chunk runs past the end, or when the data chunk is
+// empty and ends the file. Leaves the stream at the samples.
+bool ReadWaveChunks(const Stream& s, int64_t length, FmtBody* fmt, DataChunk* data) {
+  uint8_t header[8];
+  if (!ReadBytes(s, header, 8) || !IdIs(header, "RIFF")) return false;
+  if (!ReadBytes(s, header, 4) || !IdIs(header, "WAVE")) return false;
+  while (!fmt->bytes || data->position < 0) {
+    if (StreamAtEnd(s, length) || !ReadBytes(s, header, 8)) return false;
     const uint32_t size = LoadLe32(header + 4);
-    if (IdIs(header, "data")) {
+    const int64_t body = s.Tell();
+    if (IdIs(header, "data") && data->position < 0) {
       if (StreamAtEnd(s, length)) return false;
-      *dataSize = static_cast<uint32_t>(std::min<int64_t>(size, length - s.Tell()));
-      return true;
+      data->position = body;
+      data->size = static_cast<uint32_t>(std::min<int64_t>(size, length - body));
+    } else if (IdIs(header, "fmt ") && !fmt->bytes && !ReadFormatBody(s, length, size, fmt)) {
+      return false;
     }
-    s.Seek(static_cast<int64_t>(size) + (size & 1), 1);
+    s.Seek(body + size + (size & 1), 0);
   }
-  return false;
+  s.Seek(data->position, 0);
+  return true;
 }
 
 WaveFormatEx FormatRecordOf(const FmtBody& fmt) {
@@ -93,16 +104,15 @@ bool ProbePcmWave(SoundDecoder* d) {
   const Stream& s = d->stream;
   const int64_t length = StreamLength(s);
   FmtBody fmt;
-  if (!ReadFormatChunk(s, length, &fmt)) return false;
+  DataChunk data;
+  if (!ReadWaveChunks(s, length, &fmt, &data)) return false;
   const WaveFormatEx format = FormatRecordOf(fmt);
   if (format.formatTag != 1 || format.channels == 0) return false;
-  uint32_t dataSize = 0;
-  if (!FindDataChunk(s, length, &dataSize)) return false;
   d->outputFormat = format;
-  d->dataPosition = s.Tell();
-  d->dataSize = dataSize;
+  d->dataPosition = data.position;
+  d->dataSize = data.size;
   // One second of sound, but never more than the data itself.
-  d->chunkSize = std::clamp<uint32_t>(format.avgBytesPerSec, 1, std::max<uint32_t>(dataSize, 1));
+  d->chunkSize = std::clamp<uint32_t>(format.avgBytesPerSec, 1, std::max<uint32_t>(data.size, 1));
   d->kind = DecoderKind::Pcm;
   return true;
 }
@@ -111,18 +121,17 @@ bool ProbeAcmWave(SoundDecoder* d) {
   const Stream& s = d->stream;
   const int64_t length = StreamLength(s);
   FmtBody fmt;
-  if (!ReadFormatChunk(s, length, &fmt)) return false;
-  const platform::WaveFormat source = SourceFormatOf(fmt, FormatRecordOf(fmt));
-  uint32_t dataSize = 0;
-  if (!FindDataChunk(s, length, &dataSize)) return false;
-  d->sourceFormat = source;
-  d->dataPosition = s.Tell();
-  d->dataSize = dataSize;
+  DataChunk data;
+  if (!ReadWaveChunks(s, length, &fmt, &data)) return false;
+  d->sourceFormat = SourceFormatOf(fmt, FormatRecordOf(fmt));
+  d->dataPosition = data.position;
+  d->dataSize = data.size;
+  const platform::WaveFormat& source = d->sourceFormat;
   // MPEG audio is measured by its frames: encoders at a variable bit rate
   // leave the average byte rate 0, and at a constant one it is rounded.
   int64_t samples = -1;
   if (source.formatTag == platform::kWaveMpegLayer3) {
-    const Mp3FrameWalk walk = WalkMp3Frames(s, d->dataPosition, d->dataPosition + dataSize);
+    const Mp3FrameWalk walk = WalkMp3Frames(s, d->dataPosition, d->dataPosition + data.size);
     if (walk.first >= 0) samples = walk.samples;
     s.Seek(d->dataPosition, 0);
   }
