@@ -18,6 +18,21 @@ bool FormatSupported(const PcmFormat& f) {
          f.sampleRate >= kMinBufferRate && f.sampleRate <= kMaxBufferRate;
 }
 
+// What the converted copy of one buffer may take: 24 times the buffer's own
+// bytes (an 8 kHz sound of 8-bit samples grows 22 times, a 22 kHz one 4
+// times), or 16 MiB where that is more, but never more than 512 MiB (what the
+// largest buffer of 16-bit samples at the output rate widens to). Only sounds
+// far below the rates sound files have reach these bounds: a 100 Hz sound
+// grows 1764 times.
+constexpr uint64_t kCopyGrowth = 24;
+constexpr uint64_t kCopyFloor = uint64_t{16} << 20;
+constexpr uint64_t kCopyCeiling = uint64_t{512} << 20;
+
+bool CopyFits(const PcmFormat& format, uint32_t bytes, int outputRate) {
+  const uint64_t copy = ResampledBytes(format, bytes, outputRate);
+  return copy <= kCopyCeiling && copy <= std::max(kCopyFloor, kCopyGrowth * bytes);
+}
+
 uint64_t Digest(const std::vector<uint8_t>& bytes) {
   return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
@@ -112,6 +127,9 @@ AudioBufferId MixingAudio::CreateBuffer(const PcmFormat& format, uint32_t bytes,
   // The old device refused buffers below 4 bytes and above 256 MiB.
   if (!FormatSupported(format) || bytes < 4 || bytes > (256u << 20)) return -1;
   if (flags & kBufferPrimary) return -1;
+  // A sound whose converted copy would be out of all proportion is refused,
+  // as a device refuses a buffer it has no memory for.
+  if (!CopyFits(format, bytes, OutputFormat().sampleRate)) return -1;
   auto data = std::make_shared<SoundData>();
   data->format = format;
   data->bytes.assign(bytes, format.bitsPerSample == 8 ? 0x80 : 0);

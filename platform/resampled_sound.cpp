@@ -10,13 +10,62 @@ namespace platform {
 namespace {
 
 // Source frames on each side of the sound that the looped conversion wraps
-// around: more than the filter of the very high quality recipe reaches.
+// around: more than the filter of the very high quality recipe reaches (about
+// 120 source frames when it raises the rate, 480 when it lowers it fourfold).
 constexpr uint64_t kWrapFrames = 8192;
+// For a sound far below the output rate the wrap takes no more than this many
+// output frames, and never fewer source frames than kLeastWrapFrames: the join
+// of a 100 Hz sound would otherwise be converted to 3.6 million frames.
+constexpr uint64_t kWrapOutputFrames = 65536;
+constexpr uint64_t kLeastWrapFrames = 1024;
 // A looped frame differs from the once-played one when it is this far off
 // (in 16-bit units): far below what the output can carry.
 constexpr float kSameLevel = 1.0f / 64.0f;
-// Source frames handed to the converter at a time.
+// Source frames handed to the converter at a time, and output frames taken
+// from it at a time while they are being dropped.
 constexpr size_t kSliceFrames = 16384;
+constexpr size_t kDropFrames = 16384;
+
+// Stretches of the sound handed to the converter one after the other, as one
+// stream, without joining them in memory first.
+class Pieces {
+ public:
+  explicit Pieces(int channels) : width_(static_cast<size_t>(channels)) {}
+  Pieces& Add(const float* samples, size_t frames) {
+    spans_.push_back({samples, frames});
+    return *this;
+  }
+  size_t Frames() const {
+    size_t n = 0;
+    for (const Span& span : spans_) n += span.frames;
+    return n;
+  }
+  // Copies up to n frames from frame `at` of the stream on into out; returns
+  // how many there were.
+  size_t Copy(size_t at, size_t n, float* out) const {
+    size_t copied = 0;
+    for (const Span& span : spans_) {
+      if (at >= span.frames) {
+        at -= span.frames;
+        continue;
+      }
+      const size_t take = std::min(n - copied, span.frames - at);
+      std::copy_n(span.samples + at * width_, take * width_, out + copied * width_);
+      copied += take;
+      at = 0;
+      if (copied == n) break;
+    }
+    return copied;
+  }
+
+ private:
+  struct Span {
+    const float* samples;
+    size_t frames;
+  };
+  size_t width_;
+  std::vector<Span> spans_;
+};
 
 std::vector<float> Widen(const uint8_t* data, uint32_t frames, const PcmFormat& f) {
   std::vector<float> out(static_cast<size_t>(frames) * f.channels);
@@ -44,31 +93,40 @@ bool IsSilence(const uint8_t* data, uint32_t frames, const PcmFormat& f) {
   return std::all_of(data, data + bytes, [silent](uint8_t b) { return b == silent; });
 }
 
-// Converts frames of in at the ratio outFrames / inFrames into exactly
-// outFrames frames (any the filter leaves short stay silent). The input goes
-// in a slice at a time, which gives the same samples as all at once while
-// the converter's own buffers stay small.
-std::vector<float> Convert(const std::vector<float>& in, int channels, double inRate, double outRate,
-                           size_t outFrames) {
-  std::vector<float> out(outFrames * channels, 0.0f);
+// Converts the stream at the ratio outRate / inRate and keeps the `keep`
+// output frames that follow the first `skip` (any the filter leaves short
+// stay silent). The input goes in a slice at a time and the skipped output is
+// dropped as it comes, which gives the same samples as all at once while only
+// the kept frames take memory.
+std::vector<float> Convert(const Pieces& in, int channels, double inRate, double outRate, size_t skip,
+                           size_t keep) {
+  const size_t width = static_cast<size_t>(channels);
+  std::vector<float> out(keep * width, 0.0f);
   const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
   const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
   const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
   soxr_error_t error = nullptr;
   soxr_t soxr = soxr_create(inRate, outRate, static_cast<unsigned>(channels), &error, &io, &quality, &runtime);
   if (error) return out;
-  const size_t width = static_cast<size_t>(channels);
-  const size_t inFrames = in.size() / width;
-  size_t fed = 0, made = 0;
-  while (made < outFrames) {
+  std::vector<float> slice(kSliceFrames * width);
+  std::vector<float> dropped(std::min(skip, kDropFrames) * width);
+  size_t staged = 0, stagedUsed = 0, fed = 0, made = 0;
+  while (made < skip + keep) {
+    if (stagedUsed == staged) {
+      staged = in.Copy(fed, kSliceFrames, slice.data());
+      stagedUsed = 0;
+    }
     // Once all is fed, an empty slice asks for what the filter still holds.
-    const size_t slice = std::min(kSliceFrames, inFrames - fed);
+    const size_t pending = staged - stagedUsed;
+    const bool dropping = made < skip;
+    float* to = dropping ? dropped.data() : out.data() + (made - skip) * width;
+    const size_t room = dropping ? std::min(kDropFrames, skip - made) : skip + keep - made;
     size_t used = 0, got = 0;
-    error = soxr_process(soxr, slice ? in.data() + fed * width : nullptr, slice, &used, out.data() + made * width,
-                         outFrames - made, &got);
+    error = soxr_process(soxr, pending ? slice.data() + stagedUsed * width : nullptr, pending, &used, to, room, &got);
+    stagedUsed += used;
     fed += used;
     made += got;
-    if (error || (slice == 0 && got == 0)) break;
+    if (error || (pending == 0 && got == 0)) break;
   }
   soxr_delete(soxr);
   return out;
@@ -78,8 +136,9 @@ std::vector<float> Convert(const std::vector<float>& in, int channels, double in
 // with: at least as many as the filter reaches, and a multiple of the frames
 // that map to whole output frames.
 uint64_t WrapFrames(uint64_t frames, uint64_t outFrames) {
+  const uint64_t reach = std::clamp(kWrapOutputFrames * frames / outFrames, kLeastWrapFrames, kWrapFrames);
   const uint64_t grain = frames / std::gcd(frames, outFrames);
-  return std::min(frames, (kWrapFrames + grain - 1) / grain * grain);
+  return std::min(frames, (reach + grain - 1) / grain * grain);
 }
 
 // The whole sound as heard while it loops: converted with a wrap of its other
@@ -88,14 +147,10 @@ std::vector<float> ConvertLooped(const std::vector<float>& in, int channels, uin
                                  double inRate, double outRate) {
   const uint64_t wrap = WrapFrames(frames, outFrames);
   const size_t width = static_cast<size_t>(channels);
-  std::vector<float> around;
-  around.reserve((frames + 2 * wrap) * width);
-  around.insert(around.end(), in.end() - wrap * width, in.end());
-  around.insert(around.end(), in.begin(), in.end());
-  around.insert(around.end(), in.begin(), in.begin() + wrap * width);
+  Pieces around(channels);
+  around.Add(in.data() + (frames - wrap) * width, wrap).Add(in.data(), frames).Add(in.data(), wrap);
   const uint64_t skip = wrap * outFrames / frames;
-  std::vector<float> all = Convert(around, channels, inRate, outRate, outFrames + 2 * skip);
-  return std::vector<float>(all.begin() + skip * width, all.begin() + (skip + outFrames) * width);
+  return Convert(around, channels, inRate, outRate, skip, outFrames);
 }
 
 // Keeps of the looped sound only the frames at either end where it differs
@@ -133,10 +188,10 @@ void FindLoopEnds(const std::vector<float>& in, uint64_t frames, uint64_t outFra
     KeepLoopEnds(looped.data(), half, looped.data() + half * width, outFrames - half, s);
     return;
   }
-  std::vector<float> join(in.end() - 2 * wrap * width, in.end());
-  join.insert(join.end(), in.begin(), in.begin() + 2 * wrap * width);
+  Pieces join(s->channels);
+  join.Add(in.data() + (frames - 2 * wrap) * width, 2 * wrap).Add(in.data(), 2 * wrap);
   const uint64_t skip = wrap * outFrames / frames;
-  const std::vector<float> looped = Convert(join, s->channels, inRate, outRate, 4 * skip);
+  const std::vector<float> looped = Convert(join, s->channels, inRate, outRate, 0, 4 * skip);
   const size_t reach = static_cast<size_t>(skip);
   KeepLoopEnds(looped.data() + 2 * reach * width, reach, looped.data() + reach * width, reach, s);
 }
@@ -153,6 +208,12 @@ uint32_t ResampledSound::SourceOfFrame(uint32_t frame) const {
   if (Frames() == 0) return 0;
   const uint64_t scaled = static_cast<uint64_t>(std::min(frame, Frames())) * sourceFrames;
   return static_cast<uint32_t>(scaled / Frames());
+}
+
+uint64_t ResampledBytes(const PcmFormat& format, uint32_t bytes, int outputRate) {
+  const uint64_t frames = bytes / static_cast<uint32_t>(format.BlockAlign());
+  if (frames == 0) return 0;
+  return OutputFrames(frames, format.sampleRate, outputRate) * static_cast<uint64_t>(format.channels) * sizeof(float);
 }
 
 ResampledSound ResampleSound(const uint8_t* data, uint32_t bytes, const PcmFormat& format, int outputRate) {
@@ -174,7 +235,7 @@ ResampledSound ResampleSound(const uint8_t* data, uint32_t bytes, const PcmForma
   const bool exact = frames * static_cast<uint64_t>(outputRate) % static_cast<uint64_t>(format.sampleRate) == 0;
   const double inRate = exact ? format.sampleRate : static_cast<double>(frames);
   const double outRate = exact ? outputRate : static_cast<double>(outFrames);
-  s.body = Convert(source, s.channels, inRate, outRate, outFrames);
+  s.body = Convert(Pieces(s.channels).Add(source.data(), frames), s.channels, inRate, outRate, 0, outFrames);
   FindLoopEnds(source, frames, outFrames, inRate, outRate, &s);
   return s;
 }

@@ -42,8 +42,9 @@ TEST_P(ResampleTest, LoopingToneJoinsAsTheToneGoingOnWould) {
   // One or three seconds of a high tone, a whole number of periods: looped,
   // it is heard as the tone going on. Half a pass either side of the first
   // loop point matches the middle of three passes converted at once. (The
-  // longer tone has its loop point converted on its own.)
-  for (const int seconds : {1, 3}) {
+  // longer tone has its loop point converted on its own, which for a sound
+  // far below the output rate takes fewer of its frames.)
+  for (const int seconds : {1, GetParam() < 8000 ? 8 : 3}) {
     RawSound once, three;
     once.rate = GetParam();
     const double cycles = std::min(GetParam(), kOutputRate) * 2 / 5;  // per second
@@ -60,6 +61,6 @@ TEST_P(ResampleTest, LoopingToneJoinsAsTheToneGoingOnWould) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, ResampleTest, ::testing::Values(22050, 32000, 48000));
+INSTANTIATE_TEST_SUITE_P(Rates, ResampleTest, ::testing::Values(4000, 22050, 32000, 48000));
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The buffer half of the audio service, shared by the real device and the test
 // one: static buffers in any PCM format, each converted once to the output
 // rate when its samples are written (duplicates share the conversion), and
-// mixed with saturation into the output format. The device half (opening the host device, the
+// mixed with saturation into the output format. A buffer whose converted copy
+// would be out of proportion to its own bytes (a sound far below the output
+// rate) is refused when it is created. The device half (opening the host device, the
 // primary format, capabilities) is left to the subclass, which calls Render
 // from its audio thread or its virtual clock.
 #pragma once

@@ -39,6 +39,10 @@ struct ResampledSound {
   uint32_t SourceOfFrame(uint32_t frame) const;
 };
 
+// Bytes the converted samples of a buffer of the given format and size take
+// at outputRate (the body; the loop's ends add a little near the join).
+uint64_t ResampledBytes(const PcmFormat& format, uint32_t bytes, int outputRate);
+
 // Converts PCM bytes of the given format (8 or 16 bits, 1 or 2 channels) to
 // outputRate. A buffer already at that rate is only widened to float.
 ResampledSound ResampleSound(const uint8_t* data, uint32_t bytes, const PcmFormat& format, int outputRate);
