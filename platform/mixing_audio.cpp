@@ -18,15 +18,16 @@ bool FormatSupported(const PcmFormat& f) {
          f.sampleRate >= kMinBufferRate && f.sampleRate <= kMaxBufferRate;
 }
 
+// The most a buffer's own bytes may be, as on the old device.
+constexpr uint32_t kMaxBufferBytes = 256u << 20;
 // What the converted copy of one buffer may take: 24 times the buffer's own
 // bytes (an 8 kHz sound of 8-bit samples grows 22 times, a 22 kHz one 4
-// times), or 16 MiB where that is more, but never more than 512 MiB (what the
-// largest buffer of 16-bit samples at the output rate widens to). Only sounds
-// far below the rates sound files have reach these bounds: a 100 Hz sound
-// grows 1764 times.
+// times), or 16 MiB where that is more, and never more than a buffer's bytes
+// may be. Only sounds far below the rates sound files have, or of a length no
+// sound has, reach these bounds: a 100 Hz sound grows 1764 times.
 constexpr uint64_t kCopyGrowth = 24;
 constexpr uint64_t kCopyFloor = uint64_t{16} << 20;
-constexpr uint64_t kCopyCeiling = uint64_t{512} << 20;
+constexpr uint64_t kCopyCeiling = kMaxBufferBytes;
 
 bool CopyFits(const PcmFormat& format, uint32_t bytes, int outputRate) {
   const uint64_t copy = ResampledBytes(format, bytes, outputRate);
@@ -125,7 +126,7 @@ AudioBufferId MixingAudio::Store(Voice voice) {
 
 AudioBufferId MixingAudio::CreateBuffer(const PcmFormat& format, uint32_t bytes, uint32_t flags) {
   // The old device refused buffers below 4 bytes and above 256 MiB.
-  if (!FormatSupported(format) || bytes < 4 || bytes > (256u << 20)) return -1;
+  if (!FormatSupported(format) || bytes < 4 || bytes > kMaxBufferBytes) return -1;
   if (flags & kBufferPrimary) return -1;
   // A sound whose converted copy would be out of all proportion is refused,
   // as a device refuses a buffer it has no memory for.

@@ -98,8 +98,7 @@ bool IsSilence(const uint8_t* data, uint32_t frames, const PcmFormat& f) {
 // stay silent). The input goes in a slice at a time and the skipped output is
 // dropped as it comes, which gives the same samples as all at once while only
 // the kept frames take memory.
-std::vector<float> Convert(const Pieces& in, int channels, double inRate, double outRate, size_t skip,
-                           size_t keep) {
+std::vector<float> Convert(const Pieces& in, int channels, double inRate, double outRate, size_t skip, size_t keep) {
   const size_t width = static_cast<size_t>(channels);
   std::vector<float> out(keep * width, 0.0f);
   const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);

@@ -52,8 +52,8 @@ TEST_F(MixerCopyTest, AHundredHertzFileIsRefusedBeforeItsCopyIsMade) {
     }
     ClearLog();
     EXPECT_EQ(-1, LoadBytes(file, 3, c.name)) << c.name;
-    EXPECT_EQ(std::string("DirectSoundBuffer の作成に失敗しました右記の音声ファイルのロードに失敗しました_2：") + c.name +
-                  "\r\n",
+    EXPECT_EQ(std::string("DirectSoundBuffer の作成に失敗しました右記の音声ファイルのロードに失敗しました_2：") +
+                  c.name + "\r\n",
               Log());
     EXPECT_EQ(1, Fake().LiveBuffers()) << "only the silent buffer";
   }
@@ -66,13 +66,13 @@ TEST_F(MixerCopyTest, TheCopyMayGrowWithTheSoundButNotOutOfProportion) {
     bool made;
   };
   const std::vector<Case> cases = {
-      {{1, 100, 8}, 9000, true},                   // 15.9 MB: within the 16 MiB every sound may have
-      {{1, 100, 8}, 10000, false},                 // 17.6 MB, 1764 times its size
-      {{1, 8000, 8}, 2000000, true},               // 44 MB, 22 times: an ordinary rate, any length
-      {{2, 22050, 16}, 4000000, true},             // 4 times
-      {{1, 4000, 16}, 2000000, true},              // 22 times
-      {{1, 2000, 16}, 2000000, false},             // 44 times
-      {{2, 44100, 8}, 200u << 20, false},          // 800 MiB: beyond any sound's copy
+      {{1, 100, 8}, 9000, true},            // 15.9 MB: within the 16 MiB every sound may have
+      {{1, 100, 8}, 10000, false},          // 17.6 MB, 1764 times its size
+      {{1, 8000, 8}, 2000000, true},        // 44 MB, 22 times: an ordinary rate, any length
+      {{2, 22050, 16}, 4000000, true},      // 4 times
+      {{1, 4000, 16}, 2000000, true},       // 22 times
+      {{1, 2000, 16}, 2000000, false},      // 44 times
+      {{2, 44100, 16}, 150u << 20, false},  // 300 MiB: 15 minutes, more than a buffer may hold
   };
   for (const Case& c : cases) {
     const platform::AudioBufferId id = Fake().CreateBuffer(c.format, c.bytes, platform::kBufferStatic);
