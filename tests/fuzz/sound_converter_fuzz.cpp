@@ -1,11 +1,13 @@
 // Each converter on any format block and any data: the first 24 bytes choose
 // the format (tag, channels, rate, block align, bits, extra bytes), the rest
-// is the compressed data, converted in slices into outputs of varying size.
+// is the compressed data, converted in slices into outputs of varying size,
+// and what comes out converted on to the mixer's rate.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/codec.h"
+#include "platform/resampled_sound.h"
 
 namespace {
 
@@ -14,6 +16,9 @@ uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)
 constexpr uint16_t kTags[] = {platform::kWaveMsAdpcm, platform::kWaveImaAdpcm, platform::kWaveALaw,
                               platform::kWaveMuLaw, platform::kWaveMpegLayer3};
 constexpr uint32_t kRates[] = {8000, 11025, 22050, 44100, 48000, 24000, 16000, 32000};
+constexpr int kMixerRate = 44100;
+// The converted PCM taken on to the mixer's conversion, at most.
+constexpr size_t kHeardBytes = size_t{1} << 20;
 
 }  // namespace
 
@@ -43,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!converter) return 0;
   converter->EstimateOutput(size);
   std::vector<uint8_t> out(room);
+  std::vector<uint8_t> pcmBytes;
   size_t at = 0;
   for (int rounds = 0; at < size && rounds < 10000; ++rounds) {
     size_t used = 0, produced = 0;
@@ -51,7 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (used > n || produced > out.size()) __builtin_trap();
     if (used == 0 && produced == 0) break;
     at += used;
+    if (pcmBytes.size() < kHeardBytes) pcmBytes.insert(pcmBytes.end(), out.begin(), out.begin() + produced);
   }
   codec.CloseConverter(converter);
+  // What a sound of this PCM would be converted to at the mixer's rate.
+  const platform::PcmFormat heard{pcm.channels, static_cast<int>(pcm.samplesPerSec), pcm.bitsPerSample};
+  if (heard.BlockAlign() > 0 && pcm.channels <= 2) {
+    platform::ResampleSound(pcmBytes.data(), static_cast<uint32_t>(pcmBytes.size()), heard, kMixerRate);
+  }
   return 0;
 }

@@ -45,6 +45,17 @@ int DecodeInto(SoundHandle handle, const uint8_t* image, size_t size, int buffer
 
 }  // namespace
 
+SoundHandle LoadSoundFromImage(const uint8_t* image, size_t size, int bufferCount) {
+  // A handle needs at least one buffer to be played at all.
+  bufferCount = bufferCount > kMaxSoundBuffers ? kMaxSoundBuffers : bufferCount < 1 ? 1 : bufferCount;
+  SoundHandle handle = AddSoundData();
+  if (handle != -1 && DecodeInto(handle, image, size, bufferCount) != 0) {
+    DeleteSoundHandle(handle);
+    handle = -1;
+  }
+  return handle;
+}
+
 SoundHandle DoLoadSound(const char* path, int bufferCount) {
   if (!Sound().open || !path) return -1;
   size_t size = 0;
@@ -53,13 +64,7 @@ SoundHandle DoLoadSound(const char* path, int bufferCount) {
     LogFormat("右記の音声ファイルのロードに失敗しました_1：%s", path);
     return -1;
   }
-  // A handle needs at least one buffer to be played at all.
-  bufferCount = bufferCount > kMaxSoundBuffers ? kMaxSoundBuffers : bufferCount < 1 ? 1 : bufferCount;
-  SoundHandle handle = AddSoundData();
-  if (handle != -1 && DecodeInto(handle, image, size, bufferCount) != 0) {
-    DeleteSoundHandle(handle);
-    handle = -1;
-  }
+  const SoundHandle handle = LoadSoundFromImage(image, size, bufferCount);
   if (handle == -1) LogFormat("右記の音声ファイルのロードに失敗しました_2：%s", path);
   GL_FREE(image);
   return handle;

@@ -61,6 +61,12 @@ struct Mp3FrameHeader {
   int samplesPerFrame = 0;
 };
 
+// A sound file image made into a new handle with bufferCount play buffers
+// (held to 1..10): decoded, its buffers created and filled. -1 when any step
+// fails (each logs its own line; the caller adds the file's); the image stays
+// the caller's.
+SoundHandle LoadSoundFromImage(const uint8_t* image, size_t size, int bufferCount);
+
 int OpenSoundDecoder(const Stream& stream, SoundDecoder* decoder);
 int ReadDecodedPcm(SoundDecoder* decoder, void* buffer, int bytes);
 int DecodeWholeSound(SoundDecoder* decoder, WaveFormatEx* format, uint8_t** pcm, int* pcmLength);
