@@ -20,15 +20,19 @@ using namespace gamelib;
 namespace {
 
 enum Operation {
-  kCopy, kKeyed, kConstAlpha, kAlphaChannel, kAdd, kModulate, kScaled, kFill, kKeyedClipped, kRotated, kRotozoom, kOps
+  kCopy, kKeyed, kConstAlpha, kAlphaChannel, kAdd, kModulate, kScaled, kFill, kKeyedClipped, kRotated, kRotozoom,
+  kRotozoomScaled, kOps
 };
 const char* const kOpNames[kOps] = {"opaque copy", "colour-keyed copy", "alpha 77/255", "alpha channel",
                                     "additive",    "colour modulation", "scaled x2",    "fill",
-                                    "colour-keyed clipped", "rotated 30 (CopyEx)", "rotated 30 (gfx)"};
+                                    "colour-keyed clipped", "rotated 30 (CopyEx)", "rotated 30 (gfx)",
+                                    "rot 30 x1.5 (gfx)"};
 // The rotated draws turn the whole image about its centre onto a destination
 // of the same size: ours against SDL2's software RenderCopyEx and against
 // SDL2_gfx's rotozoom followed by a blit (the nearest SDL2 has).
 constexpr double kDegrees = 30.0;
+// The scaled rotation steps its source positions by a fraction of a pixel.
+constexpr double kZoom = 1.5;
 
 uint32_t Pattern(int x, int y) { return static_cast<uint32_t>((x * 2654435761u) ^ (y * 40503u)); }
 // Sprite-like: blocks of 16 keyed pixels between opaque ones.
@@ -81,6 +85,9 @@ struct Ours {
       case kRotated:
       case kRotozoom:
         MemImgDrawRotated(&dst, &src, s.W() / 2, s.H() / 2, kDegrees * M_PI / 180.0, 1.0, 0, 0, st);
+        break;
+      case kRotozoomScaled:
+        MemImgDrawRotated(&dst, &src, s.W() / 2, s.H() / 2, kDegrees * M_PI / 180.0, kZoom, 0, 0, st);
         break;
       default: MemImgDraw(&dst, &src, 0, 0, 0, st); break;
     }
@@ -151,9 +158,9 @@ struct Sdl {
       const SDL_Rect r{0, 0, s.W(), s.H()};
       SDL_RenderCopyEx(renderer, texture, nullptr, &r, kDegrees, nullptr, SDL_FLIP_NONE);
       SDL_RenderFlush(renderer);
-    } else if (s.op == kRotozoom) {
+    } else if (s.op == kRotozoom || s.op == kRotozoomScaled) {
       // rotozoom turns counter-clockwise for positive angles.
-      SDL_Surface* turned = rotozoomSurface(src, -kDegrees, 1.0, SMOOTHING_OFF);
+      SDL_Surface* turned = rotozoomSurface(src, -kDegrees, s.op == kRotozoom ? 1.0 : kZoom, SMOOTHING_OFF);
       SDL_Rect at{(s.W() - turned->w) / 2, (s.H() - turned->h) / 2, 0, 0};
       SDL_BlitSurface(turned, nullptr, dst, &at);
       SDL_FreeSurface(turned);
