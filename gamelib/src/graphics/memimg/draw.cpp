@@ -210,15 +210,14 @@ int MemImgDrawScaled(MEMIMG* dst, const MEMIMG* src, const LibRect& rect, int tr
 
 namespace {
 
-constexpr float kUnit = 262144.0f;
+constexpr float kUnit = 1 << render::kRotatedFraction;
 
 int64_t Fixed(double value) { return static_cast<int64_t>(static_cast<float>(value) * kUnit); }
 
 struct Rotation {
-  int64_t cosA, sinA, cosN, sinN;  // of a and of -a, 18-bit fixed point
+  int64_t cosA, sinA, cosN, sinN;  // of a and of -a, fixed point
   float k;
   int w, h, cx, cy;
-
 };
 
 // Bounding box of the four rotated corners, widened as the walk expects.
@@ -228,16 +227,46 @@ LibRect RotatedBox(const Rotation& rot) {
   int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
   for (int i = 0; i < 4; ++i) {
     const int64_t x = static_cast<int64_t>(xs[i] * static_cast<float>(rot.cosA) - ys[i] * static_cast<float>(rot.sinA)) +
-                      (static_cast<int64_t>(rot.cx) << 18);
+                      (static_cast<int64_t>(rot.cx) << render::kRotatedFraction);
     const int64_t y = static_cast<int64_t>(xs[i] * static_cast<float>(rot.sinA) + ys[i] * static_cast<float>(rot.cosA)) +
-                      (static_cast<int64_t>(rot.cy) << 18);
+                      (static_cast<int64_t>(rot.cy) << render::kRotatedFraction);
     minX = x < minX ? x : minX;
     maxX = x > maxX ? x : maxX;
     minY = y < minY ? y : minY;
     maxY = y > maxY ? y : maxY;
   }
-  auto toPixel = [](int64_t v) { return static_cast<int>(v / 262144); };
+  auto toPixel = [](int64_t v) { return static_cast<int>(v / (int64_t{1} << render::kRotatedFraction)); };
   return LibRect{toPixel(minX) - 2, toPixel(minY) - 2, toPixel(maxX) + 4, toPixel(maxY) + 4};
+}
+
+// A fixed-point length divided by the scale in single precision, truncated.
+int64_t Scaled(int64_t n, float k) { return static_cast<int64_t>(static_cast<float>(n) / k); }
+
+// The source position of the destination pixel (px, py): its offset from the
+// centre point turned back by the angle and divided by the scale, from the
+// source's centre pixel.
+struct SourcePoint {
+  int64_t u, v;
+};
+SourcePoint SourceOf(const Rotation& rot, int px, int py) {
+  const int64_t dx = px - rot.cx, dy = py - rot.cy;
+  return {Scaled(rot.cosN * dx - rot.sinN * dy, rot.k) + (int64_t{rot.w >> 1} << render::kRotatedFraction),
+          Scaled(rot.cosN * dy + rot.sinN * dx, rot.k) + (int64_t{rot.h >> 1} << render::kRotatedFraction)};
+}
+
+// The walk over the box r: from the source position of its top-left pixel,
+// rows start the difference to its bottom-left corner over its height
+// (integer division) apart, and a row steps by the forward cosine and minus
+// the forward sine over the scale.
+void Walk(const Rotation& rot, const LibRect& r, Job* job) {
+  const SourcePoint first = SourceOf(rot, r.left, r.top), below = SourceOf(rot, r.left, r.bottom);
+  const int height = r.bottom - r.top;
+  job->u0 = first.u;
+  job->v0 = first.v;
+  job->rowU = (below.u - first.u) / height;
+  job->rowV = (below.v - first.v) / height;
+  job->stepU = Scaled(rot.cosA, rot.k);
+  job->stepV = Scaled(-rot.sinA, rot.k);
 }
 
 }  // namespace
@@ -266,15 +295,9 @@ int MemImgDrawRotated(MEMIMG* dst, const MEMIMG* src, int centerX, int centerY, 
   Job job;
   Choice choice;
   if (!Prepare(src, state, trans ? Trans::PerPixel : Trans::None, factors, &job, &choice)) return 0;
-  job.cosN = rot.cosN;
-  job.sinN = rot.sinN;
-  job.k = rot.k;
-  job.relX = r.left - centerX;
-  job.relY = r.top - centerY;
-  job.halfU = static_cast<int64_t>(src->width >> 1) << 18;
-  job.halfV = static_cast<int64_t>(src->height >> 1) << 18;
-  job.uLimit = static_cast<uint64_t>(src->width) << 18;
-  job.vLimit = static_cast<uint64_t>(src->height) << 18;
+  Walk(rot, r, &job);
+  job.uLimit = static_cast<uint64_t>(src->width) << render::kRotatedFraction;
+  job.vLimit = static_cast<uint64_t>(src->height) << render::kRotatedFraction;
   job.columnBase = turn ? src->width - 1 : 0;
   job.columnSign = turn ? -1 : 1;
   Place(&job, dst, src, r);

@@ -438,54 +438,53 @@ struct RotatedLoop {
   using Pixel = PixelOf<Kind>;
   using Cell = CellOf<Kind, St>;
 
-  // Each position is evaluated from its integer numerator (exact) divided by
-  // the scale in single precision, so every pixel maps as the formula says.
-  // A row is walked only over the columns where the source can be hit.
+  // The walk: each row starts a row step after the one above, and each pixel
+  // a pixel step after the one on its left, all in whole units, so every
+  // position is exact integer arithmetic. A row is walked only over the
+  // columns whose source position lies inside the source, which are found
+  // exactly, so the pixels themselves need no test.
   static void Run(const Job& job) {
     const Job j = job;
-    for (int y = 0; y < j.height; ++y) {
-      Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch);
-      const int64_t dy = j.relY + y;
-      const int64_t nu0 = j.cosN * j.relX - j.sinN * dy, nv0 = j.cosN * dy + j.sinN * j.relX;
+    int64_t u = j.u0, v = j.v0;
+    for (int y = 0; y < j.height; ++y, u += j.rowU, v += j.rowV) {
       int from = 0, to = j.width;
-      Narrow(nu0, j.cosN, j.halfU, j.uLimit, j.k, &from, &to);
-      Narrow(nv0, j.sinN, j.halfV, j.vLimit, j.k, &from, &to);
-      // At scale 1 the division changes nothing and is left out.
-      if (j.k == 1.0f) Walk<true>(j, d, from, to, nu0 + j.cosN * from, nv0 + j.sinN * from);
-      else Walk<false>(j, d, from, to, nu0 + j.cosN * from, nv0 + j.sinN * from);
+      Inside(u, j.stepU, j.uLimit, &from, &to);
+      Inside(v, j.stepV, j.vLimit, &from, &to);
+      if (from < to) Walk(j, reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch), from, to, u, v);
     }
   }
 
-  template <bool Unit>
-  static void Walk(const Job& j, Pixel* d, int from, int to, int64_t nu, int64_t nv) {
-    for (int x = from; x < to; ++x, nu += j.cosN, nv += j.sinN) {
-      const int64_t u = static_cast<int64_t>(Unit ? static_cast<float>(nu) : static_cast<float>(nu) / j.k) + j.halfU;
-      const int64_t v = static_cast<int64_t>(Unit ? static_cast<float>(nv) : static_cast<float>(nv) / j.k) + j.halfV;
-      if (static_cast<uint64_t>(u) >= j.uLimit || static_cast<uint64_t>(v) >= j.vLimit) continue;
-      const int sx = j.columnBase + j.columnSign * static_cast<int>(u >> 18), sy = static_cast<int>(v >> 18);
+  static void Walk(const Job& j, Pixel* d, int from, int to, int64_t rowU, int64_t rowV) {
+    int64_t u = rowU + j.stepU * from, v = rowV + j.stepV * from;
+    for (int x = from; x < to; ++x, u += j.stepU, v += j.stepV) {
+      const int sx = j.columnBase + j.columnSign * static_cast<int>(u >> kRotatedFraction);
+      const int sy = static_cast<int>(v >> kRotatedFraction);
       const Cell* s = reinterpret_cast<const Cell*>(j.src + sy * j.srcPitch);
       Put<Kind, St, O, Br, Vw, Tr>(d + x, s[sx], Vw ? j.ctx.factors[sy * j.ctx.factorPitch + sx] : 0, j.ctx);
     }
   }
 
-  // Cuts [from, to) to the columns x where (start + x step) / k, plus half,
-  // can fall in [0, limit): solved in double precision and widened by more
-  // than the rounding of the single-precision division can move a position,
-  // so the per-pixel test still decides every column that might be hit.
-  static void Narrow(int64_t start, int64_t step, int64_t half, uint64_t limit, float k, int* from, int* to) {
-    const double first = static_cast<double>(start), last = first + static_cast<double>(step) * *to;
-    const double reach = (first < 0 ? -first : first) + (last < 0 ? -last : last);
-    const double margin = 4.0 + reach / k * (1.0 / (1 << 20));
-    const double lo = (-static_cast<double>(half) - margin) * k;
-    const double hi = (static_cast<double>(limit) - static_cast<double>(half) + margin) * k;
+  // Floor and ceiling of a / b for b > 0.
+  static int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+  static int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+  // Cuts [from, to) to the columns x where 0 <= start + x step < limit.
+  static void Inside(int64_t start, int64_t step, uint64_t limit, int* from, int* to) {
+    const int64_t last = static_cast<int64_t>(limit) - 1;
+    int64_t lo, hi;  // first and last column inside
     if (step == 0) {
-      if (first < lo || first > hi) *to = *from;
+      if (start < 0 || start > last) *to = *from;
       return;
     }
-    double a = (lo - first) / static_cast<double>(step), b = (hi - first) / static_cast<double>(step);
-    if (a > b) std::swap(a, b);
-    if (a - 1 > *from) *from = a - 1 >= *to ? *to : static_cast<int>(a - 1);
-    if (b + 2 < *to) *to = b + 2 <= *from ? *from : static_cast<int>(b + 2);
+    if (step > 0) {
+      lo = CeilDiv(-start, step);
+      hi = FloorDiv(last - start, step);
+    } else {
+      lo = CeilDiv(start - last, -step);
+      hi = FloorDiv(start, -step);
+    }
+    if (lo > *from) *from = lo < *to ? static_cast<int>(lo) : *to;
+    if (hi + 1 < *to) *to = hi + 1 > *from ? static_cast<int>(hi + 1) : *from;
   }
 };
 

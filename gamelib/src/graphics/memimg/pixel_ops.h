@@ -258,6 +258,9 @@ inline bool ChooseOp(int kind, int mode, int p, bool bright, bool view, bool pla
   }
 }
 
+// Fraction bits of a rotated draw's fixed-point positions.
+constexpr int kRotatedFraction = 18;
+
 // Everything a loop needs, in raw form.
 struct Job {
   uint8_t* dst = nullptr;     // first destination pixel
@@ -272,11 +275,10 @@ struct Job {
   Context ctx;
   // Scaled draws.
   int stepX = 0, stepY = 0, countX = 0, countY = 0, dirX = 1, dirY = 1;
-  // Rotated draws: 18-bit fixed point; the box's top-left relative to the
-  // centre point; a mirrored column is base + sign x column.
-  int64_t cosN = 0, sinN = 0, halfU = 0, halfV = 0;
-  float k = 1;
-  int relX = 0, relY = 0;
+  // Rotated draws, source positions in units of kRotatedFraction fraction
+  // bits: that of the first pixel, the step from row to row and along a row;
+  // the source's size; a mirrored column is base + sign x column.
+  int64_t u0 = 0, v0 = 0, rowU = 0, rowV = 0, stepU = 0, stepV = 0;
   uint64_t uLimit = 0, vLimit = 0;
   int columnBase = 0, columnSign = 1;
 };
