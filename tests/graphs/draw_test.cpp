@@ -264,5 +264,49 @@ TEST_F(DrawTest, SoftwareScreenKeysPaletteImagesByIndex) {
   EXPECT_EQ(screen.At(11, 11), Rgb565(0, 255, 0));
 }
 
+// A DDS of 3:3:2 pixels is kept as its one-byte pixels (a palette store),
+// yet each shows its channels widened straight to 5:6:5, as the pixels of a
+// 16-bit DDS of the same masks would be: 3-bit red 2 is 5-bit 8 (not the 9 of
+// a detour through 8 bits), 2-bit blue 2 is 20. In a plain screen store and
+// in a software screen's palette store alike; green, the transparent colour,
+// keeps its key.
+TEST_F(DrawTest, ThreeThreeTwoPixelsWidenStraightToTheScreen) {
+  std::vector<uint8_t> dds = {'D', 'D', 'S', ' '};
+  auto put32 = [&dds](uint32_t v) {
+    for (int i = 0; i < 4; ++i) dds.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  for (uint32_t v : {124u, 0x1007u, 16u, 16u}) put32(v);  // header size, flags, height, width
+  for (int i = 0; i < 14; ++i) put32(0);
+  for (uint32_t v : {32u, 0x40u, 0u, 8u, 0xE0u, 0x1Cu, 0x03u, 0u}) put32(v);  // RGB, 8 bits, the masks
+  for (int i = 0; i < 5; ++i) put32(0);
+  for (int i = 0; i < 256; ++i) dds.push_back(static_cast<uint8_t>(i));
+  WriteFile("rgb332.dds", dds);
+  auto shown = [](int v) {
+    const int r = v >> 5, g = (v >> 2) & 7, b = v & 3;
+    return static_cast<uint16_t>((r * 31 / 7) << 11 | (g * 63 / 7) << 5 | b * 31 / 3);
+  };
+  for (const bool software : {false, true}) {
+    TermGraphManager();
+    screen.software = software;
+    InitGraphManager();
+    DoSetDrawTarget(DRAW_TARGET_BACK);
+    DoSetTransparentColor(0, 255, 0);
+    const int g = DoLoadImageFile("rgb332.dds");
+    ASSERT_NE(g, -1);
+    screen.FillBack(1);
+    EXPECT_EQ(DoDrawImage(0, 0, g, 1), 0);
+    int wrong = 0;
+    for (int v = 0; v < 256; ++v) {
+      const uint16_t want = v == 0x1C ? 1 : shown(v);
+      if (screen.At(v % 16, v / 16) != want && ++wrong <= 4) {
+        ADD_FAILURE() << (software ? "software screen" : "plain store") << ": pixel value 0x" << std::hex << v
+                      << " shows 0x" << screen.At(v % 16, v / 16) << ", want 0x" << want;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << (software ? "software screen" : "plain store");
+    EXPECT_EQ(screen.At(0x5E % 16, 0x5E / 16), 8 << 11 | 63 << 5 | 20);
+  }
+}
+
 }  // namespace
 }  // namespace graphtest

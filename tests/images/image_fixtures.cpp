@@ -76,7 +76,9 @@ int Widen(uint32_t value, uint32_t mask, int shift, int width) {
 Rgba PixelOf(const gamelib::DecodedImage& img, int x, int y) {
   const ColorFormat& f = img.format;
   const uint8_t* p = img.pixels + static_cast<size_t>(y) * img.pitch + static_cast<size_t>(x) * f.PixelByte;
-  if (f.ColorBitDepth == 8) {
+  // A palette-8 image's channel masks lie beyond its one byte: it is looked
+  // up; an 8-bit format of masks inside the byte is read like any other.
+  if (f.ColorBitDepth == 8 && f.SpareMask == 0xFF000000u) {
     const uint8_t* e = f.Palette[*p];
     return {e[2], e[1], e[0], 255};
   }

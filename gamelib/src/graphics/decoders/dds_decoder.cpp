@@ -53,19 +53,6 @@ bool MasksFit(int bits, const uint32_t* m) {
   return true;
 }
 
-// Graphs keep 8-bit pixels without alpha as palette indices: such a format
-// becomes a palette whose entry i is the colour the masks give i.
-ColorFormat FormatOf(int bits, const uint32_t* m) {
-  if (bits != 8 || m[3] != 0) return BuildColorFormat(bits, m[0], m[1], m[2], m[3]);
-  ColorFormat f = Palette8Format();
-  for (uint32_t i = 0; i < 256; ++i) {
-    f.Palette[i][0] = MaskedChannel8(i, m[2]);
-    f.Palette[i][1] = MaskedChannel8(i, m[1]);
-    f.Palette[i][2] = MaskedChannel8(i, m[0]);
-  }
-  return f;
-}
-
 // Every row must lie in the file (the last one may stop at its last pixel).
 bool HoldsEveryRow(ImageStream& s, uint32_t width, uint32_t height, uint32_t pitch, int bits) {
   const long size = StreamSize(s);
@@ -108,7 +95,7 @@ int DecodeDds(ImageStream& s, DecodedImage* img) {
   // The image keeps rows of its own width: the file's pitch is only a stride,
   // and may claim far more than the rows hold.
   const int w = static_cast<int>(width);
-  if (!AllocateDecodedImage(img, FormatOf(bits, m), w, static_cast<int>(height), RowBytesAligned4(w, bits))) {
+  if (!AllocateDecodedImage(img, BuildColorFormat(bits, m[0], m[1], m[2], m[3]), w, static_cast<int>(height), RowBytesAligned4(w, bits))) {
     return -1;
   }
   const size_t rowBytes = static_cast<size_t>(bits / 8) * width;

@@ -24,8 +24,10 @@ uint8_t* StoreOrigin(const ImageSurface& s, int* pitch, int* bytes) {
 
 const ColorFormat& StoreFormat(const ImageSurface& s) { return s.useMemImg ? *s.image.format : s.surface.format; }
 
-// A palette MEMIMG keeps the indices; its palette takes the image's colours and
-// its colour key the first entry equal to the transparent colour.
+// A palette MEMIMG keeps the one-byte pixels as they are; its entry i is the
+// pixel value i converted as every other pixel is (a palette image's entry i,
+// or what the masks of an 8-bit format make of i), and its colour key the
+// first entry equal to the transparent colour.
 void TransferPalette(ImageSurface* s, const DecodedImage& img, int sx, int sy, int w, int h, uint8_t* dst,
                      int pitch) {
   for (int y = 0; y < h; ++y) {
@@ -35,10 +37,10 @@ void TransferPalette(ImageSurface* s, const DecodedImage& img, int sx, int sy, i
   uint32_t key = 0;
   bool found = false;
   for (int i = 0; i < 256; ++i) {
-    const uint8_t* e = img.format.Palette[i];
-    s->image.palette[i] = ColorForFormat(f, e[2], e[1], e[0], 255);
-    const uint32_t rgb = static_cast<uint32_t>(e[2]) << 16 | e[1] << 8 | e[0];
-    if (!found && rgb == s->colorKey) key = static_cast<uint32_t>(i), found = true;
+    const uint8_t value = static_cast<uint8_t>(i);
+    const PixelChannels c = ReadPixel(img.format, &value);
+    s->image.palette[i] = PackPixel(f, c);
+    if (!found && Rgb8(c) == s->colorKey) key = static_cast<uint32_t>(i), found = true;
   }
   s->image.paletteCount = 256;
   s->image.transColor = key;
@@ -94,9 +96,7 @@ int CreateGraphFromImages(const DecodedImage& image, const DecodedImage* alpha) 
   uint32_t& transparent = Graphs().transparentColor;
   const uint32_t saved = transparent;
   if (GraphCreationOptions().transparentFromTopLeft && image.pixels) {
-    const PixelChannels c = ReadPixel(image.format, image.pixels);
-    transparent = ResizeChannel(c.r, c.rBits, 8) << 16 | ResizeChannel(c.g, c.gBits, 8) << 8 |
-                  ResizeChannel(c.b, c.bBits, 8);
+    transparent = Rgb8(ReadPixel(image.format, image.pixels));
   }
   int handle = -1;
   if (!alpha || (alpha->width == image.width && alpha->height == image.height)) {

@@ -12,11 +12,6 @@ bool IsPaletteScreen(const ColorFormat& f) {
   return f.ColorBitDepth == 8 && f.PixelByte == 1 && (f.RedMask | f.GreenMask | f.BlueMask) == 0;
 }
 
-// The colour as 0xRRGGBB with 8 bits a channel.
-uint32_t Rgb8(const PixelChannels& c) {
-  return ResizeChannel(c.r, c.rBits, 8) << 16 | ResizeChannel(c.g, c.gBits, 8) << 8 | ResizeChannel(c.b, c.bBits, 8);
-}
-
 // The palette entry nearest to an 0xRRGGBB colour.
 int NearestIndex(const ColorFormat& f, uint32_t rgb) {
   return NearestPaletteIndex(f, static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF),
@@ -207,6 +202,10 @@ uint32_t PackPixel(const ColorFormat& f, const PixelChannels& c) {
     v |= (a << f.AlphaShift) & f.AlphaMask;
   }
   return v;
+}
+
+uint32_t Rgb8(const PixelChannels& c) {
+  return ResizeChannel(c.r, c.rBits, 8) << 16 | ResizeChannel(c.g, c.gBits, 8) << 8 | ResizeChannel(c.b, c.bBits, 8);
 }
 
 void StorePixel(uint8_t* at, int bytes, uint32_t value) {

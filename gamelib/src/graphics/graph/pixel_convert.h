@@ -19,6 +19,8 @@ struct PixelChannels {
 };
 
 PixelChannels ReadPixel(const ColorFormat& format, const uint8_t* pixel);
+// The colour as 0xRRGGBB with 8 bits a channel.
+uint32_t Rgb8(const PixelChannels& c);
 // Packs into a format of 16, 24 or 32 bits (or an 8-bit mask format), setting
 // its spare bits; a missing alpha becomes full.
 uint32_t PackPixel(const ColorFormat& format, const PixelChannels& c);
