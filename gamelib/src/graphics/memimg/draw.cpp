@@ -249,7 +249,7 @@ struct SourcePoint {
   int64_t u, v;
 };
 SourcePoint SourceOf(const Rotation& rot, int px, int py) {
-  const int64_t dx = px - rot.cx, dy = py - rot.cy;
+  const int64_t dx = int64_t{px} - rot.cx, dy = int64_t{py} - rot.cy;
   return {Scaled(rot.cosN * dx - rot.sinN * dy, rot.k) + (int64_t{rot.w >> 1} << render::kRotatedFraction),
           Scaled(rot.cosN * dy + rot.sinN * dx, rot.k) + (int64_t{rot.h >> 1} << render::kRotatedFraction)};
 }
