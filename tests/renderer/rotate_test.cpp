@@ -104,8 +104,9 @@ void CheckWalk(const RotCase& c, const Source& kind) {
   ASSERT_EQ(0, MemImgCreate(&dst, kW, kH, kind.kind, 0, 0, 0, 0));
   for (int y = 0; y < kSrcH; ++y)
     for (int x = 0; x < kSrcW; ++x) {
-      if (kind.kind == MEMIMG_16BIT && !kind.alpha) reinterpret_cast<uint16_t*>(MemImgRow(&src, y))[x] = kind.Cell(x, y);
-      else reinterpret_cast<uint32_t*>(MemImgRow(&src, y))[x] = kind.Cell(x, y);
+      uint8_t* row = MemImgRow(&src, y);
+      if (kind.kind == MEMIMG_16BIT && !kind.alpha) reinterpret_cast<uint16_t*>(row)[x] = kind.Cell(x, y);
+      else reinterpret_cast<uint32_t*>(row)[x] = kind.Cell(x, y);
     }
   MemImgDrawState st;
   st.area = c.area;

@@ -95,7 +95,8 @@ int DecodeDds(ImageStream& s, DecodedImage* img) {
   // The image keeps rows of its own width: the file's pitch is only a stride,
   // and may claim far more than the rows hold.
   const int w = static_cast<int>(width);
-  if (!AllocateDecodedImage(img, BuildColorFormat(bits, m[0], m[1], m[2], m[3]), w, static_cast<int>(height), RowBytesAligned4(w, bits))) {
+  const ColorFormat format = BuildColorFormat(bits, m[0], m[1], m[2], m[3]);
+  if (!AllocateDecodedImage(img, format, w, static_cast<int>(height), RowBytesAligned4(w, bits))) {
     return -1;
   }
   const size_t rowBytes = static_cast<size_t>(bits / 8) * width;
