@@ -42,7 +42,8 @@ void PrepareGame() {
 
 }  // namespace
 
-int GameMain(int displaySetting) {
+int GameMain(int displaySetting, Language language) {
+  UseLanguage(language);
   SetLibraryOptions(displaySetting);
   if (LibInit() == -1) return -1;
   PrepareGame();

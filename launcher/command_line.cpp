@@ -1,6 +1,9 @@
 #include "command_line.h"
 
 #include <cstring>
+#include <string_view>
+
+#include "locale_language.h"
 
 namespace launcher {
 namespace {
@@ -16,6 +19,8 @@ constexpr DisplayOption kDisplayOptions[] = {
     {"--window2x", 2},
 };
 
+constexpr std::string_view kLanguageOption = "--lang=";
+
 CommandLine Refused(std::string problem) {
   CommandLine line;
   line.action = Action::Usage;
@@ -26,7 +31,7 @@ CommandLine Refused(std::string problem) {
 }  // namespace
 
 // --help and --version win over everything after them, as with most
-// programs; of several display options the last one counts.
+// programs; of several display or language options the last one counts.
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
   for (int i = 1; i < argc; ++i) {
@@ -47,13 +52,22 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       }
     }
     if (known) continue;
+    if (std::string_view(arg).starts_with(kLanguageOption)) {
+      Language language;
+      const std::string_view code = std::string_view(arg).substr(kLanguageOption.size());
+      if (!LanguageOfCode(code, &language)) return Refused("unknown language '" + std::string(code) + "' (ja or en)");
+      line.language = language;
+      continue;
+    }
     if (arg[0] == '-') return Refused(std::string("unknown option '") + arg + "'");
     return Refused(std::string("unexpected argument '") + arg + "'");
   }
   return line;
 }
 
-std::string UsageText() { return "Usage: zumbat [--window | --window2x | --fullscreen] [--help] [--version]\n"; }
+std::string UsageText() {
+  return "Usage: zumbat [--window | --window2x | --fullscreen] [--lang=ja|en] [--help] [--version]\n";
+}
 
 std::string VersionText() { return "zumbat " ZUMBAT_VERSION "\n"; }
 
@@ -65,11 +79,17 @@ std::string HelpText() {
          "  --window       play in a 320x240 window this time\n"
          "  --window2x     play in a 640x480 window this time\n"
          "  --fullscreen   play full screen this time\n"
+         "  --lang=ja      show the game's texts in Japanese this time\n"
+         "  --lang=en      show the game's texts in English this time\n"
          "  --help         show this help and exit\n"
          "  --version      show the version and exit\n"
          "\n"
          "The display options leave the setting kept in config.ini as it is; the\n"
          "option screen changes it for good.\n"
+         "\n"
+         "Without --lang the locale chooses, as for other programs: LANGUAGE, then\n"
+         "LC_ALL, LC_MESSAGES and LANG. A Japanese locale (ja...), no locale at all\n"
+         "and the C locale show Japanese; any other locale shows English.\n"
          "\n"
          "Started in a folder that holds zumbat/ or zumbat.data, the game reads its\n"
          "pictures and sounds there and keeps config.ini and score.dat there.\n"

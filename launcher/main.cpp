@@ -1,5 +1,6 @@
 // The zumbat program: reads the command line, settles where the game's files
-// are, chooses the host's services, then hands over to the game. Every
+// are and which language its texts are in, chooses the host's services, then
+// hands over to the game. Every
 // message goes to stderr once, in plain words, prefixed with the program's name.
 #include <cstdio>
 #include <string>
@@ -7,6 +8,7 @@
 #include "command_line.h"
 #include "entry.h"
 #include "file_places.h"
+#include "locale_language.h"
 #include "platform/host_services.h"
 
 namespace {
@@ -41,5 +43,5 @@ int main(int argc, char** argv) {
   }
   if (!placement.warning.empty()) Say("warning: " + placement.warning);
   platform::Install(platform::HostServices());
-  return GameMain(line.displaySetting);
+  return GameMain(line.displaySetting, line.language.value_or(launcher::LanguageOfLocale()));
 }

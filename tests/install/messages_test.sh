@@ -40,15 +40,18 @@ check() {
   fi
 }
 
-usage='^Usage: zumbat \[--window \| --window2x \| --fullscreen\] \[--help\] \[--version\]$'
-check help "$work/empty" 0 out "$usage" 20 -- "$game" --help
-check "help wins over what follows" "$work/empty" 0 out "$usage" 20 -- "$game" --help --bogus
+usage='^Usage: zumbat \[--window \| --window2x \| --fullscreen\] \[--lang=ja\|en\] \[--help\] \[--version\]$'
+check help "$work/empty" 0 out "$usage" 26 -- "$game" --help
+check "help wins over what follows" "$work/empty" 0 out "$usage" 26 -- "$game" --help --bogus
 check version "$work/empty" 0 out "^zumbat $version\$" 1 -- "$game" --version
 check "unknown option" "$work/empty" 2 err "^zumbat: unknown option '--bogus'\$" 2 -- "$game" --bogus
 check "single dash" "$work/empty" 2 err "^zumbat: unknown option '-h'\$" 2 -- "$game" -h
 check "argument" "$work/empty" 2 err "^zumbat: unexpected argument 'level2'\$" 2 -- "$game" level2
 check "option after a display option" "$work/empty" 2 err "^zumbat: unknown option '--windowed'\$" 2 -- \
   "$game" --window --windowed
+check "unknown language" "$work/empty" 2 err "^zumbat: unknown language 'xx' \\(ja or en\\)\$" 2 -- "$game" --lang=xx
+[[ "$(sed -n 2p "$work/err")" =~ $usage ]] ||
+  { echo "FAILED: unknown language: the usage line does not follow the refusal"; failures=$((failures + 1)); }
 check "no data" "$work/empty" 1 err \
   "^zumbat: no game data found: looked for the folder zumbat/ and the archive zumbat.data in $work/empty, then for $work/share/zumbat/zumbat.data and $work/alone/zumbat.data\$" \
   1 -- "$work/alone/zumbat"
@@ -60,6 +63,10 @@ for option in --window --window2x --fullscreen; do
     { echo "FAILED: $option changed config.ini"; failures=$((failures + 1)); }
 done
 rm -f "$work/local/config.ini"
+# A language, chosen or from any locale (a broken one included), plays without a word.
+check "--lang=en" "$work/local" 0 out '^$' 0 -- "$game" --lang=en
+check "--lang=ja" "$work/local" 0 out '^$' 0 -- "$game" --lang=ja
+check "a broken locale" "$work/local" 0 out '^$' 0 -- env LANG='xx_YY.broken@@' LC_ALL= "$game"
 
 check "no sound device" "$work/local" 0 err '^zumbat: no sound device \(.+\); playing without sound$' 1 -- \
   env SDL_AUDIODRIVER=no_such_driver "$game"
