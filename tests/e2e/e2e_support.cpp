@@ -22,6 +22,26 @@ bool Picture::Load(const std::string& path) {
   return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
 }
 
+bool Picture::Save(const std::string& path) const {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
+Picture Picture::Crop(int x1, int y1, int x2, int y2) const {
+  Picture part;
+  part.width = x2 - x1;
+  part.height = y2 - y1;
+  for (int y = y1; y < y2; ++y) {
+    const auto row = rgb.begin() + (static_cast<size_t>(y) * width + x1) * 3;
+    part.rgb.insert(part.rgb.end(), row, row + static_cast<size_t>(part.width) * 3);
+  }
+  return part;
+}
+
 GameRun::GameRun() {
   if (std::getenv("E2E_KEEP")) dir_.Keep();
   // The game reads its data relative to the working directory.
@@ -43,12 +63,14 @@ void GameRun::Shots(const std::vector<int>& frames) {
 
 int GameRun::Run(int maxFrames) {
   std::ostringstream cmd;
-  cmd << "cd '" << Dir() << "' && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" << Dir() << "'";
+  cmd << "cd '" << Dir() << "' && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" << Dir() << "'";
   if (!tape_.empty()) cmd << " ZUMBAT_REPLAY='" << tape_ << "'";
   if (!shots_.empty()) cmd << " ZUMBAT_SHOTS=" << shots_ << " ZUMBAT_SHOT_DIR='" << Dir() << "'";
   cmd << " ZUMBAT_MAX_FRAMES=" << maxFrames;
   for (const std::string& e : env_) cmd << " " << e;
-  cmd << " '" << ZUMBAT_BINARY << "' > output.txt 2>&1";
+  cmd << " '" << ZUMBAT_BINARY << "'";
+  for (const std::string& arg : args_) cmd << " '" << arg << "'";
+  cmd << " > output.txt 2>&1";
   const int status = std::system(cmd.str().c_str());
   std::ifstream out(dir_.File("output.txt"));
   std::stringstream s;

@@ -14,6 +14,9 @@ struct Picture {
   int width = 0, height = 0;
   std::vector<uint8_t> rgb;
   bool Load(const std::string& path);
+  bool Save(const std::string& path) const;
+  // The part from (x1, y1) to (x2, y2), right and bottom exclusive.
+  Picture Crop(int x1, int y1, int x2, int y2) const;
   uint32_t At(int x, int y) const {
     const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
     return (p[0] << 16) | (p[1] << 8) | p[2];
@@ -28,7 +31,9 @@ class GameRun {
   void UseTape(const std::string& name);
   void UseTapeText(const std::string& text);
   void Shots(const std::vector<int>& frames);
+  // The game runs with no locale unless a test sets one here.
   void Env(const std::string& assignment) { env_.push_back(assignment); }
+  void Arg(const std::string& arg) { args_.push_back(arg); }
   // Runs the game to its end (or maxFrames); returns its exit code.
   int Run(int maxFrames);
 
@@ -43,6 +48,7 @@ class GameRun {
   std::string tape_;
   std::string shots_;
   std::vector<std::string> env_;
+  std::vector<std::string> args_;
   std::string output_;
 };
 
