@@ -1,8 +1,8 @@
 // The public operations, each written once. A file that includes this list
 // defines the macros first and gets one line of its own per operation: the
 // declarations of gamelib.h, the workers' declarations, the locked entry points
-// and the test double are all made from it. Adding an operation is one line here
-// and its worker in the area that owns it.
+// and the test double are all made from it. Adding an operation is one line here,
+// its contract in the comment above it, and its worker in the area that owns it.
 //
 //   GAMELIB_LOCKED(Ret, Name, (parameters), (arguments))
 //     takes the call lock for its whole duration and runs the worker DoName;
@@ -12,94 +12,541 @@
 //     touches no library state, takes no lock and has no worker.
 //
 // Every operation returns 0 on success and -1 on failure, or a handle (or -1)
-// for creating operations, unless its comment in gamelib.h says otherwise.
+// for creating operations, unless its comment says otherwise. The comments are
+// the reference: docs/reference is generated from them.
 // No include guard: each inclusion expands the list again.
 
-// Start-up and shutdown.
+/// \file operation_list.h
+/// \brief Every public operation of GameLib, with its contract.
+///
+/// Include `<gamelib/gamelib.h>`, not this file. Rules that hold for all
+/// operations unless an operation says otherwise:
+/// - Results are `int`: 0 success, -1 failure; creating operations return a
+///   handle (never negative) or -1.
+/// - A handle of the wrong kind, a deleted handle or a negative value makes the
+///   operation return -1 and do nothing else, without a log line (the font
+///   operations log "フォントハンドル値が異常です").
+/// - Strings (`const char*`) are Shift-JIS, NUL-terminated: a byte 0x81-0x9F or
+///   0xE0-0xFC starts a two-byte character. Paths use `\` or `/` and are
+///   relative to the working directory.
+/// - Log lines go to `AppLog.txt` (Shift-JIS, CR LF, each line starting with the
+///   milliseconds since LibInit) unless SetAppLogEnabled(0) was called first.
+/// - Threads: every operation takes one library-wide lock for its whole
+///   duration (except the three pure ones), so calls from several threads run
+///   one after the other. Window events are read only on the thread that ran
+///   LibInit: call ProcessMessage, the drawing and the input reads there.
+
+/// \defgroup startup Start-up and shutdown
+/// @{
+
+/// \brief Brings the library up: log, window, input, sound, display, fonts.
+///
+/// Applies the options set before it (SetMainWindowTitle, SetWindowIconId,
+/// ChangeWindowMode, SetScreenMode, SetWindowScale, SetAppLogEnabled,
+/// SetArchiveEnabled), opens the window, starts the library's message thread
+/// (which calls ProcessMessage every 17 ms while the game is busy), and
+/// switches the vertical-sync wait on. The draw target afterwards is the
+/// front buffer (DRAW_TARGET_FRONT); select DRAW_TARGET_BACK to draw frames.
+/// A missing sound device is not a failure: sound operations then return -1.
+/// \return 0; -1 when the window, the input or the display cannot be set up,
+///   when another GameLib program of the same user is running, or when the
+///   desktop or the requested screen mode has 24 bits a pixel. After a failure
+///   the library is taken down again and LibInit may be tried again.
+/// \log Deletes and re-creates `AppLog.txt` in the working directory, then logs
+///   every step: the system information, "ソフトの二重起動検査... ", the window,
+///   the timer check, the sound device, "画面モード変更処理を開始します" and
+///   the display, "グラフィック管理系の初期化を行います". A second copy logs
+///   "二重起動されています、ソフトを終了します"; a 24-bit screen logs
+///   "ゲームライブラリは２４ビットカラーモードに対応していません".
+/// \when Once, from the thread that will draw and read input. Calling it twice
+///   without LibEnd fails and takes the running library down.
 GAMELIB_LOCKED(int, LibInit, (), ())
+
+/// \brief Takes the library down: every graph, font and sound handle, the
+///   display, input, the sound device and the window.
+///
+/// Every handle becomes invalid. The options set before LibInit stay, so LibInit
+/// may run again. Calling LibEnd twice, or after a failed LibInit, is harmless.
+/// \return 0.
+/// \log "グラフィック管理系の終了処理は正常に終了しました", the window's closing
+///   lines, "ＣＯＭを終了... 完了", then "Alloc memory dump" listing every
+///   block of the library's own memory not freed and the "Total size" line.
+/// \when From the thread that ran LibInit, after the last other call.
+/// \ends Every handle and every library state except the options; the call
+///   lock is torn down and set up again by the next call.
 GAMELIB_CLOSING(int, LibEnd, (), ())
 
-// Window and messages.
+/// @}
+/// \defgroup window Window and messages
+/// @{
+
+/// \brief Handles pending window events (at most 5 a call) and the library's
+///   per-frame housekeeping. Call it once a frame.
+///
+/// While the window is inactive in full-screen mode it does not return: it waits
+/// until the window is active again (or closed). Refreshes the keyboard state
+/// that IsKeyPressed and GetPadState read.
+/// \return 0; -1 once the window has been closed (by the player, by Escape
+///   handling of your own, or by LibEnd), and on every call after that: leave
+///   the frame loop and call LibEnd.
+/// \log On closing: "ウインドウを閉じようとしています",
+///   "ウインドウが破棄されようとしています", "ソフトを終了する準備が整いました".
+/// \when Any time; before LibInit it returns 0 and does nothing. On another
+///   thread it handles no window events, only the housekeeping.
 GAMELIB_LOCKED(int, ProcessMessage, (), ())
+
+/// \brief Switches between a window and full screen.
+///
+/// Full screen fills the desktop with the screen picture at the largest
+/// whole-number scale that fits, centred on black. After LibInit the screen is
+/// rebuilt: every graph and every font handle is deleted, the draw state returns
+/// to its defaults (target DRAW_TARGET_FRONT, BlendNone, brightness 255): load
+/// them again and select DRAW_TARGET_BACK. Sound handles are kept.
+/// \param windowed 1 window, 0 full screen (the default before any call).
+/// \return 0; with the current mode 0 and nothing else happens; after LibInit
+///   the result of rebuilding the screen (0, -1, or -2 after falling back to
+///   640 x 480 x 16, as SetScreenMode).
+/// \log "ChangeWindowMode実行 ", then "ウインドウモードフラグが立てられました" or
+///   "ウインドウモードフラグが倒されました" and the screen rebuild's lines.
+/// \when Before LibInit it only records the choice.
+/// \ends After LibInit: every graph and font handle, the draw state.
 GAMELIB_LOCKED(int, ChangeWindowMode, (int windowed), (windowed))
+
+/// \brief Sets the window's caption.
+/// \param title Shift-JIS text; null or empty gives "GameLib" at window creation.
+/// \return 0.
+/// \when Any time: before LibInit it is kept for the window's creation.
 GAMELIB_LOCKED(int, SetMainWindowTitle, (const char* title), (title))
+
+/// \brief Chooses the window's icon by resource id.
+///
+/// This host has no resource files: id 101 is a small built-in runner picture,
+/// every other id leaves the desktop's default icon.
+/// \param resourceId The icon's id; 0 means the system's application icon.
+/// \return 0.
+/// \when Any time: before LibInit it is kept for the window's creation.
 GAMELIB_LOCKED(int, SetWindowIconId, (int resourceId), (resourceId))
+
+/// \brief Sizes the window's client area as the screen size times a factor.
+///
+/// 320 x 240 with 2.0 gives a 640 x 480 window; the picture is scaled with
+/// crisp pixels. Only resizes the window: no handle is touched.
+/// \param rate The factor; 0 or below means 1.0.
+/// \return 0.
+/// \log "ウインドウスタイルをウインドウモード用に変更します... " and "完了" when the
+///   window exists and the factor changes.
+/// \when Any time: before LibInit it is kept for the window's creation.
 GAMELIB_LOCKED(int, SetWindowScale, (double rate), (rate))
+
+/// \brief Reads the library's millisecond clock.
+/// \param ignored Not used; pass 0.
+/// \return Milliseconds of a monotonic clock as an unsigned 32-bit number that
+///   wraps around after about 49 days: use only differences of two readings.
+///   In a replay (GAMELIB_REPLAY) the clock advances 1/60 s a frame.
+/// \when Any time, any thread, also before LibInit.
 GAMELIB_LOCKED(unsigned int, GetTickCountMs, (int ignored), (ignored))
 
-// Log.
+/// @}
+/// \defgroup log Log
+/// @{
+
+/// \brief Switches the log file `AppLog.txt` on or off.
+///
+/// The log is on by default: LibInit then deletes and re-creates `AppLog.txt`
+/// in the working directory and every later log line is appended to it.
+/// \param enabled 0 off (nothing is written, the file is not created or
+///   truncated), any other value on.
+/// \return 0.
+/// \when Before LibInit, to keep the file from being created; any time after.
 GAMELIB_LOCKED(int, SetAppLogEnabled, (int enabled), (enabled))
 
-// Files.
+/// @}
+/// \defgroup files Files and archives
+/// @{
+
+/// \brief Chooses whether files are read through GLA archives.
+///
+/// With archives on, a path such as `data\pic\ship.png` is read from the archive
+/// `data.<extension>` (member `pic\ship.png`) when that archive exists in the
+/// working directory, else from the plain file. The first folder of the path
+/// that has an archive is used; when the archive exists but lacks the member the
+/// load fails. Archives are made with the `glapack` tool.
+/// \param enabled 1 archives and plain files (the default), 0 plain files only.
+/// \return 0.
+/// \when Before LibInit: LibInit installs the choice; a later call takes effect at
+///   the next LibInit.
 GAMELIB_LOCKED(int, SetArchiveEnabled, (int enabled), (enabled))
+
+/// \brief Sets the file extension of archives (without the dot).
+/// \param extension Shift-JIS text of 1 to 63 characters, such as "data";
+///   null, empty or longer text restores the default "GLA".
+/// \return 0.
+/// \when Any time; takes effect at the next file opened.
 GAMELIB_LOCKED(int, SetArchiveExtension, (const char* extension), (extension))
 
-// Input.
+/// @}
+/// \defgroup input Keyboard and gamepads
+/// @{
+
+/// \brief Tells whether a key is held, as far as the window events handled by
+///   ProcessMessage tell.
+/// \param keyCode A key code 0-255 (the codes of the key table in the guide:
+///   0x01 Escape, 0x1C Enter, 0x39 Space, 0x2C Z, 0xC8 up, 0xD0 down,
+///   0xCB left, 0xCD right, ...).
+/// \return 1 held, 0 not (also for codes outside 0-255).
+/// \when After LibInit, on the thread that ran it. Before LibInit it sets input
+///   up and returns that result (0, 1 or -1) instead of a key state.
 GAMELIB_LOCKED(int, IsKeyPressed, (int keyCode), (keyCode))
+
+/// \brief Reads a gamepad, the keyboard or both as one mask of directions and
+///   buttons.
+///
+/// Bits (ORed over the sources): PadDown, PadLeft, PadRight, PadUp from the
+/// stick, the d-pad, the arrow keys or the numeric pad 2, 4, 6, 8; PadButton(0)
+/// to PadButton(9) from the pad's buttons 0-9 or the keys Z, X, C, A, S, D, Q,
+/// W, Escape, Space; PadButton(10) to PadButton(23) from the pad only.
+/// \param inputType A pad number (InputPad1 = 1 for the first pad, 0 none),
+///   plus InputKeyboard to add the keyboard.
+/// \return The mask; 0 when nothing is held or the pad is not plugged in.
+/// \when As IsKeyPressed.
 GAMELIB_LOCKED(int, GetPadState, (int inputType), (inputType))
 
-// Display.
+/// @}
+/// \defgroup display Display
+/// @{
+
+/// \brief Chooses whether PresentScreen waits for the next frame of the
+///   screen's refresh rate.
+/// \param flag 1 wait (LibInit sets 1), 0 present at once.
+/// \return 0.
+/// \when Any time, but LibInit overwrites a value set before it with 1.
 GAMELIB_LOCKED(int, SetVSyncWait, (int flag), (flag))
+
+/// \brief Reads the screen size (the size of the picture the game draws, not
+///   of the window).
+/// \param width Receives the width in pixels, 640 when none was set; may be null.
+/// \param height Receives the height, 480 when none was set; may be null.
+/// \return 0.
+/// \when Any time, also before LibInit (the recorded mode).
 GAMELIB_LOCKED(int, GetScreenSize, (int* width, int* height), (width, height))
+
+/// \brief The display mode's pixel format as a DirectDraw-style record.
+/// \return A pointer to the library's own record (bit count and masks; all zero
+///   before LibInit). It stays valid and is updated by screen changes.
+/// \when Any time.
 GAMELIB_LOCKED(const PixelFormatRecord*, GetScreenPixelFormat, (), ())
+
+/// \brief Shows the back buffer on the screen (window or full screen).
+///
+/// With the vertical-sync wait on, returns at the next frame of the screen's
+/// refresh rate (60 Hz when the mode asks for 0), so that a loop that presents
+/// once a frame runs at that rate. The back buffer keeps its pixels.
+/// \return 0; -1 before LibInit (no display).
+/// \when After LibInit, on the thread that ran it.
 GAMELIB_LOCKED(int, PresentScreen, (), ())
+
+/// \brief Sets the screen size, colour depth and refresh rate.
+///
+/// The window is the screen size times SetWindowScale; full screen scales it to
+/// the desktop. After LibInit every graph (and every font) is deleted and the
+/// draw state reset, as in ChangeWindowMode; full screen accepts sizes up to the
+/// desktop's.
+/// \param width Pixels, 1 or more; -1 keeps the current value.
+/// \param height Pixels, 1 or more; -1 keeps the current value.
+/// \param colorBits 16 or 32 (8 for a palette screen); -1 keeps.
+/// \param refreshRate Frames a second that PresentScreen keeps to; 0 the default
+///   (60); -1 keeps.
+/// \return 0 when the mode asked for is in force; -1 for a size below 1 or a
+///   depth other than 8, 16 or 32, or when the old mode stayed; -2 after falling
+///   back to 640 x 480 x 16. Before LibInit 0: the values are only recorded (24
+///   bits too, which then makes LibInit fail).
+/// \log After LibInit: "画面モード変更処理を開始します", the rebuild's lines,
+///   "画面モード変更処理は正常に終了しました". A mode that cannot be set even at
+///   640 x 480 logs "予期せぬ画面モード変更不能現象が起きました" and ends the
+///   process with exit code -1.
+/// \ends After LibInit: every graph and font handle, the draw state.
 GAMELIB_LOCKED(int, SetScreenMode, (int width, int height, int colorBits, int refreshRate),
                (width, height, colorBits, refreshRate))
 
-// Colours.
+/// @}
+/// \defgroup colours Colours and rectangles
+/// @{
+
+/// \brief Makes the colour value of the current screen's pixel format.
+///
+/// Each channel keeps its top bits (on a 16-bit 5:6:5 screen 255, 128, 0 is
+/// 0xFC00 | 0x0400). Colour values are for drawing operations and become
+/// invalid when the screen's depth changes.
+/// \param r, g, b Red, green, blue 0-255; only the low byte counts.
+/// \return The colour value (a palette index on an 8-bit screen).
+/// \when After LibInit (before it the format is empty and the value 0).
 GAMELIB_LOCKED(unsigned int, MakeColor, (int r, int g, int b), (r, g, b))
+
+/// \brief Fills a ColorFormat from a bit depth and four channel masks.
+///
+/// Each channel's shift is its mask's lowest set bit and its width the run of
+/// set bits from there; SpareMask gets the bits of no channel.
+/// \param out The record to fill (its palette is left as it is).
+/// \param bits The bit depth: 8, 16, 24 or 32.
+/// \param redMask, greenMask, blueMask, alphaMask The masks; 0 for a channel
+///   that does not exist.
+/// \return 0.
+/// \when Any time, any thread, also before LibInit: takes no lock.
 GAMELIB_PURE(int, MakeColorFormat,
              (ColorFormat* out, int bits, unsigned int redMask, unsigned int greenMask,
               unsigned int blueMask, unsigned int alphaMask),
              (out, bits, redMask, greenMask, blueMask, alphaMask))
+
+/// \brief Fills a DirectDraw-style pixel-format record: zeroes it, then sets
+///   Size 32, Flags 0x40 (RGB), RGBBitCount and the four masks.
+/// \return 0.
+/// \when Any time, any thread, also before LibInit: takes no lock.
 GAMELIB_PURE(int, MakePixelFormatRecord,
              (PixelFormatRecord* out, int bits, unsigned int redMask, unsigned int greenMask,
               unsigned int blueMask, unsigned int alphaMask),
              (out, bits, redMask, greenMask, blueMask, alphaMask))
+
+/// \brief Clips a rectangle to bounds (right and bottom exclusive).
+///
+/// First a right edge left of the left edge is raised to it, and a bottom above
+/// the top likewise; then top and bottom are clamped into the bounds' top to
+/// bottom, left and right into its left to right. An empty result has
+/// left == right or top == bottom.
+/// \param r The rectangle, changed in place.
+/// \param bounds The bounds.
+/// \return 0.
+/// \when Any time, any thread, also before LibInit: takes no lock.
 GAMELIB_PURE(int, ClipRect, (LibRect* r, const LibRect* bounds), (r, bounds))
 
-// Images (graphs) and drawing.
+/// @}
+/// \defgroup images Images and drawing
+///
+/// Drawing goes to the draw target (SetDrawTarget) inside its whole area, with
+/// the blend mode (SetBlendMode) and the brightness (SetBrightness) in force.
+/// Coordinates are pixels, x to the right and y downward from the target's
+/// top-left corner; anything outside the target is clipped.
+/// @{
+
+/// \brief Loads an image file into a new graph.
+///
+/// Formats: PNG (with alpha), JPEG, BMP, TGA and DDS. A companion file with
+/// "_a" before the extension (`ship_a.png` beside `ship.png`), when it exists,
+/// gives the alpha channel from its red channel. Pixels equal to the
+/// SetTransparentColor colour become the graph's colour key.
+/// \param path Shift-JIS path, through the archives when they are on.
+/// \return A GraphHandle, or -1.
+/// \log "グラフィックファイル %s がありません" when the file cannot be opened;
+///   "右記のグラフィックファイルのロードに失敗しました：%s " when no decoder takes it.
+/// \when After LibInit (before it -1).
+/// \ends The graph lives until SetScreenMode, ChangeWindowMode (after LibInit)
+///   or LibEnd deletes every graph; there is no operation to delete one graph.
 GAMELIB_LOCKED(GraphHandle, LoadImageFile, (const char* path), (path))
+
+/// \brief Fills the whole draw target with black (colour value 0), ignoring the
+///   blend mode and the brightness.
+/// \return 0 (also before LibInit, when there is nothing to clear).
 GAMELIB_LOCKED(int, ClearDrawTarget, (), ())
+
+/// \brief Draws a whole graph with its top-left corner at x, y.
+/// \param x, y The corner on the draw target, pixels.
+/// \param graph The graph.
+/// \param transparent 1 leaves the colour-key pixels out, 0 draws them; an alpha
+///   channel applies in both cases.
+/// \return 0; -1 for an invalid graph.
 GAMELIB_LOCKED(int, DrawImage, (int x, int y, GraphHandle graph, int transparent),
                (x, y, graph, transparent))
+
+/// \brief Draws a graph scaled and rotated so that the graph's point
+///   (centerX, centerY) lands on (x, y).
+/// \param x, y Where the centre lands on the draw target.
+/// \param centerX, centerY The centre in graph pixels (width / 2, height / 2 for
+///   the middle).
+/// \param scale Size factor, 1.0 unchanged.
+/// \param angle Radians, clockwise on screen.
+/// \param graph The graph.
+/// \param transparent As DrawImage.
+/// \param turn 1 mirrors the graph left to right first.
+/// \return 0; -1 for an invalid graph.
 GAMELIB_LOCKED(int, DrawImageRotated,
                (int x, int y, int centerX, int centerY, double scale, double angle,
                 GraphHandle graph, int transparent, int turn),
                (x, y, centerX, centerY, scale, angle, graph, transparent, turn))
+
+/// \brief Draws a rectangle of a graph at x, y.
+/// \param x, y The top-left corner on the draw target.
+/// \param srcX, srcY, width, height The rectangle in the graph.
+/// \param graph The graph.
+/// \param transparent As DrawImage.
+/// \param turn 1 mirrors the rectangle left to right.
+/// \return 0; -1 for an invalid graph.
 GAMELIB_LOCKED(int, DrawImageRect,
                (int x, int y, int srcX, int srcY, int width, int height, GraphHandle graph,
                 int transparent, int turn),
                (x, y, srcX, srcY, width, height, graph, transparent, turn))
+
+/// \brief Draws a rectangle of a graph stretched onto x1, y1 - x2, y2 (right and
+///   bottom exclusive), with nearest-pixel sampling.
+/// \param x1, y1, x2, y2 The destination; x2 < x1 mirrors left to right, y2 < y1
+///   upside down.
+/// \param srcX, srcY, width, height The rectangle in the graph.
+/// \param graph The graph.
+/// \param transparent As DrawImage.
+/// \return 0; -1 for an invalid graph or a destination that lies wholly outside
+///   the target.
 GAMELIB_LOCKED(int, DrawImageRectScaled,
                (int x1, int y1, int x2, int y2, int srcX, int srcY, int width, int height,
                 GraphHandle graph, int transparent),
                (x1, y1, x2, y2, srcX, srcY, width, height, graph, transparent))
+
+/// \brief Draws a filled or outlined box from x1, y1 to x2, y2 (right and bottom
+///   exclusive), with the blend mode and the brightness.
+/// \param x1, y1, x2, y2 Two opposite corners, pixels.
+/// \param color A colour value from MakeColor.
+/// \param fill 1 filled, any other value a one-pixel outline.
+/// \return 0; -1 before LibInit.
 GAMELIB_LOCKED(int, DrawRectangle,
                (int x1, int y1, int x2, int y2, unsigned int color, int fill),
                (x1, y1, x2, y2, color, fill))
+
+/// \brief Sets how following draws mix with the target.
+/// \param mode BlendNone, BlendAlpha, BlendAdd, BlendSubtract or BlendMultiply
+///   (the formulas are beside the constants).
+/// \param parameter 0-255, clamped; the strength.
+/// \return 0.
+/// \ends Reset to BlendNone, 0 by screen changes.
 GAMELIB_LOCKED(int, SetBlendMode, (int mode, int parameter), (mode, parameter))
+
+/// \brief Scales the colour channels of following draws and rectangles
+///   (channel x value / 256; 255 unchanged, 0 black).
+/// \param r, g, b 0-255 each, clamped.
+/// \return 0.
+/// \ends Reset to 255, 255, 255 by screen changes.
 GAMELIB_LOCKED(int, SetBrightness, (int r, int g, int b), (r, g, b))
+
+/// \brief Chooses where following draws go.
+/// \param target DRAW_TARGET_BACK (the back buffer, shown by PresentScreen),
+///   DRAW_TARGET_FRONT (the screen itself) or a GraphHandle.
+/// \return 0; -1 before LibInit or for a graph that does not exist (the previous
+///   target stays).
+/// \ends Reset to DRAW_TARGET_FRONT by LibInit and by screen changes.
 GAMELIB_LOCKED(int, SetDrawTarget, (int target), (target))
+
+/// \brief Sets the colour key of graphs loaded or derived afterwards.
+/// \param r, g, b 0-255 each (the low byte counts); black until set. Has no
+///   effect on an 8-bit screen.
+/// \return 0.
+/// \when Any time; screen changes keep it.
 GAMELIB_LOCKED(int, SetTransparentColor, (int r, int g, int b), (r, g, b))
+
+/// \brief Makes a graph that shows a rectangle of another graph (sharing its
+///   pixels, nothing is copied).
+/// \param srcX, srcY The rectangle's top-left corner in the source.
+/// \param width, height Its size; cut at the source's right and bottom edges.
+/// \param source The source graph.
+/// \return A new GraphHandle; -1 for an invalid source, or srcX equal to the
+///   source's width or srcY to its height.
+/// \log "グラフィックの派生に失敗しました終了します" when the graph cannot be made.
+/// \ends As LoadImageFile.
 GAMELIB_LOCKED(GraphHandle, DeriveImage,
                (int srcX, int srcY, int width, int height, GraphHandle source),
                (srcX, srcY, width, height, source))
 
-// Text.
+/// @}
+/// \defgroup text Text
+/// @{
+
+/// \brief Creates a font.
+///
+/// The face is found with fontconfig; the Windows names "ＭＳゴシック",
+/// "ＭＳ明朝", "MS Gothic" and their P forms map to the installed IPA faces, and
+/// small sizes of those use hand-drawn bitmap faces. At most 40 fonts exist.
+/// \param faceName Shift-JIS face name, or null (or "") for the default face.
+/// \param size Cell height in pixels; -1 means 16.
+/// \param thickness Weight 0-9: 0-3 light, 4 regular, 5 medium, 6 semi-bold,
+///   7-9 bold; -1 means 6.
+/// \param fontType 0 plain, 1 outlined (edge), 2 smoothed, 3 smoothed and
+///   outlined; -1 means 0.
+/// \param charSet 0 system, 1 Shift-JIS, 2 Hangul; -1 means 1.
+/// \param edgeSize Outline width in pixels; above 0 also turns the outline on;
+///   -1 means 1.
+/// \param italic 1 italic, 0 upright.
+/// \param slot -1 (the lowest free slot).
+/// \param checkNumber -1.
+/// \return A FontHandle; -1.
+/// \log "作成できるフォントハンドル数 40 の限界を超えました" when 40 exist;
+///   "指定のフォントの作成に失敗しました" when the named face cannot be made;
+///   "フォントの作成に失敗しました" when no face can.
+/// \when After LibInit (before it -1, no log line).
+/// \ends The font lives until SetScreenMode, ChangeWindowMode or LibEnd.
 GAMELIB_LOCKED(FontHandle, CreateFontToHandle,
                (const char* faceName, int size, int thickness, int fontType, int charSet,
                 int edgeSize, int italic, int slot, int checkNumber),
                (faceName, size, thickness, fontType, charSet, edgeSize, italic, slot, checkNumber))
+
+/// \brief Draws a string with a font; the blend mode and brightness apply.
+///
+/// One line: control characters such as "\n" are drawn as glyphs, not as line
+/// breaks.
+/// \param x, y The top-left corner of the text on the draw target.
+/// \param text Shift-JIS string.
+/// \param color Colour value (MakeColor) of the letters.
+/// \param font The font.
+/// \param edgeColor Colour value of the outline of fonts with an edge.
+/// \param vertical 1 runs the text downward, 0 to the right.
+/// \return 0; -1 for an invalid font or a failed draw.
+/// \log "フォントハンドル値が異常です" for an invalid font.
 GAMELIB_LOCKED(int, DrawTextWithFont,
                (int x, int y, const char* text, unsigned int color, FontHandle font,
                 unsigned int edgeColor, int vertical),
                (x, y, text, color, font, edgeColor, vertical))
 
-// Sound.
+/// @}
+/// \defgroup sound Sound
+///
+/// Sounds are decoded whole into memory at load and mixed at 44100 Hz stereo.
+/// With no sound device (LibInit went on without one) every operation here
+/// returns -1 without a log line.
+/// @{
+
+/// \brief Loads a sound file into a new sound handle.
+///
+/// Formats: WAV (PCM 8/16-bit, IMA and MS ADPCM, A-law, mu-law, MP3 inside
+/// WAV), MP3 and Ogg Vorbis. At most 4096 sounds.
+/// \param path Shift-JIS path, through the archives when they are on.
+/// \param bufferCount How many copies of the sound can play at once, 1-10 (less
+///   is taken as 1, more as 10).
+/// \return A SoundHandle; -1.
+/// \log "右記のファイルのオープンに失敗しました：%s" and
+///   "右記の音声ファイルのロードに失敗しました_1：%s" when the file cannot be read; "音声ファイルのＰＣＭへの変換に失敗しました" and
+///   "右記の音声ファイルのロードに失敗しました_2：%s" when it cannot be decoded.
+/// \when After LibInit.
+/// \ends The sound lives until LibEnd; screen changes keep it.
 GAMELIB_LOCKED(SoundHandle, LoadSound, (const char* path, int bufferCount), (path, bufferCount))
+
+/// \brief Plays a sound on its next buffer.
+/// \param sound The sound.
+/// \param playType PlayTypeBackground (once, returns at once), PlayTypeLoop
+///   (over and over until StopSoundHandle) or PlayTypeWait (once, returns when it
+///   has ended, handling window events meanwhile).
+/// \param fromTop 1 starts at the beginning (restarting that buffer if it plays);
+///   0 leaves a playing buffer alone and resumes a stopped one where it stopped.
+/// \return 0; -1 for an invalid sound or no sound device.
 GAMELIB_LOCKED(int, PlaySoundHandle, (SoundHandle sound, int playType, int fromTop),
                (sound, playType, fromTop))
+
+/// \brief Stops every buffer of a sound (each keeps its position).
+/// \return 0; -1 for an invalid sound or no sound device.
 GAMELIB_LOCKED(int, StopSoundHandle, (SoundHandle sound), (sound))
+
+/// \brief Tells whether any buffer of a sound is playing.
+/// \return 1 playing, 0 not; -1 for an invalid sound or no sound device.
 GAMELIB_LOCKED(int, IsSoundPlaying, (SoundHandle sound), (sound))
+
+/// \brief Sets a sound's volume for this and all later plays.
+/// \param volume 0 (silent) to 255 (as recorded), clamped; the scale is in
+///   decibels: 128 is about -3 dB, 64 -6 dB, 1 -24 dB.
+/// \param sound The sound.
+/// \return 0; -1 for an invalid sound or no sound device.
 GAMELIB_LOCKED(int, SetSoundVolume, (int volume, SoundHandle sound), (volume, sound))
+
+/// @}
