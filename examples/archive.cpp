@@ -10,8 +10,6 @@
 // Member names match without regard to case, so "logo.png" finds Logo.png.
 #include <gamelib/gamelib.h>
 
-#include <cstdio>
-
 namespace {
 
 constexpr int KeyEscape = 0x01;
@@ -55,9 +53,10 @@ int main() {
     ClearDrawTarget();
     DrawTextWithFont(8, 8, "Read from packed.dat:", white, font, 0, 0);
     for (int i = 0; i < 4; ++i) {
-      char line[96];
-      std::snprintf(line, sizeof line, "%-26s %s", loads[i].path, loads[i].handle == -1 ? "-1" : "handle");
-      DrawTextWithFont(8, 32 + i * 18, line, loads[i].handle == -1 ? red : green, font, 0, 0);
+      // A Japanese face draws the backslash (0x5C) as a yen sign, as Shift-JIS has it.
+      const unsigned int colour = loads[i].handle == -1 ? red : green;
+      DrawTextWithFont(8, 32 + i * 18, loads[i].path, colour, font, 0, 0);
+      DrawTextWithFont(240, 32 + i * 18, loads[i].handle == -1 ? "-1" : "handle", colour, font, 0, 0);
     }
     if (logo != -1) DrawImageRectScaled(96, 120, 224, 184, 0, 0, 64, 32, logo, 0);
     PresentScreen();
