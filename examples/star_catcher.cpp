@@ -166,7 +166,12 @@ void PlayStep(Game* g, const Assets& a, int held) {
   char hud[48];
   std::snprintf(hud, sizeof hud, "SCORE %d", g->score);
   DrawTextWithFont(6, 4, hud, a.white, a.small, 0, 0);
-  for (int i = 0; i < g->lives; ++i) DrawImage(kScreenW - 20 - i * 18, 2, a.bomb, 1);
+  for (int i = 0; i < g->lives; ++i) {  // one small basket a life
+    const int x = kScreenW - 22 - i * 20;
+    DrawRectangle(x, 10, x + 16, 14, a.basket, 1);
+    DrawRectangle(x, 6, x + 2, 10, a.basket, 1);
+    DrawRectangle(x + 14, 6, x + 16, 10, a.basket, 1);
+  }
 
   if (g->lives <= 0) {
     if (g->score > g->best) g->best = g->score;
