@@ -391,8 +391,8 @@ GAMELIB_LOCKED(int, DrawImageRect,
 /// \param srcX, srcY, width, height The rectangle in the graph.
 /// \param graph The graph.
 /// \param transparent As DrawImage.
-/// \return 0; -1 for an invalid graph or a destination that lies wholly outside
-///   the target.
+/// \return 0 (also for an empty source rectangle, which draws nothing); -1 for an
+///   invalid graph.
 GAMELIB_LOCKED(int, DrawImageRectScaled,
                (int x1, int y1, int x2, int y2, int srcX, int srcY, int width, int height,
                 GraphHandle graph, int transparent),
