@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numeric>
 
 namespace platform {
@@ -93,14 +94,23 @@ bool IsSilence(const uint8_t* data, uint32_t frames, const PcmFormat& f) {
   return std::all_of(data, data + bytes, [silent](uint8_t b) { return b == silent; });
 }
 
-// Converts the stream at the ratio outRate / inRate and keeps the `keep`
-// output frames that follow the first `skip` (any the filter leaves short
-// stay silent). The input goes in a slice at a time and the skipped output is
-// dropped as it comes, which gives the same samples as all at once while only
-// the kept frames take memory.
-std::vector<float> Convert(const Pieces& in, int channels, double inRate, double outRate, size_t skip, size_t keep) {
+// Output frames of a conversion that are kept: `frames` from `from` on.
+struct Window {
+  size_t from;
+  size_t frames;
+};
+
+// Converts the stream at the ratio outRate / inRate and returns the output
+// frames of each window (in order, apart), one window after the other; any
+// the filter leaves short stay silent. The input goes in a slice at a time
+// and the output between the windows is dropped as it comes, which gives the
+// same samples as all at once while only the kept frames take memory.
+std::vector<float> Convert(const Pieces& in, int channels, double inRate, double outRate,
+                           std::initializer_list<Window> windows) {
   const size_t width = static_cast<size_t>(channels);
-  std::vector<float> out(keep * width, 0.0f);
+  size_t total = 0;
+  for (const Window& w : windows) total += w.frames;
+  std::vector<float> out(total * width, 0.0f);
   const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
   const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
   const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
@@ -108,23 +118,25 @@ std::vector<float> Convert(const Pieces& in, int channels, double inRate, double
   soxr_t soxr = soxr_create(inRate, outRate, static_cast<unsigned>(channels), &error, &io, &quality, &runtime);
   if (error) return out;
   std::vector<float> slice(kSliceFrames * width);
-  std::vector<float> dropped(std::min(skip, kDropFrames) * width);
-  size_t staged = 0, stagedUsed = 0, fed = 0, made = 0;
-  while (made < skip + keep) {
+  std::vector<float> dropped(kDropFrames * width);
+  size_t staged = 0, stagedUsed = 0, fed = 0, made = 0, kept = 0;
+  const Window* window = windows.begin();
+  while (window != windows.end()) {
     if (stagedUsed == staged) {
       staged = in.Copy(fed, kSliceFrames, slice.data());
       stagedUsed = 0;
     }
     // Once all is fed, an empty slice asks for what the filter still holds.
     const size_t pending = staged - stagedUsed;
-    const bool dropping = made < skip;
-    float* to = dropping ? dropped.data() : out.data() + (made - skip) * width;
-    const size_t room = dropping ? std::min(kDropFrames, skip - made) : skip + keep - made;
+    const bool dropping = made < window->from;
+    float* to = dropping ? dropped.data() : out.data() + (kept + made - window->from) * width;
+    const size_t room = dropping ? std::min(kDropFrames, window->from - made) : window->from + window->frames - made;
     size_t used = 0, got = 0;
     error = soxr_process(soxr, pending ? slice.data() + stagedUsed * width : nullptr, pending, &used, to, room, &got);
     stagedUsed += used;
     fed += used;
     made += got;
+    if (made == window->from + window->frames) kept += (window++)->frames;
     if (error || (pending == 0 && got == 0)) break;
   }
   soxr_delete(soxr);
@@ -132,24 +144,15 @@ std::vector<float> Convert(const Pieces& in, int channels, double inRate, double
 }
 
 // Source frames of the sound's other end that the loop point is converted
-// with: at least as many as the filter reaches, and a multiple of the frames
-// that map to whole output frames.
-uint64_t WrapFrames(uint64_t frames, uint64_t outFrames) {
-  const uint64_t reach = std::clamp(kWrapOutputFrames * frames / outFrames, kLeastWrapFrames, kWrapFrames);
-  const uint64_t grain = frames / std::gcd(frames, outFrames);
-  return std::min(frames, (reach + grain - 1) / grain * grain);
+// with: more than the filter reaches.
+uint64_t WrapReach(uint64_t frames, uint64_t outFrames) {
+  return std::clamp(kWrapOutputFrames * frames / outFrames, kLeastWrapFrames, kWrapFrames);
 }
-
-// The whole sound as heard while it loops: converted with a wrap of its other
-// end around it, so the loop point joins without a step.
-std::vector<float> ConvertLooped(const std::vector<float>& in, int channels, uint64_t frames, uint64_t outFrames,
-                                 double inRate, double outRate) {
-  const uint64_t wrap = WrapFrames(frames, outFrames);
-  const size_t width = static_cast<size_t>(channels);
-  Pieces around(channels);
-  around.Add(in.data() + (frames - wrap) * width, wrap).Add(in.data(), frames).Add(in.data(), wrap);
-  const uint64_t skip = wrap * outFrames / frames;
-  return Convert(around, channels, inRate, outRate, skip, outFrames);
+// The same, rounded up to a multiple of the frames that map to whole output
+// frames.
+uint64_t WrapFrames(uint64_t frames, uint64_t outFrames) {
+  const uint64_t grain = frames / std::gcd(frames, outFrames);
+  return std::min(frames, (WrapReach(frames, outFrames) + grain - 1) / grain * grain);
 }
 
 // Keeps of the looped sound only the frames at either end where it differs
@@ -176,21 +179,31 @@ void KeepLoopEnds(const float* head, size_t headReach, const float* tail, size_t
 // reach of the loop point, so where the sound is long enough only the join is
 // converted: two wraps from its end followed by two from its start. Of that,
 // the middle wrap on either side of the join is as far from the window's
-// edges as the filter reaches, and so exactly as heard in the loop.
+// edges as the filter reaches, and so exactly as heard in the loop. Where it
+// is not, the whole sound is converted with a wrap of its other end around
+// it, and of that only the frames within a wrap's reach of the join are kept
+// (beyond, a sound whose length converts to no whole number of frames at its
+// own rate drifts from the once-played one by a fifth of a 16-bit step at
+// most, not worth a second copy of the sound).
 void FindLoopEnds(const std::vector<float>& in, uint64_t frames, uint64_t outFrames, double inRate, double outRate,
                   ResampledSound* s) {
   const uint64_t wrap = WrapFrames(frames, outFrames);
   const size_t width = static_cast<size_t>(s->channels);
+  const uint64_t skip = wrap * outFrames / frames;
   if (4 * wrap > frames) {
-    const std::vector<float> looped = ConvertLooped(in, s->channels, frames, outFrames, inRate, outRate);
-    const size_t half = static_cast<size_t>(outFrames / 2);
-    KeepLoopEnds(looped.data(), half, looped.data() + half * width, outFrames - half, s);
+    Pieces around(s->channels);
+    around.Add(in.data() + (frames - wrap) * width, wrap).Add(in.data(), frames).Add(in.data(), wrap);
+    const uint64_t reach = WrapReach(frames, outFrames) * outFrames / frames + 1;
+    const size_t head = static_cast<size_t>(std::min(outFrames / 2, reach));
+    const size_t tail = static_cast<size_t>(std::min(outFrames - outFrames / 2, reach));
+    const std::vector<float> looped =
+        Convert(around, s->channels, inRate, outRate, {{skip, head}, {skip + outFrames - tail, tail}});
+    KeepLoopEnds(looped.data(), head, looped.data() + head * width, tail, s);
     return;
   }
   Pieces join(s->channels);
   join.Add(in.data() + (frames - 2 * wrap) * width, 2 * wrap).Add(in.data(), 2 * wrap);
-  const uint64_t skip = wrap * outFrames / frames;
-  const std::vector<float> looped = Convert(join, s->channels, inRate, outRate, 0, 4 * skip);
+  const std::vector<float> looped = Convert(join, s->channels, inRate, outRate, {{0, 4 * skip}});
   const size_t reach = static_cast<size_t>(skip);
   KeepLoopEnds(looped.data() + 2 * reach * width, reach, looped.data() + reach * width, reach, s);
 }
@@ -234,7 +247,7 @@ ResampledSound ResampleSound(const uint8_t* data, uint32_t bytes, const PcmForma
   const bool exact = frames * static_cast<uint64_t>(outputRate) % static_cast<uint64_t>(format.sampleRate) == 0;
   const double inRate = exact ? format.sampleRate : static_cast<double>(frames);
   const double outRate = exact ? outputRate : static_cast<double>(outFrames);
-  s.body = Convert(Pieces(s.channels).Add(source.data(), frames), s.channels, inRate, outRate, 0, outFrames);
+  s.body = Convert(Pieces(s.channels).Add(source.data(), frames), s.channels, inRate, outRate, {{0, outFrames}});
   FindLoopEnds(source, frames, outFrames, inRate, outRate, &s);
   return s;
 }
