@@ -8,6 +8,7 @@
 #include "command_line.h"
 #include "entry.h"
 #include "file_places.h"
+#include "game_switches.h"
 #include "locale_language.h"
 #include "platform/host_services.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     return kExitNoData;
   }
   if (!placement.warning.empty()) Say("warning: " + placement.warning);
+  launcher::HandGameSwitchesToLibrary();
   platform::Install(platform::HostServices());
   return GameMain(line.displaySetting, line.language.value_or(launcher::LanguageOfLocale()));
 }

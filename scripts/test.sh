@@ -9,5 +9,6 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 cd "$root/build"
 ctest --output-on-failure -j"$(nproc)" --timeout 600
 cd "$root"
+bash "$root/scripts/package_test.sh" "$root/build"
 bash "$root/scripts/web_test.sh"
 bash "$root/scripts/fuzz.sh" 15

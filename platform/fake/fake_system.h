@@ -44,6 +44,7 @@ class FakeSystem : public System {
     return true;
   }
   void ReleaseSingleInstance() override { instanceKey.clear(); }
+  bool DebugOutputHeard() override { return debugOutputHeard; }
 
   void Advance(uint32_t ms) { nowUs += static_cast<uint64_t>(ms) * 1000; }
   uint64_t Read() { return nowUs.fetch_add(stepUsPerRead) + stepUsPerRead; }
@@ -61,6 +62,7 @@ class FakeSystem : public System {
   std::string directory = "/";
   bool anotherInstance = false;
   std::string instanceKey;  // held while not empty
+  bool debugOutputHeard = false;  // true: the log's copy goes to stderr
 };
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 
 namespace platform {
 
+void SayOnStderr(const std::string& text) { std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.c_str()); }
+
 void NoSoundDevice(const char* why) {
   static bool told = false;
   if (told) return;

@@ -3,7 +3,12 @@
 // the player never sees, and these concern how the program runs at all.
 #pragma once
 
+#include <string>
+
 namespace platform {
+
+// Says text on stderr as one line, after the program's name.
+void SayOnStderr(const std::string& text);
 
 // Before the audio system starts: ALSA prints its own diagnostics to stderr
 // (eight lines on a machine without a sound card); they are dropped, and

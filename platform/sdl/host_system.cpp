@@ -23,6 +23,7 @@
 #include <sstream>
 #include <thread>
 
+#include "sdl/debug_listener.h"
 #include "sdl/host_notices.h"
 #include "sdl/monotonic_sleep.h"
 
@@ -199,5 +200,7 @@ void HostSystem::ReleaseSingleInstance() {
   close(instanceFd_);
   instanceFd_ = -1;
 }
+
+bool HostSystem::DebugOutputHeard() { return DebugOutputListenerNow(); }
 
 }  // namespace platform

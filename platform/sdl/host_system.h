@@ -22,6 +22,9 @@ class HostSystem : public System {
   bool SetCurrentDirectory(const std::string& path) override;
   bool AcquireSingleInstance(const std::string& key) override;
   void ReleaseSingleInstance() override;
+  // GAMELIB_LOG_STDERR=1 asks for the copy on stderr whether or not a debugger
+  // is attached.
+  bool DebugOutputHeard() override;
 
  private:
   long long start_;

@@ -26,10 +26,10 @@ DisplayMode WithMasks(DisplayMode m) {
   return m;
 }
 
-// The monitor's rate. ZUMBAT_MONITOR_HZ stands in for a monitor of another
+// The monitor's rate. GAMELIB_MONITOR_HZ stands in for a monitor of another
 // rate where the host cannot have one (a virtual X server reports none).
 int MonitorRate(int reported) {
-  const char* forced = std::getenv("ZUMBAT_MONITOR_HZ");
+  const char* forced = std::getenv("GAMELIB_MONITOR_HZ");
   const int rate = forced ? std::atoi(forced) : 0;
   return rate > 0 ? rate : reported;
 }

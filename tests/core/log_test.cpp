@@ -1,5 +1,6 @@
 // AppLog.txt: stamps, indentation, line-feed conversion, open lines, the
-// formatted variant's limit, the switch, and the copy on stderr.
+// formatted variant's limit, the switch, and the copy on stderr for whoever
+// listens.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -110,6 +111,7 @@ TEST_F(LogTest, PreparingDeletesTheOldLog) {
 }
 
 TEST_F(LogTest, CopyOnStderrIsReadableTextWithoutStamps) {
+  clock().debugOutputHeard = true;
   LogIndent();
   ::testing::internal::CaptureStderr();
   LogText("成功\n");
@@ -118,8 +120,17 @@ TEST_F(LogTest, CopyOnStderrIsReadableTextWithoutStamps) {
   EXPECT_EQ(seen, "\t\xE6\x88\x90\xE5\x8A\x9F\n");  // UTF-8, carriage return dropped
 }
 
+TEST_F(LogTest, NobodyListeningGetsNoCopyButTheFileKeepsEverything) {
+  ::testing::internal::CaptureStderr();
+  LogText("quiet\n");
+  const std::string seen = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(seen, "");
+  EXPECT_EQ(Log(), "0:quiet\r\n");
+}
+
 TEST_F(LogTest, SwitchedOffWritesNothingAnywhere) {
   testsupport::TempDir other;
+  clock().debugOutputHeard = true;
   SetLogEnabled(false);
   PrepareLogFile(other.path());
   ::testing::internal::CaptureStderr();

@@ -73,6 +73,7 @@ TEST_F(StartupTest, CycleWritesItsLinesInOrderInShiftJisWithCrLf) {
 TEST_F(StartupTest, SwitchedOffLogWritesNoFileAndNothingToStderr) {
   testsupport::TempDir fresh;
   sys->directory = fresh.path();
+  sys->debugOutputHeard = true;
   SetAppLogEnabled(0);
   ::testing::internal::CaptureStderr();
   RunGameSequence();

@@ -1,5 +1,6 @@
 // The screen device's fatal stops: the message goes to the log (and its copy
-// on stderr), the library shuts down and the process ends with exit code -1.
+// on stderr, for a listening debugger), the library shuts down and the process
+// ends with exit code -1.
 #include <functional>
 
 #include "../core/library_fixture.h"
@@ -16,6 +17,7 @@ bool Refuse(int, int, int, int) { return false; }
 
 TEST_F(ScreenFatalTest, UnrecoverableScreenStatesEndTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // the message thread must not be forked away
+  sys->debugOutputHeard = true;
   struct Case {
     const char* name;
     std::function<void()> run;

@@ -87,11 +87,14 @@ constexpr int PadDown = 0x0001, PadLeft = 0x0002, PadRight = 0x0004, PadUp = 0x0
 constexpr int PadButton(int n) { return 0x0010 << n; }
 /// @}
 
-// The operations themselves, one line each in operation_list.h.
-#define GAMELIB_LOCKED(Ret, Name, Params, Args) Ret Name Params;
+// The operations themselves, one line each in operation_list.h. They are the
+// only symbols the shared library exports.
+#define GAMELIB_API __attribute__((visibility("default")))
+#define GAMELIB_LOCKED(Ret, Name, Params, Args) GAMELIB_API Ret Name Params;
 #define GAMELIB_CLOSING GAMELIB_LOCKED
 #define GAMELIB_PURE GAMELIB_LOCKED
 #include "gamelib/operation_list.h"
 #undef GAMELIB_LOCKED
 #undef GAMELIB_CLOSING
 #undef GAMELIB_PURE
+#undef GAMELIB_API

@@ -1,5 +1,6 @@
 // AppLog.txt: every text is opened, appended and closed again so that the log
-// survives a crash; a copy goes to stderr, the stand-in for the debugger output.
+// survives a crash; a copy goes to stderr, the stand-in for the debugger output,
+// when the host says someone hears it (a debugger, or whoever asked for it).
 #include "core/log.h"
 
 #include <fcntl.h>
@@ -79,7 +80,7 @@ void DebugOutput(const char* bytes, size_t length) {
 
 class LogSink {
  public:
-  LogSink() {
+  LogSink() : heard_(platform::Sys().DebugOutputHeard()) {
     if (!State().directory.empty()) {
       fd_ = open(LogPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     }
@@ -100,10 +101,11 @@ class LogSink {
   }
   void ToBoth(const char* bytes, size_t length) {
     ToFile(bytes, length);
-    DebugOutput(bytes, length);
+    if (heard_) DebugOutput(bytes, length);
   }
 
  private:
+  bool heard_;
   int fd_ = -1;
 };
 

@@ -10,7 +10,7 @@ namespace platform {
 // The SDL-backed services, as they are.
 ServiceSet SdlServices();
 // What a program runs on: the SDL-backed services, wrapped for recording,
-// replaying and screenshots as the environment asks (ZUMBAT_RECORD and the
+// replaying and screenshots as the environment asks (GAMELIB_RECORD and the
 // like). Made once; a tape that cannot be read ends the program with a message.
 ServiceSet HostServices();
 

@@ -57,6 +57,9 @@ class System {
   // ReleaseSingleInstance is called; false when another process holds it.
   virtual bool AcquireSingleInstance(const std::string& key) = 0;
   virtual void ReleaseSingleInstance() = 0;
+  // Whether anyone reads the debugger output (the log's running copy): a
+  // debugger attached to the process, or whoever asked the host for the copy.
+  virtual bool DebugOutputHeard() = 0;
 };
 
 }  // namespace platform

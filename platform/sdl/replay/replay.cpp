@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "sdl/host_notices.h"
 #include "sdl/replay/replay_audio.h"
 #include "sdl/replay/replay_session.h"
 #include "sdl/replay/replay_wrappers.h"
@@ -32,13 +33,13 @@ std::set<int> ParseFrames(const std::string& list) {
 
 ReplayOptions ReplayOptionsFromEnvironment() {
   ReplayOptions o;
-  o.recordPath = Env("ZUMBAT_RECORD");
-  o.replayPath = Env("ZUMBAT_REPLAY");
-  o.shots = Env("ZUMBAT_SHOTS");
-  o.shotDir = Env("ZUMBAT_SHOT_DIR");
-  o.maxFrames = std::atoi(Env("ZUMBAT_MAX_FRAMES").c_str());
-  o.audioOut = Env("ZUMBAT_AUDIO_OUT");
-  o.paced = Env("ZUMBAT_PACED") == "1";
+  o.recordPath = Env("GAMELIB_RECORD");
+  o.replayPath = Env("GAMELIB_REPLAY");
+  o.shots = Env("GAMELIB_SHOTS");
+  o.shotDir = Env("GAMELIB_SHOT_DIR");
+  o.maxFrames = std::atoi(Env("GAMELIB_MAX_FRAMES").c_str());
+  o.audioOut = Env("GAMELIB_AUDIO_OUT");
+  o.paced = Env("GAMELIB_PACED") == "1";
   return o;
 }
 
@@ -65,7 +66,7 @@ bool WrapForReplay(const ReplayOptions& o, ServiceSet* set, std::string* error) 
       *error = "cannot write the tape " + o.recordPath;
       return false;
     }
-    std::fputs("# zumbat tape: frame k=<key codes> p=<x>,<y>,<buttons>\n", s.out);
+    std::fputs("# gamelib tape: frame k=<key codes> p=<x>,<y>,<buttons>\n", s.out);
     s.tape.SetStart(RealCalendarSeconds());
     std::fprintf(s.out, "start=%lld\n", s.tape.Start());
     s.recording = true;
@@ -97,7 +98,7 @@ ServiceSet WrapForEnvironment(ServiceSet set) {
   if (!ReplayWanted(options)) return set;
   std::string error;
   if (!WrapForReplay(options, &set, &error)) {
-    std::fprintf(stderr, "zumbat: %s\n", error.c_str());
+    SayOnStderr(error);
     std::exit(2);
   }
   return set;

@@ -1,20 +1,20 @@
 // Record and replay of a play, for reproducible play-throughs and bug
 // reports. Switched on by environment variables, it wraps the real services
 // and changes nothing the game or the library does:
-//   ZUMBAT_RECORD=file     writes the keys and the first pad of every frame
-//   ZUMBAT_REPLAY=file     plays a tape back, with a fixed frame clock
-//   ZUMBAT_SHOTS=a,b,c     saves the back buffer of those frames as PNG ...
-//   ZUMBAT_SHOT_DIR=dir    ... into dir (default: the working directory)
-//   ZUMBAT_MAX_FRAMES=n    closes the window after n frames
-//   ZUMBAT_AUDIO_OUT=file  (replay only) mixes the sound against the frame
-//                          clock into a WAV file instead of the sound card
-//   ZUMBAT_PACED=1         (replay only) plays at the recording's pace: from
-//                          the end of the first frame the frame clock keeps
-//                          to the real one
+//   GAMELIB_RECORD=file     writes the keys and the first pad of every frame
+//   GAMELIB_REPLAY=file     plays a tape back, with a fixed frame clock
+//   GAMELIB_SHOTS=a,b,c     saves the back buffer of those frames as PNG ...
+//   GAMELIB_SHOT_DIR=dir    ... into dir (default: the working directory)
+//   GAMELIB_MAX_FRAMES=n    closes the window after n frames
+//   GAMELIB_AUDIO_OUT=file  (replay only) mixes the sound against the frame
+//                           clock into a WAV file instead of the sound card
+//   GAMELIB_PACED=1         (replay only) plays at the recording's pace: from
+//                           the end of the first frame the frame clock keeps
+//                           to the real one
 // A frame is one pass of the game's loop, counted from 1, and ends with the
 // picture the pass presents (a repaint of the window or the picture of a mode
 // change is no frame); what the program does before its first pass belongs
-// to frame 1. Shots and ZUMBAT_MAX_FRAMES count the same frames as the tape.
+// to frame 1. Shots and GAMELIB_MAX_FRAMES count the same frames as the tape.
 #pragma once
 
 #include <string>

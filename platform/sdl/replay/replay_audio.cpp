@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "sdl/host_notices.h"
 #include "sdl/replay/replay.h"
 
 namespace platform {
@@ -23,7 +24,7 @@ ReplayAudio::~ReplayAudio() { Close(); }
 bool ReplayAudio::Open() {
   if (!file_) file_ = std::fopen(path_.c_str(), "wb");
   if (!file_) {
-    std::fprintf(stderr, "zumbat: cannot write the sound to %s\n", path_.c_str());
+    SayOnStderr("cannot write the sound to " + path_);
     return false;
   }
   open_ = true;

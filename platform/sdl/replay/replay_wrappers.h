@@ -25,6 +25,7 @@ class ReplaySystem : public System {
   bool SetCurrentDirectory(const std::string& path) override { return inner_->SetCurrentDirectory(path); }
   bool AcquireSingleInstance(const std::string& key) override { return inner_->AcquireSingleInstance(key); }
   void ReleaseSingleInstance() override { inner_->ReleaseSingleInstance(); }
+  bool DebugOutputHeard() override { return inner_->DebugOutputHeard(); }
 
  private:
   System* inner_;

@@ -73,7 +73,7 @@ bool Tape::Parse(const std::string& text, std::string* error) {
 
 std::string Tape::Format() const {
   std::ostringstream out;
-  out << "# zumbat tape: frame k=<key codes> p=<x>,<y>,<buttons>\n";
+  out << "# gamelib tape: frame k=<key codes> p=<x>,<y>,<buttons>\n";
   out << "pads=" << pads_ << "\n";
   if (start_) out << "start=" << start_ << "\n";
   for (const auto& [frame, state] : frames_) {

@@ -1,0 +1,71 @@
+# What `cmake --install` lays out for game authors, and the two Debian
+# packages made from it: libgamelib1 (the shared library) and libgamelib-dev
+# (headers, static library, CMake package, pkg-config files, glapack, the
+# reference and the examples). The libraries themselves are made in
+# gamelib/installed_library.cmake.
+include(CMakePackageConfigHelpers)
+
+set(GAMELIB_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/GameLib)
+set(GAMELIB_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/libgamelib-dev)
+
+# Only what a game includes.
+install(FILES ${CMAKE_SOURCE_DIR}/gamelib/include/gamelib/gamelib.h
+              ${CMAKE_SOURCE_DIR}/gamelib/include/gamelib/operation_list.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/gamelib COMPONENT libgamelib-dev)
+
+install(TARGETS gamelib_shared EXPORT GameLibShared
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libgamelib1 NAMELINK_COMPONENT libgamelib-dev)
+install(TARGETS gamelib_static EXPORT GameLibStatic
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libgamelib-dev)
+install(TARGETS glapack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT libgamelib-dev)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/glapack.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT libgamelib-dev)
+
+# The CMake package GameLib: GameLib::GameLib, shared unless GAMELIB_STATIC.
+install(EXPORT GameLibShared NAMESPACE GameLib:: FILE GameLibSharedTargets.cmake
+        DESTINATION ${GAMELIB_CMAKE_DIR} COMPONENT libgamelib-dev)
+install(EXPORT GameLibStatic NAMESPACE GameLib:: FILE GameLibStaticTargets.cmake
+        DESTINATION ${GAMELIB_CMAKE_DIR} COMPONENT libgamelib-dev)
+list(JOIN GAMELIB_PKG_DEPENDENCIES " " GAMELIB_PKG_DEPENDENCIES)
+configure_package_config_file(library/GameLibConfig.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/GameLibConfig.cmake
+  INSTALL_DESTINATION ${GAMELIB_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/GameLibConfigVersion.cmake
+  VERSION ${GAMELIB_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/GameLibConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/GameLibConfigVersion.cmake
+        DESTINATION ${GAMELIB_CMAKE_DIR} COMPONENT libgamelib-dev)
+
+# gamelib.pc and gamelib-shared.pc name the prefix the install goes to, which
+# is known only then (cpack installs under /usr, cmake --install where it is
+# told); each install makes its own pair, so that two at once cannot mix theirs.
+set(CMAKE_DL_LIBS_FLAG)
+foreach(lib ${CMAKE_DL_LIBS})
+  string(APPEND CMAKE_DL_LIBS_FLAG "-l${lib}")
+endforeach()
+install(CODE "
+  set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
+  set(libdir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}\")
+  set(includedir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_INCLUDEDIR}\")
+  set(GAMELIB_VERSION \"${GAMELIB_VERSION}\")
+  set(GAMELIB_PKG_DEPENDENCIES \"${GAMELIB_PKG_DEPENDENCIES}\")
+  set(CMAKE_DL_LIBS_FLAG \"${CMAKE_DL_LIBS_FLAG}\")
+  string(RANDOM LENGTH 16 made)
+  set(made \"${CMAKE_CURRENT_BINARY_DIR}/pkgconfig-\${made}\")
+  foreach(pc gamelib gamelib-shared)
+    configure_file(\"${CMAKE_CURRENT_SOURCE_DIR}/library/\${pc}.pc.in\" \"\${made}/\${pc}.pc\" @ONLY)
+  endforeach()
+  file(INSTALL \"\${made}/gamelib.pc\" \"\${made}/gamelib-shared.pc\"
+       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\")
+  file(REMOVE_RECURSE \"\${made}\")
+" COMPONENT libgamelib-dev)
+
+# The examples, each one program in one file with what it loads, and the
+# guide; the reference is installed where it is built.
+if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/examples)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${GAMELIB_DOC_DIR}/examples COMPONENT libgamelib-dev)
+endif()
+
+foreach(package libgamelib1 libgamelib-dev)
+  install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package}
+          RENAME copyright COMPONENT ${package})
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package}
+          COMPONENT ${package})
+endforeach()
