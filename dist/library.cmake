@@ -36,17 +36,15 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/GameLibConfig.cmake ${CMAKE_CURRENT_BI
 # gamelib.pc and gamelib-shared.pc name the prefix the install goes to, which
 # is known only then (cpack installs under /usr, cmake --install where it is
 # told); each install makes its own pair, so that two at once cannot mix theirs.
-set(CMAKE_DL_LIBS_FLAG)
-foreach(lib ${CMAKE_DL_LIBS})
-  string(APPEND CMAKE_DL_LIBS_FLAG "-l${lib}")
-endforeach()
+list(TRANSFORM CMAKE_DL_LIBS PREPEND -l OUTPUT_VARIABLE dl_flags)
+list(TRANSFORM GameLib_DEPS_LIBRARIES PREPEND -l OUTPUT_VARIABLE dep_flags)
+string(JOIN " " GAMELIB_PRIVATE_LIBS ${dep_flags} -pthread ${dl_flags})
 install(CODE "
   set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
   set(libdir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}\")
   set(includedir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_INCLUDEDIR}\")
   set(GAMELIB_VERSION \"${GAMELIB_VERSION}\")
-  set(GAMELIB_PKG_DEPENDENCIES \"${GAMELIB_PKG_DEPENDENCIES}\")
-  set(CMAKE_DL_LIBS_FLAG \"${CMAKE_DL_LIBS_FLAG}\")
+  set(GAMELIB_PRIVATE_LIBS \"${GAMELIB_PRIVATE_LIBS}\")
   string(RANDOM LENGTH 16 made)
   set(made \"${CMAKE_CURRENT_BINARY_DIR}/pkgconfig-\${made}\")
   foreach(pc gamelib gamelib-shared)
@@ -57,11 +55,13 @@ install(CODE "
   file(REMOVE_RECURSE \"\${made}\")
 " COMPONENT libgamelib-dev)
 
-# The examples, each one program in one file with what it loads, and the
-# guide; the reference is installed where it is built.
+# The examples, each a program in one file with what it loads, and the
+# Markdown guides of docs/.
 if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/examples)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${GAMELIB_DOC_DIR}/examples COMPONENT libgamelib-dev)
 endif()
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${GAMELIB_DOC_DIR} COMPONENT libgamelib-dev
+        FILES_MATCHING PATTERN "*.md")
 
 foreach(package libgamelib1 libgamelib-dev)
   install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package}

@@ -5,13 +5,11 @@
 
 include(GNUInstallDirs)
 
-# The system libraries the static library's users link as well.
-pkg_check_modules(GameLib_DEPS REQUIRED IMPORTED_TARGET ${GAMELIB_PKG_DEPENDENCIES})
-
 set(GAMELIB_OBJECTS $<TARGET_OBJECTS:gamelib> $<TARGET_OBJECTS:platform_core> $<TARGET_OBJECTS:platform_sdl>)
 set(GAMELIB_INCLUDE_DIRS $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
                          $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 
+# Both link the system libraries of GAMELIB_PKG_DEPENDENCIES (PkgConfig::GameLib_DEPS).
 add_library(gamelib_static STATIC ${GAMELIB_OBJECTS})
 target_include_directories(gamelib_static INTERFACE ${GAMELIB_INCLUDE_DIRS})
 target_link_libraries(gamelib_static PRIVATE PkgConfig::GameLib_DEPS Threads::Threads ${CMAKE_DL_LIBS})
