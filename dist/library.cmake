@@ -1,8 +1,8 @@
 # What `cmake --install` lays out for game authors, and the two Debian
 # packages made from it: libgamelib1 (the shared library) and libgamelib-dev
 # (headers, static library, CMake package, pkg-config files, glapack, the
-# reference and the examples). The libraries themselves are made in
-# gamelib/installed_library.cmake.
+# examples; docs/ adds the guide and the reference). The libraries themselves
+# are made in gamelib/installed_library.cmake.
 include(CMakePackageConfigHelpers)
 
 set(GAMELIB_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/GameLib)
@@ -55,13 +55,9 @@ install(CODE "
   file(REMOVE_RECURSE \"\${made}\")
 " COMPONENT libgamelib-dev)
 
-# The examples, each a program in one file with what it loads, and the
-# Markdown guides of docs/.
-if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/examples)
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${GAMELIB_DOC_DIR}/examples COMPONENT libgamelib-dev)
-endif()
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${GAMELIB_DOC_DIR} COMPONENT libgamelib-dev
-        FILES_MATCHING PATTERN "*.md")
+# The examples, each a program in one file, with their project and the script
+# that makes what they load (the guide and the reference: docs/).
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${GAMELIB_DOC_DIR}/examples COMPONENT libgamelib-dev)
 
 foreach(package libgamelib1 libgamelib-dev)
   install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package}
