@@ -63,6 +63,7 @@ for kind in shared static; do
     src=$docs/examples
     [ $project = first ] && src=$first
     out=$work/cmake-$kind/$project
+    mkdir -p "$work/cmake-$kind"
     if ! { cmake -S "$src" -B "$out" -DCMAKE_PREFIX_PATH="$prefix" -DGAMELIB_STATIC=$static &&
            cmake --build "$out" -j2; } >"$out.txt" 2>&1; then
       sed 's/^/  /' "$out.txt"
