@@ -36,14 +36,8 @@ docs=$prefix/share/doc/libgamelib-dev
 for f in reference/index.html getting-started.md cheatsheet.md examples/CMakeLists.txt examples/make_assets.py; do
   [ -s "$docs/$f" ] || fail "not installed: $docs/$f"
 done
-libdir=
-for dir in "$prefix/lib" "$prefix/lib/$(gcc -dumpmachine)" "$prefix/lib64"; do
-  [ -f "$dir/pkgconfig/gamelib.pc" ] && libdir=$dir && break
-done
-[ -n "$libdir" ] || { echo "FAILED: no gamelib.pc under $prefix"; exit 1; }
-export PKG_CONFIG_PATH="$libdir/pkgconfig"
-export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-export PATH="$prefix/bin:$PATH"
+# shellcheck source=../install/installed_gamelib.sh
+. "$source/tests/install/installed_gamelib.sh"
 
 # The guide's first program, written out of the guide as an author would copy
 # it: its first C++ block and its CMake block.

@@ -16,15 +16,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
-libdir=
-for dir in "$prefix/lib" "$prefix/lib/$(gcc -dumpmachine)" "$prefix/lib64"; do
-  [ -f "$dir/pkgconfig/gamelib.pc" ] && libdir=$dir && break
-done
-[ -n "$libdir" ] || { echo "FAILED: no gamelib.pc under $prefix"; exit 1; }
-export PKG_CONFIG_PATH="$libdir/pkgconfig${PKG_CONFIG_PATH:+:$PKG_CONFIG_PATH}"
+# shellcheck source=installed_gamelib.sh
+. "$here/installed_gamelib.sh"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-# Where the shared library is not in the loader's own places, say where it is.
-[ "$prefix" = /usr ] || export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 mkdir -p "$work"
 
 build() {  # build NAME: leaves $work/NAME/game
