@@ -21,10 +21,11 @@
 #include "gamelib/gamelib.h"
 #include "table_reporter.h"
 #include "sdl/ft_glyphs.h"
+#include "sjis_literal.h"
 
 namespace {
 
-constexpr const char* kFace = "ＭＳゴシック";
+const std::string kFace = "ＭＳゴシック"_sjis;
 constexpr const char* kText = "TOP 5 ZUMBAT 0123456789 START OPTION EXIT";
 constexpr int kScreenW = 320, kScreenH = 240;
 constexpr int kSmooth = 2;  // the smoothed font type
@@ -49,7 +50,7 @@ std::string FontFile(const Cell& c) {
 }
 
 void Ours(benchmark::State& state, Cell c) {
-  const int font = CreateFontToHandle(kFace, c.height, 0, c.type, -1, -1, 0, -1, -1);
+  const int font = CreateFontToHandle(kFace.c_str(), c.height, 0, c.type, -1, -1, 0, -1, -1);
   if (font < 0) return state.SkipWithError("no font");
   const unsigned white = MakeColor(255, 255, 255);
   for (auto _ : state) {

@@ -1,5 +1,6 @@
 #include "assets.h"
 
+#include "game_text.h"
 #include "gamelib/gamelib.h"
 #include "state.h"
 
@@ -61,7 +62,7 @@ void LoadGameAssets() {
   for (const AssetFile& image : imageFiles) Game.*image.handle = LoadImageFile(image.path);
   Game.NeedleImage = DeriveImage(80, 31, 7, 41, Game.MeterImage);
   for (const FontSize& font : fontSizes) {
-    Game.*font.handle = CreateFontToHandle("ＭＳゴシック", font.size, 0, 0, -1, -1, 0, -1, -1);
+    Game.*font.handle = CreateFontToHandle(game_text::ja::kFontFace, font.size, 0, 0, -1, -1, 0, -1, -1);
   }
 }
 

@@ -1,6 +1,7 @@
 // A run that ended badly: the over-speed crash in one of two animation
 // families, or the fall over the edge with a game-over line, then RETRY / END.
 #include "draw.h"
+#include "game_text.h"
 #include "gamelib/gamelib.h"
 #include "input.h"
 #include "numbers.h"
@@ -105,12 +106,12 @@ struct GameOverText {
 };
 
 constexpr GameOverText gameOverTexts[6] = {
-    {{{120, 110, "ああ　しんじゃった"}, {0, 0, nullptr}}},
-    {{{90, 110, "ざんねん！わたしのぼうけんは"}, {90, 120, "ここでおわってしまった！"}}},
-    {{{90, 110, "おお　ずんばっとよ"}, {90, 120, "しんでしまうとはなにごとだ"}}},
-    {{{120, 110, "そんな　ばかなー！"}, {0, 0, nullptr}}},
-    {{{90, 110, "ズンバットは　バラバラになった"}, {0, 0, nullptr}}},
-    {{{90, 110, "ＺＵＭＢＡＴは　はいになりました"}, {0, 0, nullptr}}},
+    {{{120, 110, game_text::ja::kGameOver1}, {0, 0, nullptr}}},
+    {{{90, 110, game_text::ja::kGameOver2a}, {90, 120, game_text::ja::kGameOver2b}}},
+    {{{90, 110, game_text::ja::kGameOver3a}, {90, 120, game_text::ja::kGameOver3b}}},
+    {{{120, 110, game_text::ja::kGameOver4}, {0, 0, nullptr}}},
+    {{{90, 110, game_text::ja::kGameOver5}, {0, 0, nullptr}}},
+    {{{90, 110, game_text::ja::kGameOver6}, {0, 0, nullptr}}},
 };
 
 void DrawFallSprite(int t) {

@@ -1,6 +1,7 @@
 // The option screen: display mode, ranking reset, back to the title.
 #include "config.h"
 #include "draw.h"
+#include "game_text.h"
 #include "gamelib/gamelib.h"
 #include "input.h"
 #include "menu_cursor.h"
@@ -22,11 +23,11 @@ constexpr DisplayItem DisplayItems[] = {
     {52, "FULL SCREEN"}, {72, "WINDOW 320x240"}, {92, "WINDOW 640x480"}};
 
 constexpr const char* HelpLines[ItemCount] = {
-    "フルスクリーンモードに切り替えます",
-    "320x240のウィンドウモードに切り替えます",
-    "640x480のウィンドウモードに切り替えます",
-    "スコアランキングを初期値に戻します",
-    "タイトル画面へ戻ります",
+    game_text::ja::kHelpFullScreen,
+    game_text::ja::kHelpWindow320,
+    game_text::ja::kHelpWindow640,
+    game_text::ja::kHelpResetRanking,
+    game_text::ja::kHelpBackToTitle,
 };
 constexpr int CursorY[ItemCount] = {56, 76, 96, 136, 176};
 

@@ -1,5 +1,6 @@
 // The READY and GO captions, the run's music and the opening curtain.
 #include "draw.h"
+#include "game_text.h"
 #include "gamelib/gamelib.h"
 #include "scenes.h"
 #include "state.h"
@@ -15,8 +16,8 @@ void DrawCaption(int x, int y, const char* text) {
 
 void ReadyGoStep() {
   int t = Game.RunTimer;
-  if (t < 100) DrawCaption(120, 90, "ＲＥＡＤＹ");
-  if (t > 150 && t < 250) DrawCaption(160, 90, "ＧＯ！");
+  if (t < 100) DrawCaption(120, 90, game_text::ja::kReady);
+  if (t > 150 && t < 250) DrawCaption(160, 90, game_text::ja::kGo);
   if (t == 200) PlayLoop(Game.MusicSound);
   if (t <= 20) {
     FillBlack(0, 0, 320, 120 - 6 * t);

@@ -3,6 +3,7 @@
 #include "results.h"
 
 #include "draw.h"
+#include "game_text.h"
 #include "gamelib/gamelib.h"
 #include "ranking.h"
 #include "scenes.h"
@@ -95,18 +96,18 @@ void DrawFigure(int x, int y, int value) {
 }
 
 void DrawTally(int t) {
-  if (t >= 31) DrawShadowed(160, 40, "最大速度");
+  if (t >= 31) DrawShadowed(160, 40, game_text::ja::kTopSpeed);
   if (t >= 61) {
     DrawFigure(160, 60, static_cast<int>(Game.MaxSpeed10));
     DrawShadowed(190, 60, "km");
     Game.SpeedBonus = SpeedBonusFor(Game.MaxSpeed10);
   }
-  if (t >= 91) DrawShadowed(160, 90, "ブレーキ");
+  if (t >= 91) DrawShadowed(160, 90, game_text::ja::kBrakes);
   if (t >= 121) {
     DrawFigure(160, 110, BrakePenalty());
     DrawShadowed(192, 110, "cp");
   }
-  if (t >= 151) DrawShadowed(160, 140, "最終スコア");
+  if (t >= 151) DrawShadowed(160, 140, game_text::ja::kFinalScore);
   if (t >= 181) {
     DrawFigure(160, 160, FinalScore());
     DrawShadowed(208, 160, "cp");

@@ -13,7 +13,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZUMBAT_FUZZ=ON -DZUMBAT_TESTS=ON -DZUMBAT_BENCH=OFF >/dev/null
-cmake --build "$build" -j2 --target fuzz_all glapack
+cmake --build "$build" -j2 --target fuzz_all glapack text_dump
+
+# clang stores the same text bytes as the release build's GCC: both hold what
+# iconv makes of the text tables, and each other's bytes (when that build is there).
+release_dump=${BUILD_DIR:-$root/build}/tests/texts/text_dump
+mapfile -t tables <"$build/tests/texts/text_tables.txt"
+python3 "$root/scripts/check_texts.py" "${tables[@]}" -- "$build/tests/texts/text_dump" \
+  $([ -x "$release_dump" ] && echo "$release_dump")
 
 # Seeds: small archives of every version for the archive reader.
 seed_archives() {

@@ -34,16 +34,15 @@ rm -rf "$pack" && mkdir -p "$pack/pack"
 "$glapack" pack "$root/zumbat" "$pack/pack/zumbat.data" >/dev/null
 python3 "$root/scripts/web_fonts.py" "$root" "$pack"
 
-# Emscripten's clang keeps literals UTF-8: it compiles a copy whose
-# characters are spelled as their Shift-JIS bytes.
-python3 "$root/scripts/web_sjis.py" "$root" "$out/src"
 export PKG_CONFIG_LIBDIR=$deps/prefix/lib/pkgconfig  # the built libraries, not the host's
 # WebAssembly's 128-bit vectors, and Emscripten's SSE2 headers over them: the
 # library's SSE2 spans run in the page as they do on x86-64.
 flags="-pthread -msimd128 -msse2"
-# CMake keeps what it found of the libraries: a build made over other ones starts afresh.
-[ "$(cat "$out/cmake/deps" 2>/dev/null)" = "$deps" ] || { rm -rf "$out/cmake"; mkdir -p "$out/cmake"; echo "$deps" >"$out/cmake/deps"; }
-emcmake cmake -S "$out/src" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
+# CMake keeps what it found of the libraries and where the sources were: a build
+# made over other ones starts afresh.
+key="$root $deps"
+[ "$(cat "$out/cmake/deps" 2>/dev/null)" = "$key" ] || { rm -rf "$out/cmake"; mkdir -p "$out/cmake"; echo "$key" >"$out/cmake/deps"; }
+emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
   -DZUMBAT_TESTS=OFF -DZUMBAT_BENCH=OFF -DZUMBAT_WEB_PACK="$pack" \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
   -DCMAKE_PREFIX_PATH="$deps/prefix" -DCMAKE_FIND_ROOT_PATH="$deps/prefix" \

@@ -4,6 +4,7 @@
 // default without kana.
 #include <string>
 
+#include "face_text.h"
 #include "sdl/ft_glyphs.h"
 
 namespace platform {
@@ -12,17 +13,17 @@ namespace {
 // Monospaced and proportional gothic and mincho faces, each with stand-ins in
 // order of preference.
 const FaceAlias kAliases[] = {
-    {"ＭＳゴシック", {"IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP"}, 0},
-    {"ＭＳ ゴシック", {"IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP"}, 0},
+    {face_text::kMsGothic, {"IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP"}, 0},
+    {face_text::kMsGothicSpaced, {"IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP"}, 0},
     {"MS Gothic", {"IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP"}, 0},
-    {"ＭＳＰゴシック", {"IPAPGothic", "IPAexGothic", "Noto Sans CJK JP"}, 0},
-    {"ＭＳ Ｐゴシック", {"IPAPGothic", "IPAexGothic", "Noto Sans CJK JP"}, 0},
+    {face_text::kMsPGothic, {"IPAPGothic", "IPAexGothic", "Noto Sans CJK JP"}, 0},
+    {face_text::kMsPGothicSpaced, {"IPAPGothic", "IPAexGothic", "Noto Sans CJK JP"}, 0},
     {"MS PGothic", {"IPAPGothic", "IPAexGothic", "Noto Sans CJK JP"}, 0},
-    {"ＭＳ明朝", {"IPAMincho", "IPAexMincho", "Noto Serif CJK JP"}, 1},
-    {"ＭＳ 明朝", {"IPAMincho", "IPAexMincho", "Noto Serif CJK JP"}, 1},
+    {face_text::kMsMincho, {"IPAMincho", "IPAexMincho", "Noto Serif CJK JP"}, 1},
+    {face_text::kMsMinchoSpaced, {"IPAMincho", "IPAexMincho", "Noto Serif CJK JP"}, 1},
     {"MS Mincho", {"IPAMincho", "IPAexMincho", "Noto Serif CJK JP"}, 1},
-    {"ＭＳＰ明朝", {"IPAPMincho", "IPAexMincho", "Noto Serif CJK JP"}, 1},
-    {"ＭＳ Ｐ明朝", {"IPAPMincho", "IPAexMincho", "Noto Serif CJK JP"}, 1},
+    {face_text::kMsPMincho, {"IPAPMincho", "IPAexMincho", "Noto Serif CJK JP"}, 1},
+    {face_text::kMsPMinchoSpaced, {"IPAPMincho", "IPAexMincho", "Noto Serif CJK JP"}, 1},
 };
 
 }  // namespace

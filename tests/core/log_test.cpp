@@ -10,6 +10,7 @@
 #include "lib/fake_platform.h"
 #include "fake_system.h"
 #include "lib/log_capture.h"
+#include "sjis_literal.h"
 
 using namespace gamelib;
 using testsupport::ReadFileBytes;
@@ -35,7 +36,7 @@ class LogTest : public ::testing::Test {
 struct Step {
   int indent;     // +1 LogIndent, -1 LogUnindent, 0 nothing
   uint32_t advanceMs;
-  const char* text;
+  std::string text;
 };
 
 struct ScriptCase {
@@ -54,7 +55,7 @@ TEST_F(LogTest, WritesStampsTabsAndCarriageReturnsAsScripted) {
       {"indented by tabs", {{1, 0, ""}, {1, 0, "in\n"}, {-1, 0, "out\n"}}, "0:\t\tin\r\n0:\tout\r\n"},
       {"unindent stops at zero", {{-1, 0, ""}, {-1, 0, "z\n"}, {1, 0, "w\n"}}, "0:z\r\n0:\tw\r\n"},
       {"no tabs inside an open line", {{1, 0, "a"}, {0, 0, "b\n"}}, "0:\tab\r\n"},
-      {"Shift-JIS passes unchanged", {{0, 0, "成功しました\n"}}, std::string("0:") + "成功しました" + "\r\n"},
+      {"Shift-JIS passes unchanged", {{0, 0, "成功しました\n"_sjis}}, std::string("0:") + "成功しました"_sjis + "\r\n"},
   };
   for (const ScriptCase& c : cases) {
     testsupport::PrepareTestLog(dir_.path());
@@ -62,8 +63,8 @@ TEST_F(LogTest, WritesStampsTabsAndCarriageReturnsAsScripted) {
       if (s.indent > 0) LogIndent();
       if (s.indent < 0) LogUnindent();
       clock().Advance(s.advanceMs);
-      if (*s.text) {
-        EXPECT_EQ(LogText(s.text), -1);
+      if (!s.text.empty()) {
+        EXPECT_EQ(LogText(s.text.c_str()), -1);
       }
     }
     EXPECT_EQ(Log(), c.expected) << c.name;
@@ -92,7 +93,7 @@ TEST_F(LogTest, FormatOverflowIsCutSafely) {
 
   // A two-byte character straddling the cut is dropped whole.
   testsupport::PrepareTestLog(dir_.path());
-  const std::string kanji = "漢";
+  const std::string kanji = "漢"_sjis;
   ASSERT_EQ(kanji.size(), 2u);
   std::string mixed(1021, 'b');
   for (int i = 0; i < 10; ++i) mixed += kanji;
@@ -114,7 +115,7 @@ TEST_F(LogTest, CopyOnStderrIsReadableTextWithoutStamps) {
   clock().debugOutputHeard = true;
   LogIndent();
   ::testing::internal::CaptureStderr();
-  LogText("成功\n");
+  LogText("成功\n"_sjis.c_str());
   const std::string seen = ::testing::internal::GetCapturedStderr();
   LogUnindent();
   EXPECT_EQ(seen, "\t\xE6\x88\x90\xE5\x8A\x9F\n");  // UTF-8, carriage return dropped

@@ -11,6 +11,7 @@
 #include "library_fixture.h"
 #include "sdl/host_system.h"
 #include "sdl/sdl_window.h"
+#include "sjis_literal.h"
 
 using namespace gamelib;
 using platform::WindowEvent;
@@ -142,7 +143,7 @@ void CheckRealWindow() {
   const platform::DesktopInfo d = win.Desktop();
   EXPECT_EQ(d.bitsPerPixel, 32) << "X11 depth 24 stores 4 bytes a pixel";
   ASSERT_TRUE(win.RegisterClass(101));
-  ASSERT_TRUE(win.Create("ズンバット", {0, 0, 640, 480}, WindowStyle::Windowed)) << SDL_GetError();
+  ASSERT_TRUE(win.Create("ズンバット"_sjis, {0, 0, 640, 480}, WindowStyle::Windowed)) << SDL_GetError();
   win.Show();
   WindowEvent e;
   for (int i = 0; i < 50; ++i) {

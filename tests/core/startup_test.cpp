@@ -10,6 +10,7 @@
 
 #include "core/system_info.h"
 #include "library_fixture.h"
+#include "sjis_literal.h"
 
 using namespace gamelib;
 
@@ -21,21 +22,21 @@ using StartupTest = LibraryTest;
 // display step and runs the shutdown steps itself. Either way these lines
 // come in this order.
 const std::vector<std::string> kCycleLines = {
-    "システムの情報を出力します\r\n",
-    "\tゲームライブラリ Ver1.00\r\n",
-    "\tＯＳ  Test OS ( Build 1234 r1 )\r\n",
-    "\tＣＰＵ動作速度：大体3.00GHz\r\n",
-    "\tＭＭＸ命令を使用します\r\n",
-    "\tＣＰＵベンダ：TestVendorID\r\n",
-    "\tＣＰＵ名：Test Processor 3.00GHz\r\n",
-    "ＣＯＭの初期化... 成功しました\r\n",
-    "ソフトの二重起動検査... 二重起動はされていませんでした\r\n",
-    "ウインドウクラスを登録します... 登録に成功しました\r\n",
-    "ウインドウモード起動用のウインドウを作成します\r\n",
-    "ウインドウを閉じようとしています\r\n",
-    "ウインドウが破棄されようとしています\r\n",
-    "ソフトを終了する準備が整いました\r\n",
-    "ＣＯＭを終了... 完了\r\n",
+    "システムの情報を出力します\r\n"_sjis,
+    "\tゲームライブラリ Ver1.00\r\n"_sjis,
+    "\tＯＳ  Test OS ( Build 1234 r1 )\r\n"_sjis,
+    "\tＣＰＵ動作速度：大体3.00GHz\r\n"_sjis,
+    "\tＭＭＸ命令を使用します\r\n"_sjis,
+    "\tＣＰＵベンダ：TestVendorID\r\n"_sjis,
+    "\tＣＰＵ名：Test Processor 3.00GHz\r\n"_sjis,
+    "ＣＯＭの初期化... 成功しました\r\n"_sjis,
+    "ソフトの二重起動検査... 二重起動はされていませんでした\r\n"_sjis,
+    "ウインドウクラスを登録します... 登録に成功しました\r\n"_sjis,
+    "ウインドウモード起動用のウインドウを作成します\r\n"_sjis,
+    "ウインドウを閉じようとしています\r\n"_sjis,
+    "ウインドウが破棄されようとしています\r\n"_sjis,
+    "ソフトを終了する準備が整いました\r\n"_sjis,
+    "ＣＯＭを終了... 完了\r\n"_sjis,
     "Alloc memory dump\r\n",
     "\tTotal size:",
 };
@@ -119,7 +120,7 @@ TEST_F(StartupTest, TwentyFourBitsAreRefusedBeforeAnythingIsCreated) {
   } const cases[] = {
       {24, 1, 16, true}, {24, 0, 16, false}, {32, 1, 24, true}, {32, 0, 24, true}, {32, 1, 16, false},
   };
-  const std::string refusal = "ゲームライブラリは２４ビットカラーモードに対応していません\r\n";
+  const std::string refusal = "ゲームライブラリは２４ビットカラーモードに対応していません\r\n"_sjis;
   for (const Case& c : cases) {
     SetUp();
     win->desktop.bitsPerPixel = c.desktopBits;
@@ -142,7 +143,7 @@ TEST_F(StartupTest, TwentyFourBitsAreRefusedBeforeAnythingIsCreated) {
 TEST_F(StartupTest, SecondInstanceIsRefused) {
   sys->anotherInstance = true;
   EXPECT_EQ(LibInit(), -1);
-  EXPECT_TRUE(LinesInOrder(Log(), {"ソフトの二重起動検査... 二重起動されています、ソフトを終了します\r\n"}));
+  EXPECT_TRUE(LinesInOrder(Log(), {"ソフトの二重起動検査... 二重起動されています、ソフトを終了します\r\n"_sjis}));
   EXPECT_EQ(win->createCount, 0);
   EXPECT_EQ(LibEnd(), 0);
 }
@@ -186,13 +187,13 @@ TEST_F(StartupTest, FatalExitLogsShutsDownAndEndsWithMinusOne) {
         std::filesystem::remove_all(dir.path());
         sys->directory = std::getenv("GAMELIB_FATAL_LOG_DIR");
         RunGameSequence();
-        FatalExitFormat("致命的な状態です %d", 7);
+        FatalExitFormat("致命的な状態です %d"_sjis.c_str(), 7);
       },
       ::testing::ExitedWithCode(255), "");
   unsetenv("GAMELIB_FATAL_LOG_DIR");
-  EXPECT_TRUE(LinesInOrder(Log(), {"致命的な状態です 7\r\n", "Alloc memory dump\r\n"}));
+  EXPECT_TRUE(LinesInOrder(Log(), {"致命的な状態です 7\r\n"_sjis, "Alloc memory dump\r\n"}));
   const std::string log = Log();
-  EXPECT_EQ(log.find("ウインドウを閉じようとしています"), log.rfind("ウインドウを閉じようとしています")) << log;
+  EXPECT_EQ(log.find("ウインドウを閉じようとしています"_sjis), log.rfind("ウインドウを閉じようとしています"_sjis)) << log;
 }
 
 TEST_F(StartupTest, FullScreenStartUpBringsTheWindowToTheFront) {

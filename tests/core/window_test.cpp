@@ -7,6 +7,7 @@
 
 #include "core/subsystems.h"
 #include "library_fixture.h"
+#include "sjis_literal.h"
 
 using namespace gamelib;
 using platform::WindowEventKind;
@@ -47,20 +48,20 @@ TEST_F(WindowTest, SetUpAndTeardownLogInOrderAndLeaveNothingBehind) {
   EXPECT_FALSE(win->screenSaverInhibited);
   EXPECT_EQ(Window().messageThreadEnded.load(), 1);
   EXPECT_TRUE(LinesInOrder(Log(), {
-      "ソフトの二重起動検査... 二重起動はされていませんでした\r\n",
-      "メモリ総量:8192.00MB  空きメモリ領域:4096.00MB \r\n",
-      "ソフトの実行優先レベルを上げました\r\n",
-      "ウインドウクラスを登録します... 登録に成功しました\r\n",
-      "ウインドウモード起動用のウインドウを作成します\r\n",
-      "ＩＭＥを無効にしました\r\n",
-      "タイマーの精度を検査します\r\n",
-      "精度結果 更新回数 マルチメディアタイマー：",
-      "パフォーマンスカウンター：60\r\n",
-      "パフォーマンスカウンターを使用します タイマー分解能 : 1000.000000 KHz \r\n",
-      "ウインドウスタイルをウインドウモード用に変更します... 完了\r\n",
-      "ウインドウを閉じようとしています\r\n",
-      "ウインドウが破棄されようとしています\r\n",
-      "ソフトを終了する準備が整いました\r\n",
+      "ソフトの二重起動検査... 二重起動はされていませんでした\r\n"_sjis,
+      "メモリ総量:8192.00MB  空きメモリ領域:4096.00MB \r\n"_sjis,
+      "ソフトの実行優先レベルを上げました\r\n"_sjis,
+      "ウインドウクラスを登録します... 登録に成功しました\r\n"_sjis,
+      "ウインドウモード起動用のウインドウを作成します\r\n"_sjis,
+      "ＩＭＥを無効にしました\r\n"_sjis,
+      "タイマーの精度を検査します\r\n"_sjis,
+      "精度結果 更新回数 マルチメディアタイマー："_sjis,
+      "パフォーマンスカウンター：60\r\n"_sjis,
+      "パフォーマンスカウンターを使用します タイマー分解能 : 1000.000000 KHz \r\n"_sjis,
+      "ウインドウスタイルをウインドウモード用に変更します... 完了\r\n"_sjis,
+      "ウインドウを閉じようとしています\r\n"_sjis,
+      "ウインドウが破棄されようとしています\r\n"_sjis,
+      "ソフトを終了する準備が整いました\r\n"_sjis,
   }));
 }
 
@@ -68,11 +69,11 @@ TEST_F(WindowTest, SetUpFailuresEndWithTheirMessage) {
   struct Case {
     const char* name;
     bool anotherInstance, failRegister, failCreate;
-    const char* message;
+    std::string message;
   } const cases[] = {
-      {"second instance", true, false, false, "二重起動されています、ソフトを終了します\r\n"},
-      {"class registration", false, true, false, "ウインドウクラスの登録に失敗しました\r\n"},
-      {"window creation", false, false, true, "ウインドウの作成に失敗しました\r\n"},
+      {"second instance", true, false, false, "二重起動されています、ソフトを終了します\r\n"_sjis},
+      {"class registration", false, true, false, "ウインドウクラスの登録に失敗しました\r\n"_sjis},
+      {"window creation", false, false, true, "ウインドウの作成に失敗しました\r\n"_sjis},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -83,7 +84,7 @@ TEST_F(WindowTest, SetUpFailuresEndWithTheirMessage) {
     EXPECT_EQ(Runtime().endFlag.load(), 1) << c.name;
     EXPECT_EQ(win->createCount, 0) << c.name;
     EXPECT_NE(Log().find(c.message), std::string::npos) << c.name << "\n" << Log();
-    EXPECT_EQ(Log().find("ウインドウモード"), std::string::npos) << c.name;
+    EXPECT_EQ(Log().find("ウインドウモード"_sjis), std::string::npos) << c.name;
     TearDown();
   }
 }
@@ -148,7 +149,7 @@ TEST_F(WindowTest, FullScreenWindowCoversTheScreenWithTheCursorHidden) {
   EXPECT_EQ(win->windowRect.left, 0);
   EXPECT_EQ(win->windowRect.top, 0);
   EXPECT_FALSE(win->cursorShown);
-  EXPECT_TRUE(LinesInOrder(Log(), {"フルスクリーンモード用のウインドウを作成します\r\n", "カーソルを不可視にしました\r\n"}));
+  EXPECT_TRUE(LinesInOrder(Log(), {"フルスクリーンモード用のウインドウを作成します\r\n"_sjis, "カーソルを不可視にしました\r\n"_sjis}));
 }
 
 TEST_F(WindowTest, ClosedWindowEndsProcessMessageForGood) {
@@ -159,7 +160,7 @@ TEST_F(WindowTest, ClosedWindowEndsProcessMessageForGood) {
   EXPECT_EQ(ProcessMessage(), -1);
   EXPECT_EQ(ProcessMessage(), -1);
   EXPECT_FALSE(win->exists);
-  const std::string closing = "ウインドウを閉じようとしています\r\n";
+  const std::string closing = "ウインドウを閉じようとしています\r\n"_sjis;
   {
     LockScope lock;
     TearDownMainWindow();
@@ -214,7 +215,7 @@ TEST_F(WindowTest, ChangeWindowModeToTheCurrentModeOnlyLogs) {
   testsupport::PrepareTestLog(dir.path());
   const platform::WindowRect before = win->windowRect;
   EXPECT_EQ(ChangeWindowMode(1), 0);
-  EXPECT_EQ(Log(), "ChangeWindowMode実行 \r\n");
+  EXPECT_EQ(Log(), "ChangeWindowMode実行 \r\n"_sjis);
   EXPECT_EQ(win->style, WindowStyle::Windowed);
   EXPECT_EQ(win->windowRect.left, before.left);
 }
@@ -233,12 +234,12 @@ TEST_F(WindowTest, ChangeWindowModeRestylesTheWindowBothWays) {
   EXPECT_EQ(win->GetClientRect().Width(), 640);
   EXPECT_TRUE(win->cursorShown);
   EXPECT_TRUE(LinesInOrder(Log(), {
-      "ChangeWindowMode実行 \r\n",
-      "ウインドウモードフラグが倒されました\r\n",
-      "ウインドウスタイルをフルスクリーンモード用に変更します... 完了\r\n",
-      "ChangeWindowMode実行 \r\n",
-      "ウインドウモードフラグが立てられました\r\n",
-      "ウインドウスタイルをウインドウモード用に変更します... 完了\r\n",
+      "ChangeWindowMode実行 \r\n"_sjis,
+      "ウインドウモードフラグが倒されました\r\n"_sjis,
+      "ウインドウスタイルをフルスクリーンモード用に変更します... 完了\r\n"_sjis,
+      "ChangeWindowMode実行 \r\n"_sjis,
+      "ウインドウモードフラグが立てられました\r\n"_sjis,
+      "ウインドウスタイルをウインドウモード用に変更します... 完了\r\n"_sjis,
   }));
 }
 
@@ -247,21 +248,21 @@ TEST_F(WindowTest, ChangeWindowModeBeforeStartUpOnlyRecords) {
   EXPECT_EQ(Runtime().windowMode, 1);
   EXPECT_EQ(Window().shownBefore, 1);
   EXPECT_EQ(win->createCount, 0);
-  EXPECT_TRUE(LinesInOrder(Log(), {"ChangeWindowMode実行 \r\n", "ウインドウモードフラグが立てられました\r\n"}));
+  EXPECT_TRUE(LinesInOrder(Log(), {"ChangeWindowMode実行 \r\n"_sjis, "ウインドウモードフラグが立てられました\r\n"_sjis}));
 }
 
 TEST_F(WindowTest, SettersActOnTheExistingWindow) {
   SetScreenMode(320, 240, 16, 60);
   Runtime().windowMode = 1;
-  SetMainWindowTitle("ズンバット");
+  SetMainWindowTitle("ズンバット"_sjis.c_str());
   SetWindowIconId(101);
   ASSERT_EQ(SetUpWindow(), 0);
-  EXPECT_EQ(win->title, "ズンバット");
+  EXPECT_EQ(win->title, "ズンバット"_sjis);
   EXPECT_EQ(win->iconId, 101);
-  SetMainWindowTitle("次");
+  SetMainWindowTitle("次"_sjis.c_str());
   SetWindowIconId(0);
   SetWindowScale(2.0);
-  EXPECT_EQ(win->title, "次");
+  EXPECT_EQ(win->title, "次"_sjis);
   EXPECT_EQ(win->iconId, 0);
   EXPECT_EQ(win->GetClientRect().Width(), 640);
   EXPECT_EQ(Runtime().clientWidth, 640);
@@ -279,9 +280,9 @@ TEST_F(WindowTest, DesktopChangeTheScreenCannotFollowClosesTheWindowOnce) {
   for (WindowEventKind k : win->posted) closes += k == WindowEventKind::Close;
   EXPECT_EQ(closes, 1);
   EXPECT_TRUE(LinesInOrder(Log(), {
-      "復元関数が登録されていないためか画面が２４ビットカラーに変更されたため終了します\r\n",
-      "またはスクリーンが小さすぎるためか色ビット数の違いが大きいためか終了します\r\n",
-      "ウインドウを閉じようとしています\r\n",
+      "復元関数が登録されていないためか画面が２４ビットカラーに変更されたため終了します\r\n"_sjis,
+      "またはスクリーンが小さすぎるためか色ビット数の違いが大きいためか終了します\r\n"_sjis,
+      "ウインドウを閉じようとしています\r\n"_sjis,
   }));
 }
 

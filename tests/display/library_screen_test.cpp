@@ -17,6 +17,7 @@
 #include "graphics/graph/graph.h"
 #include "graphics/graphics_state.h"
 #include "platform/services.h"
+#include "sjis_literal.h"
 
 using namespace gamelib;
 using platform::WindowEventKind;
@@ -76,8 +77,9 @@ TEST_F(LibraryScreenTest, ClearingBeforeStartUpAndAfterShutdownSucceedsWithNothi
 TEST_F(LibraryScreenTest, ModeChangeLinesAreNotFollowedByABlankLine) {
   StartFullScreen();
   const std::string log = Log();
-  for (const char* start : {"ビデオメモリ総量:", "A:0000", "BaskBuffer : ", "サーフェス間転送には ", "BitBlt:",
-                            "１フレーム当たりの時間は ", "\tTri00:", "\tTri03:"}) {
+  const std::string starts[] = {"ビデオメモリ総量:"_sjis, "A:0000", "BaskBuffer : ", "サーフェス間転送には "_sjis,
+                                "BitBlt:", "１フレーム当たりの時間は "_sjis, "\tTri00:", "\tTri03:"};
+  for (const std::string& start : starts) {
     const size_t at = log.find(start);
     ASSERT_NE(at, std::string::npos) << start << "\n" << log;
     const size_t end = log.find("\r\n", at);
@@ -98,7 +100,7 @@ TEST_F(LibraryScreenTest, VerticalBlankWaitKeepsTheMessagesFlowing) {
   EXPECT_EQ(-1, WaitBlank(50));
   EXPECT_EQ(closeAt, display->blankPolls) << "the next look at the messages ends the wait";
   EXPECT_EQ(-1, ProcessMessage());
-  EXPECT_TRUE(LinesInOrder(Log(), {"ウインドウを閉じようとしています\r\n"}));
+  EXPECT_TRUE(LinesInOrder(Log(), {"ウインドウを閉じようとしています\r\n"_sjis}));
 }
 
 TEST_F(LibraryScreenTest, VerticalBlankWaitReturnsAtOnceWhileGraphsAreRestored) {
@@ -141,7 +143,7 @@ TEST_F(LibraryScreenTest, PresentHoldsWhileInactiveThenRebuildsTheLostDisplay) {
   EXPECT_EQ(1, Runtime().activeFlag);
   EXPECT_EQ(0, Runtime().displayLostFlag);
   EXPECT_EQ(presents + 2, display->presents) << "the rebuild's own clear, then the frame";
-  EXPECT_TRUE(LinesInOrder(Log(), {"グラフィックを復帰します\r\n"}));
+  EXPECT_TRUE(LinesInOrder(Log(), {"グラフィックを復帰します\r\n"_sjis}));
 }
 
 // Issue 7's check, as the game lives it: graphs loaded from files and a
@@ -157,7 +159,7 @@ TEST_F(LibraryScreenTest, FullScreenDeviceLossReloadsEveryGraphAndTheFrameStaysT
   WriteBmp("glow_a.bmp", 24, 8, [](int x, int y) { return Rgb{uint8_t(x * 10 + y), 0, 0}; });  // alpha companion
   const int sky = LoadImageFile("sky.bmp"), road = LoadImageFile("road.bmp"), car = LoadImageFile("car.bmp");
   const int glow = LoadImageFile("glow.bmp"), sign = DeriveImage(10, 4, 20, 12, road);
-  const int font = CreateFontToHandle("ＭＳゴシック", 16, 0, 0, -1, -1, 0, -1, -1);
+  const int font = CreateFontToHandle("ＭＳゴシック"_sjis.c_str(), 16, 0, 0, -1, -1, 0, -1, -1);
   for (int h : {sky, road, car, glow, sign, font}) ASSERT_NE(-1, h) << Log();
   ASSERT_EQ(0, SetDrawTarget(DRAW_TARGET_BACK));
 
@@ -197,11 +199,11 @@ TEST_F(LibraryScreenTest, FullScreenDeviceLossReloadsEveryGraphAndTheFrameStaysT
   for (int h : {sky, road, car, glow, sign}) EXPECT_NE(nullptr, GraphFromHandle(h)) << "the handles stay valid";
 
   const std::string log = Log().substr(logBefore);
-  EXPECT_TRUE(LinesInOrder(log, {"DirectDraw オブジェクトの取得を行います....  成功\r\n", "グラフィックを復帰します\r\n"}));
+  EXPECT_TRUE(LinesInOrder(log, {"DirectDraw オブジェクトの取得を行います....  成功\r\n"_sjis, "グラフィックを復帰します\r\n"_sjis}));
   for (const char* file : {"sky.bmp", "road.bmp", "car.bmp", "glow.bmp"}) {
-    EXPECT_GE(Count(log, std::string(" ファイル:") + file + " をロードします"), 1u) << file << " not decoded again:\n" << log;
+    EXPECT_GE(Count(log, std::string(" ファイル:"_sjis) + file + " をロードします"_sjis), 1u) << file << " not decoded again:\n" << log;
   }
-  EXPECT_EQ(0u, Count(log, "がロードできませんでした")) << log;
+  EXPECT_EQ(0u, Count(log, "がロードできませんでした"_sjis)) << log;
 
   const std::vector<uint8_t> after = frame();
   ASSERT_EQ(before.size(), after.size());

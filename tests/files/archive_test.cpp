@@ -11,6 +11,7 @@
 #include "gamelib/gamelib.h"
 #include "glapack/gla_writer.h"
 #include "lib/log_capture.h"
+#include "sjis_literal.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::string Repetitive(size_t size) {
 
 struct Member {
   std::string host;     // relative host path (UTF-8)
-  const char* windows;  // the same path as the game names it (Shift-JIS)
+  std::string windows;  // the same path as the game names it (Shift-JIS)
   std::string bytes;
 };
 
@@ -52,8 +53,8 @@ std::vector<Member> Members() {
       {"empty.txt", "EMPTY.TXT", ""},
       {"sub/deeper/deepest/file.bin", "sub\\Deeper/deepest\\FILE.bin", Repetitive(2000)},
       {"sub/sibling.txt", "SUB\\sibling.txt", "sibling"},
-      {Utf8(u8"ソ表/ソ.txt"), "ソ表\\ソ.txt", "trail bytes"},
-      {Utf8(u8"表示.bin"), "表示.bin", Noise(100, 4) + Repetitive(400)},
+      {Utf8(u8"ソ表/ソ.txt"), "ソ表\\ソ.txt"_sjis, "trail bytes"},
+      {Utf8(u8"表示.bin"), "表示.bin"_sjis, Noise(100, 4) + Repetitive(400)},
   };
   // Escape-heavy content: every byte value, repeated, so that whichever value
   // the packer picks as its escape appears as a literal and inside matches.
@@ -263,7 +264,7 @@ TEST_F(ArchiveTest, TheFileLimitIsLogged) {
   }
   EXPECT_EQ(Table().open("plain.txt", 0, 0), 0u) << "the 513th";
   const std::string log = testsupport::WithoutStamps(testsupport::ReadFileBytes((dir_ / "AppLog.txt").string()));
-  EXPECT_NE(log.find("同時に開けるファイルの数が限界を超えました\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("同時に開けるファイルの数が限界を超えました\r\n"_sjis), std::string::npos) << log;
   Table().close(open[7]);
   EXPECT_NE(open[7] = Table().open("p\\x.txt", 0, 0), 0u) << "a freed slot is reused";
   for (gamelib::FileHandle f : open) EXPECT_EQ(Table().close(f), 0);
@@ -364,19 +365,19 @@ TEST(LzDecodeTest, DecodesCodesAndRejectsDamage) {
 
 TEST(SearchFormTest, PadsUpperCasesAndKeepsShiftJisPairs) {
   struct Case {
-    const char* name;
+    std::string name;
     std::string form;  // padded
   } cases[] = {
       {"abc", std::string("ABC\0", 4)},
       {"abcd", std::string("ABCD\0\0\0\0", 8)},
       {"ab\\cd", std::string("AB\0\0", 4)},
-      {"ソa", std::string("\x83\x5C" "A\0", 4)},
-      {"ａ", std::string("\x82\x81\0\0", 4)},
+      {"ソa"_sjis, std::string("\x83\x5C" "A\0", 4)},
+      {"ａ"_sjis, std::string("\x82\x81\0\0", 4)},
       {"", std::string("\0\0\0\0", 4)},
   };
   for (const Case& c : cases) {
     gamelib::gla::SearchForm form;
-    ASSERT_TRUE(gamelib::gla::MakeSearchForm(c.name, std::strlen(c.name), &form));
+    ASSERT_TRUE(gamelib::gla::MakeSearchForm(c.name.c_str(), c.name.size(), &form));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(form.bytes), form.units * 4u), c.form) << c.name;
     uint16_t sum = 0;
     for (char ch : c.form) sum = static_cast<uint16_t>(sum + static_cast<uint8_t>(ch));

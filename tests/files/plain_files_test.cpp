@@ -5,6 +5,7 @@
 #include "files/file_access.h"
 #include "files/host_path.h"
 #include "files_fixture.h"
+#include "sjis_literal.h"
 
 namespace {
 
@@ -68,15 +69,15 @@ TEST_P(PlainFilesTest, MapsWindowsPathsOntoTheHost) {
     std::string path;
     std::string bytes;
   } cases[] = {
-      {"フォルダ\\ソ表.txt", "kana"},
-      {"フォルダ/ソ表.txt", "kana"},
+      {"フォルダ\\ソ表.txt"_sjis, "kana"},
+      {"フォルダ/ソ表.txt"_sjis, "kana"},
       {"a/b\\c.txt", "abc"},
       {".\\a\\x\\..\\b\\c.txt", "abc"},
       {absolute, "abc"},
       {"C:" + absolute, "abc"},
       {"A\\B\\C.TXT", "abc"},
       {"a/B/c.Txt", "abc"},
-      {"フォルダ\\ソ表.TXT", "kana"},
+      {"フォルダ\\ソ表.TXT"_sjis, "kana"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadAll(Table(), c.path.c_str()), c.bytes) << c.path;
 }
@@ -89,9 +90,9 @@ TEST_F(TempDirTest, CurrentDirectoryRoundTripsThroughTheTable) {
   char buffer[4096];
   ASSERT_EQ(t.getCurrentDirectory(buffer, sizeof buffer), 0);
   const std::string start = buffer;
-  ASSERT_EQ(t.setCurrentDirectory("日本"), 0);
+  ASSERT_EQ(t.setCurrentDirectory("日本"_sjis.c_str()), 0);
   ASSERT_EQ(t.getCurrentDirectory(buffer, sizeof buffer), 0);
-  EXPECT_EQ(std::string(buffer), start + "/日本");
+  EXPECT_EQ(std::string(buffer), start + "/日本"_sjis);
   EXPECT_EQ(ReadAll(t, "x.txt"), "x");
   EXPECT_EQ(t.getCurrentDirectory(buffer, 3), -1) << "too small a buffer";
   EXPECT_EQ(t.setCurrentDirectory("no such folder"), -1);

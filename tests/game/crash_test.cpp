@@ -4,15 +4,16 @@
 
 #include "game_fixture.h"
 #include "gamelib/gamelib.h"
+#include "sjis_literal.h"
 
 namespace {
 
 constexpr int Z = PadButton(0);
 
-const char* const gameOverLines[] = {
-    "ああ　しんじゃった",       "ざんねん！わたしのぼうけんは",   "ここでおわってしまった！",
-    "おお　ずんばっとよ",       "しんでしまうとはなにごとだ",     "そんな　ばかなー！",
-    "ズンバットは　バラバラになった", "ＺＵＭＢＡＴは　はいになりました",
+const std::string gameOverLines[] = {
+    "ああ　しんじゃった"_sjis,       "ざんねん！わたしのぼうけんは"_sjis,   "ここでおわってしまった！"_sjis,
+    "おお　ずんばっとよ"_sjis,       "しんでしまうとはなにごとだ"_sjis,     "そんな　ばかなー！"_sjis,
+    "ズンバットは　バラバラになった"_sjis, "ＺＵＭＢＡＴは　はいになりました"_sjis,
 };
 
 class CrashTest : public GameTest {
@@ -38,7 +39,7 @@ class CrashTest : public GameTest {
 
   int LinesShown(int frame) const {
     int n = 0;
-    for (const char* line : gameOverLines) n += static_cast<int>(lib->FindText(line, frame).size());
+    for (const std::string& line : gameOverLines) n += static_cast<int>(lib->FindText(line, frame).size());
     return n;
   }
 
@@ -113,7 +114,7 @@ TEST_F(CrashTest, FamilyBTumblesTwiceItsSize) {
 
 struct FallCase {
   int kind;
-  std::vector<std::tuple<int, int, const char*>> lines;
+  std::vector<std::tuple<int, int, std::string>> lines;
 };
 
 class FallTest : public CrashTest, public ::testing::WithParamInterface<FallCase> {};
@@ -234,7 +235,7 @@ TEST_F(CrashTest, RetryStartsANewRoadAtOnceFromTheStartLine) {
   // The very next frame is the first of the new run: curtain and READY.
   int next = RunFrames(1);
   EXPECT_EQ(lib->FindWith("DrawRectangle", {0, 0, 320, 114}, next).size(), 1u) << lib->Dump(next);
-  EXPECT_EQ(lib->FindText("ＲＥＡＤＹ", next).size(), 2u);
+  EXPECT_EQ(lib->FindText("ＲＥＡＤＹ"_sjis, next).size(), 2u);
 }
 
 TEST_F(CrashTest, EndGoesToTheRanking) {

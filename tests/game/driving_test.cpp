@@ -4,6 +4,7 @@
 
 #include "game_fixture.h"
 #include "gamelib/gamelib.h"
+#include "sjis_literal.h"
 
 namespace {
 
@@ -304,17 +305,17 @@ TEST_F(DrivingTest, ReadyGoCaptionsMusicAndCurtain) {
       seen.push_back(call->Signature());
     }
     std::vector<std::string> expected;
-    auto caption = [&](int x, int y, const char* text) {
+    auto caption = [&](int x, int y, const std::string& text) {
       for (auto [dx, colour] : {std::pair{1, Rgb(55, 55, 55)}, std::pair{0, Rgb(255, 255, 255)}}) {
         Call call;
         call.name = "DrawTextWithFont";
-        call.args = {int64_t{x + dx}, int64_t{y + dx}, std::string(text), int64_t{colour},
+        call.args = {int64_t{x + dx}, int64_t{y + dx}, text, int64_t{colour},
                      int64_t{Game.Font40}, int64_t{0}, int64_t{0}};
         expected.push_back(call.Signature());
       }
     };
-    if (c.ready) caption(120, 90, "ＲＥＡＤＹ");
-    if (c.go) caption(160, 90, "ＧＯ！");
+    if (c.ready) caption(120, 90, "ＲＥＡＤＹ"_sjis);
+    if (c.go) caption(160, 90, "ＧＯ！"_sjis);
     if (c.music) expected.push_back(Signature("PlaySoundHandle", {Game.MusicSound, 3, 1}));
     if (c.t <= 20) {
       expected.push_back(Signature("DrawRectangle", {0, 0, 320, 120 - 6 * c.t, 0, 1}));

@@ -10,6 +10,7 @@
 #include "scenes.h"
 #include "screen_fixture.h"
 #include "settings.h"
+#include "sjis_literal.h"
 
 namespace {
 
@@ -122,16 +123,16 @@ TEST_F(OptionsTest, TheScreenByCursorAndSetting) {
     int setting;
     int cursor;  // as left by last frame's move
     int cursorY;
-    const char* help;
+    std::string help;
     const char* grey;  // "" when no item is the setting in force
   };
   const Case cases[] = {
-      {0, 0, 56, "フルスクリーンモードに切り替えます", "FULL SCREEN"},
-      {1, 1, 76, "320x240のウィンドウモードに切り替えます", "WINDOW 320x240"},
-      {2, 2, 96, "640x480のウィンドウモードに切り替えます", "WINDOW 640x480"},
-      {1, 3, 136, "スコアランキングを初期値に戻します", "WINDOW 320x240"},
-      {1, 5, 56, "フルスクリーンモードに切り替えます", "WINDOW 320x240"},
-      {5, -1, 176, "タイトル画面へ戻ります", ""},
+      {0, 0, 56, "フルスクリーンモードに切り替えます"_sjis, "FULL SCREEN"},
+      {1, 1, 76, "320x240のウィンドウモードに切り替えます"_sjis, "WINDOW 320x240"},
+      {2, 2, 96, "640x480のウィンドウモードに切り替えます"_sjis, "WINDOW 640x480"},
+      {1, 3, 136, "スコアランキングを初期値に戻します"_sjis, "WINDOW 320x240"},
+      {1, 5, 56, "フルスクリーンモードに切り替えます"_sjis, "WINDOW 320x240"},
+      {5, -1, 176, "タイトル画面へ戻ります"_sjis, ""},
   };
   for (const Case& c : cases) {
     Fresh(c.setting);

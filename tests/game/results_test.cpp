@@ -7,6 +7,7 @@
 #include "results.h"
 #include "scenes.h"
 #include "screen_fixture.h"
+#include "sjis_literal.h"
 
 namespace {
 
@@ -102,12 +103,12 @@ TEST_F(ResultsTest, TheTallyAppearsLineByLine) {
   struct Line {
     int from;  // first ResultTimer value (after the step's count) showing it
     int x, y;
-    const char* text;
+    std::string text;
   };
   const Line lines[] = {
-      {31, 160, 40, "最大速度"}, {61, 160, 60, "300"},     {61, 190, 60, "km"},
-      {91, 160, 90, "ブレーキ"}, {121, 160, 110, "0"},      {121, 192, 110, "cp"},
-      {151, 160, 140, "最終スコア"}, {181, 160, 160, "-200"}, {181, 208, 160, "cp"},
+      {31, 160, 40, "最大速度"_sjis}, {61, 160, 60, "300"},     {61, 190, 60, "km"},
+      {91, 160, 90, "ブレーキ"_sjis}, {121, 160, 110, "0"},      {121, 192, 110, "cp"},
+      {151, 160, 140, "最終スコア"_sjis}, {181, 160, 160, "-200"}, {181, 208, 160, "cp"},
   };
   for (const Line& line : lines) {
     FrameAt(line.from - 2);

@@ -11,6 +11,7 @@
 #include "double/gamelib_double.h"
 #include "entry.h"
 #include "gamelib/gamelib.h"
+#include "sjis_literal.h"
 #include "state.h"
 #include "temp_dir.h"
 
@@ -69,7 +70,7 @@ TEST_F(EntryTest, StartsTheLibraryAndLoadsEverythingInOrder) {
   int meter = lib->handleOfPath.at("zumbat\\graphic\\memeta.png");
   expected.push_back("[-1] DeriveImage(80, 31, 7, 41, " + std::to_string(meter) + ")");
   for (int size : {20, 10, 8, 40}) {
-    expected.push_back(std::string("[-1] CreateFontToHandle(\"ＭＳゴシック\", ") +
+    expected.push_back(std::string("[-1] CreateFontToHandle(\"ＭＳゴシック\", "_sjis) +
                        std::to_string(size) + ", 0, 0, -1, -1, 0, -1, -1)");
   }
   const char* sounds[] = {"bgm",      "asioto",   "rakka",    "brake",  "bom35", "mecha11_b",

@@ -6,6 +6,7 @@
 #include "graph_fixture.h"
 #include "lib/log_capture.h"
 #include "lib/png_file.h"
+#include "sjis_literal.h"
 
 namespace graphtest {
 namespace {
@@ -200,7 +201,7 @@ TEST_F(GraphTest, WideStripsLoadAndImagesBeyondTheBudgetFailWithTheLoadLine) {
 
   EXPECT_EQ(DoLoadImageFile("huge.png"), -1);
   const std::string log = testsupport::WithoutStamps(testsupport::ReadFileBytes(dir + "/AppLog.txt"));
-  EXPECT_NE(log.find("右記のグラフィックファイルのロードに失敗しました：huge.png "), std::string::npos) << log;
+  EXPECT_NE(log.find("右記のグラフィックファイルのロードに失敗しました：huge.png "_sjis), std::string::npos) << log;
 }
 
 // A picture without alpha keeps, beside its pixels and run table, the copy of
@@ -210,7 +211,7 @@ TEST_F(GraphTest, TheBudgetCountsTheKeyedCopyOfAPictureWithoutAlpha) {
   WriteFile("square.png", testsupport::PngBytes(5000, 5000, 8, PNG_COLOR_TYPE_RGB, [](int, uint8_t*) {}));
   EXPECT_EQ(DoLoadImageFile("square.png"), -1);
   const std::string log = testsupport::WithoutStamps(testsupport::ReadFileBytes(dir + "/AppLog.txt"));
-  EXPECT_NE(log.find("右記のグラフィックファイルのロードに失敗しました：square.png "), std::string::npos) << log;
+  EXPECT_NE(log.find("右記のグラフィックファイルのロードに失敗しました：square.png "_sjis), std::string::npos) << log;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "gamelib/gamelib.h"
 #include "core/handles.h"
+#include "sjis_literal.h"
 #include "sound_test_support.h"
 
 using namespace soundtest;
@@ -11,7 +12,7 @@ using gamelib::Sound;
 
 namespace {
 
-const std::string kInitStart = "DirectSound の初期化を行います\r\nDirectSound インターフェースの取得を行います....  ";
+const std::string kInitStart = "DirectSound の初期化を行います\r\nDirectSound インターフェースの取得を行います....  "_sjis;
 
 class DeviceTest : public SoundTest {
  protected:
@@ -27,20 +28,20 @@ TEST_F(DeviceTest, StartUpLogsEveryStepAndTheCapabilities) {
   ASSERT_EQ(0, Reopen());
   const std::string expected =
       kInitStart +
-      "成功\r\n"
-      "引き続きインターフェースの初期化処理...  成功\r\n"
-      "\tDirectSound デバイスを列挙します\r\n"
+      "成功\r\n"_sjis
+      "引き続きインターフェースの初期化処理...  成功\r\n"_sjis
+      "\tDirectSound デバイスを列挙します\r\n"_sjis
       // LogFormat ends every line it writes; some texts carry a break of their own.
-      "\t\tモジュール名:           fake  ドライバ記述:Fake mixer \r\n"
-      "\t最大サンプリングレート:200.00KHz 最小サンプリングレート:0.10KHz \r\n"
-      "\t総サウンドメモリ領域:0.00KB 空きサウンドメモリ領域:0.00KB \r\n\r\n"
-      "\t利用可能サンプリング精度\r\n"
-      "\t プライマリ １６bit = OK  ８bit = OK \r\n"
-      "\t セカンダリ １６bit = OK  ８bit = OK \r\n\r\n"
-      "\t利用可能チャンネル\r\n"
-      "\t プライマリ MONO = OK  STEREO = OK \r\n"
-      "\t セカンダリ MONO = OK  STEREO = OK \r\n\r\n"
-      "DirectSound の初期化は正常に終了しました\r\n";
+      "\t\tモジュール名:           fake  ドライバ記述:Fake mixer \r\n"_sjis
+      "\t最大サンプリングレート:200.00KHz 最小サンプリングレート:0.10KHz \r\n"_sjis
+      "\t総サウンドメモリ領域:0.00KB 空きサウンドメモリ領域:0.00KB \r\n\r\n"_sjis
+      "\t利用可能サンプリング精度\r\n"_sjis
+      "\t プライマリ １６bit = OK  ８bit = OK \r\n"_sjis
+      "\t セカンダリ １６bit = OK  ８bit = OK \r\n\r\n"_sjis
+      "\t利用可能チャンネル\r\n"_sjis
+      "\t プライマリ MONO = OK  STEREO = OK \r\n"_sjis
+      "\t セカンダリ MONO = OK  STEREO = OK \r\n\r\n"_sjis
+      "DirectSound の初期化は正常に終了しました\r\n"_sjis;
   EXPECT_EQ(expected, Log());
   // The silent buffer plays, looping, from start-up on.
   EXPECT_GE(Sound().silentBuffer, 0);
@@ -57,14 +58,14 @@ TEST_F(DeviceTest, RequiredStepsFailWithTheirMessageAndLeaveTheDeviceClosed) {
     std::string logTail;
   };
   const std::vector<Case> cases = {
-      {&platform::FakeAudio::failOpen, "DirectSoundインターフェースの作成に失敗しました\r\n"},
+      {&platform::FakeAudio::failOpen, "DirectSoundインターフェースの作成に失敗しました\r\n"_sjis},
       {&platform::FakeAudio::failInitialize,
-       "成功\r\n引き続きインターフェースの初期化処理...  初期化に失敗しました\r\n"},
+       "成功\r\n引き続きインターフェースの初期化処理...  初期化に失敗しました\r\n"_sjis},
       {&platform::FakeAudio::failPriority,
-       "成功\r\n引き続きインターフェースの初期化処理...  成功\r\nDirectSoundの協調レベルの設定に失敗しました\r\n"},
+       "成功\r\n引き続きインターフェースの初期化処理...  成功\r\nDirectSoundの協調レベルの設定に失敗しました\r\n"_sjis},
       {&platform::FakeAudio::failPrimary,
-       "成功\r\n引き続きインターフェースの初期化処理...  成功\r\n"
-       "DirectSoundのプライマリサウンドバッファの作成に失敗しました\r\n"},
+       "成功\r\n引き続きインターフェースの初期化処理...  成功\r\n"_sjis
+       "DirectSoundのプライマリサウンドバッファの作成に失敗しました\r\n"_sjis},
   };
   for (const Case& c : cases) {
     Fake().*c.flag = true;
@@ -86,13 +87,13 @@ TEST_F(DeviceTest, OptionalStepsFailWithTheirMessageAndStartUpGoesOn) {
   Fake().failEnumerate = true;
   ASSERT_EQ(0, Reopen());
   const std::string expected = kInitStart +
-                               "成功\r\n"
-                               "引き続きインターフェースの初期化処理...  成功\r\n"
-                               "DirectSoundのプライマリサウンドバッファのフォーマット設定に失敗しました\r\n"
-                               "無音バッファのロックに失敗しました"
-                               "DirectSound デバイスを列挙します\r\n"
-                               "\t\tDirectSound デバイスの列挙用関数のポインタ取得に失敗しました\r\n"
-                               "DirectSound の初期化は正常に終了しました\r\n";
+                               "成功\r\n"_sjis
+                               "引き続きインターフェースの初期化処理...  成功\r\n"_sjis
+                               "DirectSoundのプライマリサウンドバッファのフォーマット設定に失敗しました\r\n"_sjis
+                               "無音バッファのロックに失敗しました"_sjis
+                               "DirectSound デバイスを列挙します\r\n"_sjis
+                               "\t\tDirectSound デバイスの列挙用関数のポインタ取得に失敗しました\r\n"_sjis
+                               "DirectSound の初期化は正常に終了しました\r\n"_sjis;
   EXPECT_EQ(expected, Log());
   EXPECT_EQ(-1, Sound().silentBuffer);
   EXPECT_EQ(0, Fake().LiveBuffers()) << "the unlocked silent buffer must be released";
@@ -125,7 +126,7 @@ TEST_F(DeviceTest, ShutdownReleasesEverythingAndClosedDeviceRefusesEveryOperatio
   ASSERT_NE(-1, h);
   ClearLog();
   ASSERT_EQ(0, gamelib::TermSoundDevice());
-  EXPECT_EQ("DirectSound の終了処理は正常に終了しました\r\n", Log());
+  EXPECT_EQ("DirectSound の終了処理は正常に終了しました\r\n"_sjis, Log());
   EXPECT_EQ(0, Sound().table.count);
   EXPECT_EQ(0, Fake().LiveBuffers());
   EXPECT_FALSE(Fake().open);
@@ -167,7 +168,7 @@ TEST_F(DeviceTest, FullTableRefusesTheNextHandleAndThenFillsTheLowestFreeSlot) {
   EXPECT_EQ(0x10000000, handles[0] & 0x78000000);
   ClearLog();
   EXPECT_EQ(-1, gamelib::AddSoundData());
-  EXPECT_EQ("サウンドの数が許容量を越えました\r\n", Log());
+  EXPECT_EQ("サウンドの数が許容量を越えました\r\n"_sjis, Log());
   ASSERT_EQ(0, gamelib::DeleteSoundHandle(handles[700]));
   ASSERT_EQ(0, gamelib::DeleteSoundHandle(handles[100]));
   EXPECT_EQ(100, gamelib::HandleIndex(gamelib::AddSoundData()));
@@ -219,11 +220,11 @@ TEST_F(DeviceTest, LoadFailuresLogTheirLinesAndLeaveNoHandleBehind) {
   };
   const std::vector<Case> cases = {
       {"both creations refused", [](platform::FakeAudio& f) { f.refusedBufferFlags = {0x80E2, 0xC2}; },
-       "DirectSoundBuffer の作成に失敗しました右記の音声ファイルのロードに失敗しました_2：s.wav\r\n"},
+       "DirectSoundBuffer の作成に失敗しました右記の音声ファイルのロードに失敗しました_2：s.wav\r\n"_sjis},
       {"lock fails", [](platform::FakeAudio& f) { f.failLock = true; },
-       "サウンドデータの転送に失敗しました_1右記の音声ファイルのロードに失敗しました_2：s.wav\r\n"},
+       "サウンドデータの転送に失敗しました_1右記の音声ファイルのロードに失敗しました_2：s.wav\r\n"_sjis},
       {"unlock fails", [](platform::FakeAudio& f) { f.failUnlock = true; },
-       "サウンドデータの転送に失敗しました_2右記の音声ファイルのロードに失敗しました_2：s.wav\r\n"},
+       "サウンドデータの転送に失敗しました_2右記の音声ファイルのロードに失敗しました_2：s.wav\r\n"_sjis},
   };
   for (const Case& c : cases) {
     const int buffersBefore = Fake().LiveBuffers();
@@ -238,7 +239,7 @@ TEST_F(DeviceTest, LoadFailuresLogTheirLinesAndLeaveNoHandleBehind) {
   }
   ClearLog();
   EXPECT_EQ(-1, LoadSound("missing.wav", 1));
-  EXPECT_EQ("右記のファイルのオープンに失敗しました：missing.wav\r\n右記の音声ファイルのロードに失敗しました_1：missing.wav\r\n",
+  EXPECT_EQ("右記のファイルのオープンに失敗しました：missing.wav\r\n右記の音声ファイルのロードに失敗しました_1：missing.wav\r\n"_sjis,
             Log());
 }
 

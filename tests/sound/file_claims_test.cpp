@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gamelib/gamelib.h"
+#include "sjis_literal.h"
 #include "sound/sound_decoder.h"
 #include "sound_test_support.h"
 
@@ -132,7 +133,7 @@ TEST_F(FileClaimsTest, Mp3WithATagAfterTheAudioOrADamagedFrameLoads) {
   for (int i = 0; i < 500; ++i) freeFormat.insert(freeFormat.end(), {0xFF, 0xFB, 0x00, 0x44});
   ClearLog();
   EXPECT_EQ(LoadBytes(freeFormat, 1, "free.mp3"), -1);
-  EXPECT_NE(Log().find("音声ファイルのＰＣＭへの変換に失敗しました"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("音声ファイルのＰＣＭへの変換に失敗しました"_sjis), std::string::npos) << Log();
 }
 
 // 120000 frames of MPEG-2 layer III at 8 kbit/s (24 bytes, 576 stereo samples
@@ -146,8 +147,8 @@ TEST_F(FileClaimsTest, SoundsBeyondTheBudgetFailWithTheMemoryLine) {
   ASSERT_GT(120000LL * 576 * 4, gamelib::kSoundPcmBudget);
   ClearLog();
   EXPECT_EQ(LoadBytes(frames, 1, "long.mp3"), -1);
-  EXPECT_EQ("音声ファイルを格納するメモリ領域の確保に失敗しました"
-            "右記の音声ファイルのロードに失敗しました_2：long.mp3\r\n",
+  EXPECT_EQ("音声ファイルを格納するメモリ領域の確保に失敗しました"_sjis
+            "右記の音声ファイルのロードに失敗しました_2：long.mp3\r\n"_sjis,
             Log());
 }
 

@@ -9,6 +9,7 @@
 
 #include "fake_audio.h"
 #include "gamelib/gamelib.h"
+#include "sjis_literal.h"
 #include "sound_test_support.h"
 
 using namespace soundtest;
@@ -59,7 +60,7 @@ TEST_F(HostAudioTest, DiskDriverWritesTheSoundThatIsPlayed) {
 
 TEST_F(HostAudioTest, WithoutADeviceEverySoundOperationFails) {
   ASSERT_EQ(-1, OpenHost("no-such-driver"));
-  EXPECT_NE(std::string::npos, Log().find("DirectSoundインターフェースの作成に失敗しました"));
+  EXPECT_NE(std::string::npos, Log().find("DirectSoundインターフェースの作成に失敗しました"_sjis));
   WriteFile(Path("s.wav"), PcmWave(1, 22050, 16, Ramp16(100, 1)));
   EXPECT_EQ(-1, LoadSound("s.wav", 1));
   const int someHandle = 0x10000000;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gamelib/gamelib.h"
+#include "sjis_literal.h"
 #include "sound_test_support.h"
 
 using namespace soundtest;
@@ -52,7 +53,7 @@ TEST_F(MixerCopyTest, AHundredHertzFileIsRefusedBeforeItsCopyIsMade) {
     }
     ClearLog();
     EXPECT_EQ(-1, LoadBytes(file, 3, c.name)) << c.name;
-    EXPECT_EQ(std::string("DirectSoundBuffer の作成に失敗しました右記の音声ファイルのロードに失敗しました_2：") +
+    EXPECT_EQ("DirectSoundBuffer の作成に失敗しました右記の音声ファイルのロードに失敗しました_2："_sjis +
                   c.name + "\r\n",
               Log());
     EXPECT_EQ(1, Fake().LiveBuffers()) << "only the silent buffer";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gamelib/gamelib.h"
+#include "sjis_literal.h"
 #include "sound/sound_decoder.h"
 #include "sound_test_support.h"
 
@@ -15,7 +16,7 @@ using namespace soundtest;
 namespace {
 
 const std::string kNotConverted =
-    "音声ファイルのＰＣＭへの変換に失敗しました右記の音声ファイルのロードに失敗しました_2：s.wav\r\n";
+    "音声ファイルのＰＣＭへの変換に失敗しました右記の音声ファイルのロードに失敗しました_2：s.wav\r\n"_sjis;
 
 // A PCM format body with the extra-size field, cut or padded to size bytes.
 Bytes Fmt(int channels, int rate, int blockAlign, int bits, size_t size) {

@@ -13,6 +13,7 @@
 #include "memory_graphics.h"
 #include "platform/services.h"
 #include "sdl/ft_glyphs.h"
+#include "sjis_literal.h"
 #include "text/font_record.h"
 #include "text/glyph_cache.h"
 
@@ -39,12 +40,12 @@ class HostGlyphs : public ::testing::Test {
 
 TEST_F(HostGlyphs, TheGamesFaceFindsAJapaneseGothicFont) {
   int index = 0;
-  const std::string file = platform::FindFontFile("ＭＳゴシック", 400, false, &index);
+  const std::string file = platform::FindFontFile("ＭＳゴシック"_sjis, 400, false, &index);
   ASSERT_FALSE(file.empty());
   const std::string real = std::filesystem::canonical(file).string();
   EXPECT_NE(real.find("ipag"), std::string::npos) << real;
   platform::FontRequest request;
-  request.face = "ＭＳゴシック";
+  request.face = "ＭＳゴシック"_sjis;
   request.height = 20;
   const platform::FontId id = glyphs.CreateFont(request);
   ASSERT_GE(id, 0);
@@ -84,7 +85,7 @@ std::string Shape(const platform::GlyphBitmap& g) {
 TEST_F(HostGlyphs, SmallSizesOfTheGamesFaceAreCrispBitmapsWithADistinctShapeEach) {
   for (int size : {8, 10}) {
     platform::FontRequest request;
-    request.face = "ＭＳゴシック";
+    request.face = "ＭＳゴシック"_sjis;
     request.height = size;
     const platform::FontId id = glyphs.CreateFont(request);
     ASSERT_GE(id, 0);
@@ -144,25 +145,25 @@ TEST_F(HostGlyphs, CodesConvertFromTheirCodePages) {
     EXPECT_EQ(platform::BitmapCodeOf(j.code, platform::kCharSetShiftJis, platform::BitmapCodes::Jis0201), j.jis0201)
         << std::hex << j.code;
   }
-  EXPECT_EQ(platform::ShiftJisToUtf8("ＭＳゴシック"), "\xef\xbc\xad\xef\xbc\xb3\xe3\x82\xb4\xe3\x82\xb7\xe3\x83\x83\xe3\x82\xaf");
+  EXPECT_EQ(platform::ShiftJisToUtf8("ＭＳゴシック"_sjis), "\xef\xbc\xad\xef\xbc\xb3\xe3\x82\xb4\xe3\x82\xb7\xe3\x83\x83\xe3\x82\xaf");
 }
 
 // Each of the game's strings drawn with the game's fonts shows exactly the
 // glyphs the service renders, each at its pen position.
 TEST_F(HostGlyphs, TheGamesStringsDrawTheServicesGlyphs) {
   struct Case {
-    const char* text;
+    std::string text;
     int size;
-  } cases[] = {{"START", 20}, {"ＲＥＡＤＹ", 40}, {"ああ　しんじゃった", 20}, {"1234 cp", 10}, {"RETRY", 8}};
+  } cases[] = {{"START", 20}, {"ＲＥＡＤＹ"_sjis, 40}, {"ああ　しんじゃった"_sjis, 20}, {"1234 cp", 10}, {"RETRY", 8}};
   for (const Case& c : cases) {
-    const int h = CreateFontToHandle("ＭＳゴシック", c.size, 0, 0, -1, -1, 0, -1, -1);
+    const int h = CreateFontToHandle("ＭＳゴシック"_sjis.c_str(), c.size, 0, 0, -1, -1, 0, -1, -1);
     ASSERT_GE(h, 0);
     FontRecord* f = FontFromHandle(h);
     gfx.Clear(0xFF000000);
-    ASSERT_EQ(DrawTextWithFont(4, 30, c.text, 0xFFFFFFFF, h, 0, 0), 0);
+    ASSERT_EQ(DrawTextWithFont(4, 30, c.text.c_str(), 0xFFFFFFFF, h, 0, 0), 0);
     std::vector<uint32_t> want(gfx.screen.pixels.size(), 0xFF000000);
     CharCell cells[64];
-    const int n = PrepareTextGlyphs(f, c.text, -1, cells);
+    const int n = PrepareTextGlyphs(f, c.text.c_str(), -1, cells);
     int pen = 0;
     for (int i = 0; i < n; ++i) {
       platform::GlyphBitmap g;
@@ -224,7 +225,7 @@ TEST_F(HostGlyphs, SmoothedGlyphsMixTheirPartlyCoveredPixels) {
     const uint32_t body = deep ? 0xFFE08020 : 0xE104, edge = deep ? 0xFF2040A0 : 0x2214;
     const std::string name = "type " + std::to_string(c.type) + " spacing " + std::to_string(c.spacing) + " " +
                              std::to_string(c.bits) + " bits" + (c.vertical ? " vertical" : "");
-    const int h = CreateFontToHandle("ＭＳゴシック", 20, 0, c.type, -1, c.edge, 0, -1, -1);
+    const int h = CreateFontToHandle("ＭＳゴシック"_sjis.c_str(), 20, 0, c.type, -1, c.edge, 0, -1, -1);
     ASSERT_GE(h, 0);
     FontRecord* f = FontFromHandle(h);
     f->spacing = c.spacing;

@@ -15,6 +15,7 @@
 #include "fake_platform.h"
 #include "gamelib/gamelib.h"
 #include "memory_graphics.h"
+#include "sjis_literal.h"
 #include "temp_dir.h"
 #include "text/font_record.h"
 #include "text/glyph_cache.h"
@@ -52,7 +53,7 @@ class TextTest : public ::testing::Test {
     return s.str();
   }
   int Font(int size = 20, int type = 0, int edge = -1) {
-    return CreateFontToHandle("ＭＳゴシック", size, 0, type, -1, edge, 0, -1, -1);
+    return CreateFontToHandle("ＭＳゴシック"_sjis.c_str(), size, 0, type, -1, edge, 0, -1, -1);
   }
   // Whether the fake glyph of code, drawn at (x, y) with font f, sets (px, py).
   bool Expected(FontRecord* f, unsigned code, int x, int y, int px, int py) {
@@ -78,7 +79,7 @@ TEST_F(TextTest, FortyFontsThenTheLimit) {
     EXPECT_EQ(HandleIndex(handles[i]), i);
   }
   EXPECT_EQ(Font(), -1);
-  EXPECT_NE(Log().find("作成できるフォントハンドル数 40 の限界を超えました"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("作成できるフォントハンドル数 40 の限界を超えました"_sjis), std::string::npos) << Log();
   EXPECT_EQ(DeleteFontHandle(handles[7]), 0);
   const int again = Font();
   EXPECT_EQ(HandleIndex(again), 7);
@@ -121,12 +122,12 @@ TEST_F(TextTest, NamedFaceTriesThreeCharacterSetsThenFails) {
   EXPECT_EQ(glyphs->requests[0].charSet, platform::kCharSetHangul);
   EXPECT_EQ(glyphs->requests[1].charSet, platform::kCharSetDefault);
   EXPECT_EQ(glyphs->requests[2].charSet, platform::kCharSetShiftJis);
-  EXPECT_NE(Log().find("指定のフォントの作成に失敗しました\r\n"), std::string::npos);
+  EXPECT_NE(Log().find("指定のフォントの作成に失敗しました\r\n"_sjis), std::string::npos);
   EXPECT_EQ(FontInSlot(0), nullptr);  // a failed creation leaves the slot free
   gfx->failFontScreen = true;
   glyphs->failAll = false;
   EXPECT_EQ(Font(), -1);
-  EXPECT_NE(Log().find("フォント用描画スクリーンの作成に失敗しました\r\n"), std::string::npos);
+  EXPECT_NE(Log().find("フォント用描画スクリーンの作成に失敗しました\r\n"_sjis), std::string::npos);
   EXPECT_EQ(FontInSlot(0), nullptr);
 }
 
@@ -135,7 +136,7 @@ TEST_F(TextTest, InvalidHandleIsRefusedWithItsLogLine) {
   for (int bad : {-1, h + 1, (h & ~0x78000000) | 0x08000000, h ^ (1 << 16)}) {
     EXPECT_EQ(DrawTextWithFont(0, 0, "A", kWhite, bad, 0, 0), -1) << std::hex << bad;
   }
-  EXPECT_NE(Log().find("フォントハンドル値が異常です\r\n"), std::string::npos);
+  EXPECT_NE(Log().find("フォントハンドル値が異常です\r\n"_sjis), std::string::npos);
   EXPECT_EQ(DrawTextWithFont(0, 0, "", kWhite, -1, 0, 0), 0);  // empty text: nothing to do
 }
 
@@ -363,7 +364,7 @@ TEST_F(TextTest, EdgesAboveFourFillTheWholeSquare) {
 // Sizes and edges no glyph cache can hold, or that make no cell at all, are
 // refused with the cache line; a negative edge is no edge.
 TEST_F(TextTest, UnusableSizesAndEdgesAreRefused) {
-  const std::string cacheLine = "フォントのキャッシュ用メモリの確保に失敗しました in CreateFontToHandle";
+  const std::string cacheLine = "フォントのキャッシュ用メモリの確保に失敗しました in CreateFontToHandle"_sjis;
   struct Case {
     int size, type, edge;
   } const refused[] = {{5000, 0, -1}, {INT_MAX, 2, -1}, {0, 0, -1}, {-40, 0, -1}, {20, 1, INT_MAX}, {20, 3, 600}};

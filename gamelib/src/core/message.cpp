@@ -8,6 +8,7 @@
 #include "core/runtime.h"
 #include "core/subsystems.h"
 #include "core/window_state.h"
+#include "core_text.h"
 #include "platform/services.h"
 #include "platform/system.h"
 #include "workers.h"
@@ -99,7 +100,7 @@ void StartMessageThread() {
     w.messageThread = std::thread(MessageThreadMain);
   } catch (...) {
     w.messageThreadEnded = 1;
-    LogText("ProcessMessage をひたすら呼びつづけるスレッドの立ち上げに失敗しました\n");
+    LogText(core_text::kMessageThreadFailed);
   }
 }
 

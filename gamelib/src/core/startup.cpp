@@ -6,6 +6,7 @@
 #include "core/subsystems.h"
 #include "core/system_info.h"
 #include "core/window_state.h"
+#include "core_text.h"
 #include "platform/services.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -24,21 +25,21 @@ bool RefusesTwentyFourBits() {
 // There is no COM on this host: the step keeps its log lines and succeeds.
 int InitCom() {
   if (Core().comInitialised) return -1;
-  LogText("ＣＯＭの初期化... ");
-  LogText("成功しました\n");
+  LogText(core_text::kComInit);
+  LogText(core_text::kSucceeded);
   Core().comInitialised = 1;
   return 0;
 }
 
 void TermCom() {
   if (!Core().comInitialised) return;
-  LogText("ＣＯＭを終了... 完了\n");
+  LogText(core_text::kComEnd);
   Core().comInitialised = 0;
 }
 
 void InitTextInputBuffer() {
-  LogText("文字コードバッファの初期化を行います... ");
-  LogText("完了しました\n");
+  LogText(core_text::kCharBufferInit);
+  LogText(core_text::kCompleted);
 }
 
 // Steps after the log is ready; a failure here takes down what came up.
@@ -70,7 +71,7 @@ int DoLibInit() {
   InstallFileAccessTable(ArchiveEnabled());
   PrepareLogFile(platform::Sys().CurrentDirectory());
   if (RefusesTwentyFourBits()) {
-    return LogFailure("ゲームライブラリは２４ビットカラーモードに対応していません\n");
+    return LogFailure(core_text::kNo24BitColor);
   }
   Window().counterFrequency = platform::Sys().CounterFrequency();
   LogSystemInformation();

@@ -1,6 +1,7 @@
 #include "core/system_info.h"
 
 #include "core/log.h"
+#include "core_text.h"
 #include "platform/services.h"
 #include "platform/system.h"
 
@@ -25,32 +26,32 @@ void LogProcessor() {
   if (cpu.hasCpuid && cpu.hasTsc && LogEnabled()) {
     const uint64_t count = MeasureCycles();
     const int mhz = static_cast<int>(count * 0.00001);
-    LogFormat("ＣＰＵ動作速度：大体%.2fGHz", mhz * 0.001);
+    LogFormat(core_text::kCpuSpeed, mhz * 0.001);
     Facts().cpuClockHz = count * 10;
   }
   if (!cpu.hasCpuid) {
-    LogText("ＣＰＵＩＤ命令は使えません\n");
+    LogText(core_text::kNoCpuid);
   } else if (!cpu.hasMmx) {
-    LogText("ＭＭＸは使えません\n");
+    LogText(core_text::kNoMmx);
   } else {
-    LogText("ＭＭＸ命令を使用します\n");
+    LogText(core_text::kUsingMmx);
     Facts().mmxUsable = 1;
   }
   if (!cpu.hasCpuid) return;
-  LogText("ＣＰＵベンダ：");
+  LogText(core_text::kCpuVendor);
   LogText(cpu.vendor.substr(0, 12).c_str());
   LogText("\n");
-  if (!cpu.brand.empty()) LogFormat("ＣＰＵ名：%s", cpu.brand.c_str());
+  if (!cpu.brand.empty()) LogFormat(core_text::kCpuName, cpu.brand.c_str());
 }
 
 }  // namespace
 
 void LogSystemInformation() {
-  LogText("システムの情報を出力します\n");
+  LogText(core_text::kSystemInfo);
   LogIndent();
-  LogFormat("ゲームライブラリ Ver%s", kLibraryVersion);
+  LogFormat(core_text::kLibraryVersion, kLibraryVersion);
   const platform::OsVersion os = platform::Sys().Version();
-  LogText("ＯＳ  ");
+  LogText(core_text::kOs);
   LogFormat("%s ( Build %d %s )", os.name.c_str(), os.build, os.servicePack.c_str());
   LogProcessor();
   LogUnindent();

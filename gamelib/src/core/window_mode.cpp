@@ -6,6 +6,7 @@
 #include "core/runtime.h"
 #include "core/subsystems.h"
 #include "core/window_state.h"
+#include "core_text.h"
 #include "platform/services.h"
 #include "platform/system.h"
 #include "workers.h"
@@ -93,13 +94,13 @@ void FitClientArea() {
 void ApplyWindowStyle() {
   if (!HaveWindow()) return;
   if (Runtime().windowMode) {
-    LogText("ウインドウスタイルをウインドウモード用に変更します... ");
+    LogText(core_text::kStyleToWindow);
     PlaceForWindowMode();
   } else {
-    LogText("ウインドウスタイルをフルスクリーンモード用に変更します... ");
+    LogText(core_text::kStyleToFullScreen);
     PlaceForFullScreen();
   }
-  LogText("完了\n");
+  LogText(core_text::kDone);
   platform::Win().BringToFront(false);
   PostSetCursor();
 }
@@ -130,12 +131,12 @@ void ApplyCursorVisibility() {
 }
 
 int DoChangeWindowMode(int windowed) {
-  LogText("ChangeWindowMode実行 \n");
+  LogText(core_text::kChangeWindowMode);
   windowed = windowed != 0;
   if (windowed == Runtime().windowMode) return 0;
   Window().shownBefore = 1;
   Runtime().windowMode = windowed;
-  LogText(windowed ? "ウインドウモードフラグが立てられました\n" : "ウインドウモードフラグが倒されました\n");
+  LogText(windowed ? core_text::kWindowFlagSet : core_text::kWindowFlagCleared);
   if (!Runtime().mainWindowExists) return 0;
   WindowState& w = Window();
   w.modeChanging = 1;

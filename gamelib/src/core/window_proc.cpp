@@ -3,6 +3,7 @@
 #include "core/runtime.h"
 #include "core/subsystems.h"
 #include "core/window_state.h"
+#include "core_text.h"
 #include "platform/services.h"
 
 namespace gamelib {
@@ -18,9 +19,9 @@ void PostCloseOnce() {
 }
 
 void OnDestroy() {
-  LogText("ウインドウが破棄されようとしています\n");
+  LogText(core_text::kWindowDestroying);
   Window().destroyed = 1;
-  LogText("ソフトを終了する準備が整いました\n");
+  LogText(core_text::kReadyToEnd);
   platform::Win().PostEvent({WindowEventKind::Quit});
   Runtime().endFlag = 1;
 }
@@ -79,8 +80,8 @@ void OnDisplayChange(const WindowEvent& e) {
     if (differs && followable) {
       FollowDesktopChange();
     } else if (differs) {
-      LogText("復元関数が登録されていないためか画面が２４ビットカラーに変更されたため終了します\n");
-      LogText("またはスクリーンが小さすぎるためか色ビット数の違いが大きいためか終了します\n");
+      LogText(core_text::kEndNoRestore);
+      LogText(core_text::kEndScreenUnfit);
       PostCloseOnce();
     }
   }
@@ -111,7 +112,7 @@ void WindowProcedure(const WindowEvent& e) {
       OnDestroy();
       break;
     case WindowEventKind::Close:
-      LogText("ウインドウを閉じようとしています\n");
+      LogText(core_text::kWindowClosing);
       DestroyMainWindow();
       break;
     case WindowEventKind::Activate:

@@ -5,6 +5,7 @@
 #include "core/runtime.h"
 #include "core/subsystems.h"
 #include "core/window_state.h"
+#include "core_text.h"
 #include "platform/services.h"
 #include "platform/system.h"
 #include "workers.h"
@@ -32,35 +33,35 @@ void ResetWindowState() {
 }
 
 int CheckSecondInstance() {
-  LogText("ソフトの二重起動検査... ");
+  LogText(core_text::kSecondCopyCheck);
   if (!platform::Sys().AcquireSingleInstance(kWindowClassName)) {
-    LogText("二重起動されています、ソフトを終了します\n");
+    LogText(core_text::kSecondCopyRunning);
     Runtime().endFlag = 1;
     return -1;
   }
-  LogText("二重起動はされていませんでした\n");
+  LogText(core_text::kNoSecondCopy);
   return 0;
 }
 
 void LogMemoryAndDesktop() {
   const platform::MemoryStatus m = platform::Sys().Memory();
-  LogFormat("メモリ総量:%.2fMB  空きメモリ領域:%.2fMB ", m.totalPhysical / 1048576.0, m.availablePhysical / 1048576.0);
+  LogFormat(core_text::kMemory, m.totalPhysical / 1048576.0, m.availablePhysical / 1048576.0);
   const platform::DesktopInfo d = platform::Win().Desktop();
   Runtime().desktopWidth = d.width;
   Runtime().desktopHeight = d.height;
   Runtime().desktopBits = d.bitsPerPixel;
-  LogText("ソフトの実行優先レベルを上げました\n");
+  LogText(core_text::kPriorityRaised);
 }
 
 int RegisterWindowClass() {
   Window().creating = 1;
-  LogText("ウインドウクラスを登録します... ");
+  LogText(core_text::kRegisterClass);
   if (!platform::Win().RegisterClass(Options().iconId)) {
     Runtime().endFlag = 1;
-    LogText("ウインドウクラスの登録に失敗しました\n");
+    LogText(core_text::kRegisterClassFailed);
     return -1;
   }
-  LogText("登録に成功しました\n");
+  LogText(core_text::kRegistered);
   if (Options().title.empty()) Options().title = kWindowClassName;
   return 0;
 }
@@ -78,17 +79,17 @@ platform::WindowRect CentredWindowRect() {
 int CreateMainWindow() {
   platform::WindowRect rect;
   if (Runtime().windowMode) {
-    LogText("ウインドウモード起動用のウインドウを作成します\n");
+    LogText(core_text::kCreateWindowed);
     rect = CentredWindowRect();
   } else {
-    LogText("フルスクリーンモード用のウインドウを作成します\n");
+    LogText(core_text::kCreateFullScreen);
     int width = 0, height = 0, bits = 0;
     GetRequestedScreenMode(&width, &height, &bits);
     rect = {0, 0, width, height};
   }
   if (!platform::Win().Create(Options().title, rect, CurrentStyle())) {
     Runtime().endFlag = 1;
-    LogText("ウインドウの作成に失敗しました\n");
+    LogText(core_text::kCreateWindowFailed);
     return -1;
   }
   Runtime().mainWindowExists = 1;
@@ -102,11 +103,11 @@ void PrepareWindowUse() {
   Window().destroyed = 0;
   Runtime().activeFlag = 1;
   if (!Runtime().windowMode) {
-    LogText("カーソルを不可視にしました\n");
+    LogText(core_text::kCursorHidden);
     win.ShowCursor(false);
     Window().cursorShown = 0;
   }
-  LogText("ＩＭＥを無効にしました\n");
+  LogText(core_text::kImeOff);
   win.EnableTextInput(false);
   win.InhibitScreenSaver(true);
   if (Runtime().windowMode) RecordClientRect();
@@ -127,7 +128,7 @@ void CheckTimerResolution() {
   w.counterUsed = w.counterFrequency != 0;
   w.timerPeriodMs = sys.TimerMinimumPeriodMs();
   if (!w.counterUsed || !LogEnabled()) return;
-  LogText("タイマーの精度を検査します\n");
+  LogText(core_text::kTimerCheck);
   int timerCount = 0, counterCount = 0;
   const uint32_t start = sys.Milliseconds();
   uint32_t lastMs = start;
@@ -142,12 +143,12 @@ void CheckTimerResolution() {
     lastCounter = counter;
     if (ms - start >= 1000) break;
   }
-  LogFormat("精度結果 更新回数 マルチメディアタイマー：%d  パフォーマンスカウンター：%d", timerCount, counterCount);
+  LogFormat(core_text::kTimerResult, timerCount, counterCount);
   if (counterCount < timerCount) {
-    LogFormat("マルチメディアタイマーを使用します タイマー分解能 : %d.00 ms ", static_cast<int>(w.timerPeriodMs));
+    LogFormat(core_text::kUsingMmTimer, static_cast<int>(w.timerPeriodMs));
     w.counterUsed = 0;
   } else {
-    LogFormat("パフォーマンスカウンターを使用します タイマー分解能 : %lf KHz ", w.counterFrequency * 0.001);
+    LogFormat(core_text::kUsingCounter, w.counterFrequency * 0.001);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "files/files_state.h"
 #include "files/host_path.h"
 #include "files/path_normalize.h"
+#include "files_text.h"
 
 namespace gamelib {
 namespace {
@@ -130,12 +131,12 @@ bool OpenMember(OpenFile* file, int index, const char* memberPath) {
 }
 
 FileHandle ArchiveOpen(const char* path, int, int) {
-  if (Files().fileCount >= kMaxOpenFiles) return LogFailure("同時に開けるファイルの数が限界を超えました\n"), 0;
+  if (Files().fileCount >= kMaxOpenFiles) return LogFailure(files_text::kTooManyOpenFiles), 0;
   if (path == nullptr) return 0;
   int slot = 0;
   while (OpenFiles()[slot]) slot++;
   auto* file = static_cast<OpenFile*>(GL_ALLOC(sizeof(OpenFile)));
-  if (file == nullptr) return LogFailure("ファイルの情報を格納するメモリの確保に失敗しました\n"), 0;
+  if (file == nullptr) return LogFailure(files_text::kNoFileRecord), 0;
   *file = OpenFile{};
   char cwd[4096] = "";
   GetHostCurrentDirectory(cwd, sizeof cwd);

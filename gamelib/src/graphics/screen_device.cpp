@@ -8,6 +8,7 @@
 #include "core/subsystems.h"
 #include "graphics/color.h"
 #include "graphics/display_link.h"
+#include "graphics_text.h"
 #include "platform/display.h"
 #include "platform/services.h"
 #include "platform/system.h"
@@ -25,30 +26,30 @@ int Or(int value, int fallback) { return value == 0 ? fallback : value; }
 // The display object: created, initialised and described in the log. Its
 // absence ends the program.
 void OpenDisplayObject() {
-  LogText("DirectDraw オブジェクトの取得を行います....  ");
+  LogText(graphics_text::kGetDirectDraw);
   if (!platform::Installed<platform::Display>() || !Dsp().Open()) {
-    LogText("オブジェクトの取得に失敗しました\n");
-    FatalExit("DirectDrawオブジェクトの作成に失敗しました");
+    LogText(graphics_text::kGetObjectFailed);
+    FatalExit(graphics_text::kDirectDrawFailed);
   }
-  LogText("成功\n");
-  LogText("引き続き初期化処理... ");
-  LogText("初期化に成功しました\n");
+  LogText(graphics_text::kSuccess);
+  LogText(graphics_text::kInitContinues);
+  LogText(graphics_text::kInitSucceeded);
   const platform::DisplayDriverInfo info = Dsp().DriverInfo();
-  LogText("ビデオカードの情報\n");
-  LogFormat("ビデオカードドライバ:%s バージョン:%u.%u.%u.%u ", info.driver.c_str(), info.version[0], info.version[1],
+  LogText(graphics_text::kVideoCard);
+  LogFormat(graphics_text::kVideoDriver, info.driver.c_str(), info.version[0], info.version[1],
             info.version[2], info.version[3]);
-  LogFormat("ドライバ記述:%s \n", info.description.c_str());
-  LogFormat("ビデオメモリ総量:%.2fMB ビデオメモリ空き容量:%.2fMB", static_cast<double>(info.totalMemory) / 1048576.0,
+  LogFormat(graphics_text::kDriverDescription, info.description.c_str());
+  LogFormat(graphics_text::kVideoMemory, static_cast<double>(info.totalMemory) / 1048576.0,
             static_cast<double>(info.freeMemory) / 1048576.0);
   Device().totalVideoMemory = info.totalMemory;
   Device().open = true;
 }
 
 void CloseDisplayObject() {
-  LogText("ＤｉｒｅｃｔＤｒａｗオブジェクトを解放します\n");
+  LogText(graphics_text::kReleaseDirectDraw);
   Dsp().Close();
   Device().open = false;
-  LogText("ＤｉｒｅｃｔＤｒａｗオブジェクトを解放しました\n");
+  LogText(graphics_text::kDirectDrawReleased);
 }
 
 bool FullScreen() { return Runtime().windowMode == 0; }
@@ -61,16 +62,16 @@ bool SetModeOrDefaultRate() {
 }
 
 int EnterScreenMode(int desktopWidth, int desktopHeight, int width, int height, int bits) {
-  LogFormat("画面モードの変更処理を開始します %u x %u  %u bit ", width, height, bits);
+  LogFormat(graphics_text::kModeChangeStart, width, height, bits);
   Mode().width = width;
   Mode().height = height;
   Mode().colorBits = bits;
   if (!FullScreen()) {
-    LogText("ウインドウモードにします\n");
+    LogText(graphics_text::kToWindow);
     if (desktopWidth < width || desktopHeight < height)
-      FatalExit("デスクトップ画面のサイズが足りません、ソフトを終了します");
+      FatalExit(graphics_text::kDesktopTooSmall);
     if (Device().displayModeChanged) {
-      LogText("フルスクリーンモードから抜けます\n");
+      LogText(graphics_text::kLeaveFullScreen);
       Dsp().RestoreMode();
       Device().displayModeChanged = false;
     }
@@ -79,15 +80,15 @@ int EnterScreenMode(int desktopWidth, int desktopHeight, int width, int height, 
     Mode().colorBits = depth;
   } else {
     if (bits == 24) return -1;
-    LogText("画面解像度を変更します... ");
+    LogText(graphics_text::kChangeResolution);
     if (!SetModeOrDefaultRate()) {
-      LogText("画面モードの変更に失敗しました\n");
+      LogText(graphics_text::kModeChangeFailed);
       return -1;
     }
     Device().displayModeChanged = true;
-    LogText("成功しました\n");
+    LogText(graphics_text::kSucceeded);
   }
-  LogText("画面モードの変更は正常に終了しました \n");
+  LogText(graphics_text::kModeChangeDone);
   return 0;
 }
 
@@ -104,7 +105,7 @@ int EnterFirstTime(const ScreenMode& old) {
   }
   Mode().refreshRate = 0;
   if (EnterScreenMode(desktop.width, desktop.height, 640, 480, 16) == 0) return -2;
-  FatalExit("予期せぬ画面モード変更不能現象が起きました\n");
+  FatalExit(graphics_text::kModeChangeImpossible);
 }
 
 // The rebuild path: a new display object, then the mode with its fallbacks.
@@ -118,18 +119,18 @@ int EnterAgain(const ScreenMode& old) {
     Mode().colorBits = Dsp().DesktopMode().bitsPerPixel;
     return 0;
   }
-  LogText("画面解像度を変更します... ");
+  LogText(graphics_text::kChangeResolution);
   int result = 0;
   if (!SetModeOrDefaultRate()) {
     Mode().width = old.width, Mode().height = old.height, Mode().colorBits = old.colorBits, Mode().refreshRate = 0;
     if (!Dsp().SetFullScreenMode(Or(old.width, 640), Or(old.height, 480), Or(old.colorBits, 16), 0)) {
       Mode().width = 640, Mode().height = 480, Mode().colorBits = 16, Mode().refreshRate = 0;
       result = -2;
-      if (!Dsp().SetFullScreenMode(640, 480, 16, 0)) FatalExit("予期せぬ画面モード変更不能現象が起きました2\n");
+      if (!Dsp().SetFullScreenMode(640, 480, 16, 0)) FatalExit(graphics_text::kModeChangeImpossible2);
     }
   }
   Device().displayModeChanged = true;
-  LogText("成功しました\n");
+  LogText(graphics_text::kSucceeded);
   return result;
 }
 
@@ -142,7 +143,7 @@ void DetectColorFormat() {
   p.Flags = m.bitsPerPixel == 8 ? 0x60 : 0x40;
   p.RGBBitCount = static_cast<uint32_t>(m.bitsPerPixel);
   p.RedMask = m.redMask, p.GreenMask = m.greenMask, p.BlueMask = m.blueMask, p.AlphaMask = m.alphaMask;
-  LogText("カラー情報\n");
+  LogText(graphics_text::kColorInfo);
   LogFormat("A:%08x  B:%08x  G:%08x  B:%08x", m.alphaMask, m.redMask, m.greenMask, m.blueMask);
   Mode().colorBits = m.bitsPerPixel;
   Device().formatKind = FormatKind(Device().format);
@@ -179,7 +180,7 @@ int ChangeScreenMode(int width, int height, int bits, int force, int refresh) {
   if (!force && width == Mode().width && height == Mode().height && bits == Mode().colorBits &&
       refresh == Mode().refreshRate)
     return 0;
-  LogText("画面モード変更処理を開始します\n");
+  LogText(graphics_text::kScreenModeStart);
   LogIndent();
   uint32_t transparent = 0;
   if (Device().initialised) transparent = TransparentColorValue();
@@ -205,11 +206,11 @@ int ChangeScreenMode(int width, int height, int bits, int force, int refresh) {
   Device().scanLines = Dsp().DesktopMode().height;
   Dsp().SetBlankRate(Mode().refreshRate);
   RestartBlankPacing();
-  LogFormat("スキャンラインの数:%d\n", Device().scanLines);
+  LogFormat(graphics_text::kScanLines, Device().scanLines);
   MeasureFramePeriod();
   Device().vsyncLeadMs = Device().frameTimeMs < 0 ? -1 : (2 * Device().frameTimeMs - 4) / 3;
   if (Device().initialised) SetTransparentColorValue(transparent);
-  LogText("画面モード変更処理は正常に終了しました\n");
+  LogText(graphics_text::kScreenModeDone);
   LogUnindent();
   // What the change itself caused (resizes, a close meanwhile) is handled now.
   DoProcessMessage();
@@ -219,7 +220,7 @@ int ChangeScreenMode(int width, int height, int bits, int force, int refresh) {
 
 int InitScreenDevice() {
   if (Device().open) return -1;
-  LogText("DirectDraw 関連の初期化を行います\n");
+  LogText(graphics_text::kDirectDrawInit);
   LogIndent();
   OpenDisplayObject();
   Mode().width = Or(Mode().width, 640);
@@ -231,16 +232,16 @@ int InitScreenDevice() {
     MemImgClear(&Device().back, nullptr, 0);
     ShowBuffer(Device().back, false);
   }
-  LogText("オーバーレイサーフェスは使用しません\n");
+  LogText(graphics_text::kNoOverlay);
   Device().initialised = true;
-  LogText("DirectDraw 関連の初期化は正常に終了しました\n");
+  LogText(graphics_text::kDirectDrawInitDone);
   LogUnindent();
   return 0;
 }
 
 void TermScreenDevice() {
   if (!Device().open) return;
-  LogText("DirectDraw 関連の終了処理をおこないます\n");
+  LogText(graphics_text::kDirectDrawEnd);
   LogIndent();
   TermGraphManager();
   DeleteAll2DImages();
@@ -249,8 +250,8 @@ void TermScreenDevice() {
   CloseDisplayObject();
   if (exclusive) Dsp().RestoreMode();
   Device().displayModeChanged = false;
-  LogText("画面モードを元に戻す処理は正常に終了しました\n");
-  LogText("DirectDraw 関連の終了処理は正常に終了しました\n");
+  LogText(graphics_text::kModeRestored);
+  LogText(graphics_text::kDirectDrawEndDone);
   LogUnindent();
   Device().initialised = false;
 }
@@ -307,7 +308,7 @@ int RebuildScreenDeviceNow() {
   if (EnterScreenMode(desktop.width, desktop.height, Or(Mode().width, 640), Or(Mode().height, 480),
                       Or(Mode().colorBits, 16)) != 0 &&
       wasFullScreen)
-    FatalExit("予期せぬ画面モード変更不能現象が起きました\n");
+    FatalExit(graphics_text::kModeChangeImpossible);
   DetectColorFormat();
   Dsp().SetBlankRate(Mode().refreshRate);
   RestartBlankPacing();

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/runtime.h"
 #include "graphics/screen_device.h"
+#include "graphics_text.h"
 #include "platform/display.h"
 #include "platform/services.h"
 #include "platform/system.h"
@@ -28,7 +29,7 @@ int CreateMainSurfaces() {
   ScreenDevice& d = Device();
   ScreenMode& m = CurrentScreenMode();
   if (!d.open || d.surfacesMade) return -1;
-  LogText("出力画面用の DirectDrawSurface を作成します\n");
+  LogText(graphics_text::kCreateScreen);
   LogIndent();
   const int w = m.width > 0 ? m.width : 640, h = m.height > 0 ? m.height : 480;
   const int kind = ScreenKind(d);
@@ -36,21 +37,21 @@ int CreateMainSurfaces() {
     const int requested = m.requestedBits == 0 ? 16 : m.requestedBits;
     const int memKind = requested == 32 ? MEMIMG_32BIT : MEMIMG_16BIT;
     if (MemImgCreateScreen(&d.primary, w, h, memKind == MEMIMG_32BIT) != 0)
-      FatalExit("プライマリサーフェス用の MEMIMG の作成に失敗しました\n");
+      FatalExit(graphics_text::kPrimaryMemImgFailed);
     if (MemImgCreateScreen(&d.back, w, h, memKind == MEMIMG_32BIT) != 0)
-      FatalExit("バックサーフェス用の MEMIMG の作成に失敗しました\n");
-    if (MemImgCreateDepth(&d.depth, w, h) != 0) FatalExit("Ｚバッファサーフェス用の MEMIMG の作成に失敗しました\n");
+      FatalExit(graphics_text::kBackMemImgFailed);
+    if (MemImgCreateDepth(&d.depth, w, h) != 0) FatalExit(graphics_text::kDepthMemImgFailed);
   } else {
-    MustCreate(MemImgCreate(&d.primary, w, h, kind, 0, 0, 0, 0), "プライマリサーフェスの作成に失敗しました");
-    MustCreate(MemImgCreate(&d.back, w, h, kind, 0, 0, 0, 0), "バックサーフェスの作成に失敗しました");
-    MustCreate(MemImgCreate(&d.work1, w, h, kind, 0, 0, 0, 0), "作業用サーフェスの作成に失敗しました");
-    MustCreate(MemImgCreate(&d.work2, w, h, kind, 0, 0, 0, 0), "作業用サーフェス２の作成に失敗しました");
-    MustCreate(MemImgCreateDepth(&d.depth, w, h), "Ｚバッファの作成に失敗しました");
+    MustCreate(MemImgCreate(&d.primary, w, h, kind, 0, 0, 0, 0), graphics_text::kPrimaryFailed);
+    MustCreate(MemImgCreate(&d.back, w, h, kind, 0, 0, 0, 0), graphics_text::kBackFailed);
+    MustCreate(MemImgCreate(&d.work1, w, h, kind, 0, 0, 0, 0), graphics_text::kWorkFailed);
+    MustCreate(MemImgCreate(&d.work2, w, h, kind, 0, 0, 0, 0), graphics_text::kWork2Failed);
+    MustCreate(MemImgCreateDepth(&d.depth, w, h), graphics_text::kDepthFailed);
     m.requestedBits = m.colorBits;
   }
   d.depthFilled = false;
   d.surfacesMade = true;
-  LogText("各スクリーンメモリの配置位置\n");
+  LogText(graphics_text::kScreenAddresses);
   if (d.softwareScreen) {
     LogText("PrimaryBuffer : SYSTEMMEMORY( MEMIMG ) ");
     LogText("BaskBuffer : SYSTEMMEMORY( MEMIMG ) \n");
@@ -59,7 +60,7 @@ int CreateMainSurfaces() {
     LogFormat("BaskBuffer : %s  ", "SYSTEMMEMORY");
   }
   LogUnindent();
-  LogText("出力画面用の DirectDrawSurface の作成は正常に終了しました\n");
+  LogText(graphics_text::kCreateScreenDone);
   return 0;
 }
 
@@ -73,11 +74,11 @@ void ClearDepthStore() {
 void ReleaseMainSurfaces() {
   ScreenDevice& d = Device();
   if (!d.surfacesMade) return;
-  LogText("メインサーフェスを破棄をします... ");
+  LogText(graphics_text::kReleaseMain);
   MemImgFree(&d.depth);
   MemImgFree(&d.back);
   MemImgFree(&d.primary);
-  LogText("完了しました\n");
+  LogText(graphics_text::kCompleted);
   MemImgFree(&d.work1);
   MemImgFree(&d.work2);
   d.surfacesMade = false;
@@ -101,7 +102,7 @@ void ShowBuffer(const MEMIMG& image, bool wait) {
       MemImgFree(&d.work1);
       if (MemImgCreate(&d.work1, image.width, image.height, f.ColorBitDepth == 32 ? MEMIMG_32BIT : MEMIMG_16BIT, 0,
                        0, 0, 0) != 0)
-        FatalExit("バックサーフェスのロックに失敗しました");
+        FatalExit(graphics_text::kBackLockFailed);
     }
     MemImgConvert(&image, d.work1.pixels, d.work1.pitch, f, LibRect{0, 0, image.width, image.height});
     shown = &d.work1;

@@ -7,6 +7,7 @@
 #include "core/subsystems.h"
 #include "graphics/display_link.h"
 #include "graphics/screen_device.h"
+#include "graphics_text.h"
 #include "platform/display.h"
 #include "platform/services.h"
 #include "platform/system.h"
@@ -72,8 +73,8 @@ void MeasureFramePeriod() {
           break;
         }
   }
-  if (d.frameTimeMs < 0) LogText("１フレームの時間を正常に取得できませんでした\n");
-  else LogFormat("１フレーム当たりの時間は %d msecです", d.frameTimeMs);
+  if (d.frameTimeMs < 0) LogText(graphics_text::kNoFrameTime);
+  else LogFormat(graphics_text::kFrameTime, d.frameTimeMs);
   for (int i = 0; i < 4; ++i) LogFormat("\tTri%02d:%d msec", i, samples[i]);
 }
 
@@ -94,8 +95,8 @@ void ChoosePresentMethod() {
   for (int n = 0; n < 8; ++n) MemImgDraw(&d.work1, &d.back, 0, 0, 0, st);
   const double generalUs = static_cast<double>(sys.Counter() - t0) / perUs;
   d.presentMethod = generalUs <= fastUs ? 1 : 0;
-  LogFormat("サーフェス間転送には %s を使用します", d.presentMethod ? "BitBlt" : "BltFast");
-  LogFormat("BitBlt:%.0lfμs   BltFast:%.0lfμs", generalUs, fastUs);
+  LogFormat(graphics_text::kPresentMethod, d.presentMethod ? "BitBlt" : "BltFast");
+  LogFormat(graphics_text::kPresentTimes, generalUs, fastUs);
 }
 
 namespace {

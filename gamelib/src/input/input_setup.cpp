@@ -4,6 +4,7 @@
 #include "core/subsystems.h"
 #include "gamelib/gamelib.h"
 #include "input/input_state.h"
+#include "input_text.h"
 #include "platform/services.h"
 #include "platform/system.h"
 #include "workers.h"
@@ -26,22 +27,22 @@ platform::Input& InputService() { return platform::Service<platform::Input>(); }
 namespace {
 
 bool CreateInputObject(platform::Input& service) {
-  LogText("DirectInput関係初期化処理\n");
+  LogText(input_text::kInit);
   LogIndent();
-  LogText("DirectInputオブジェクトの取得中... ");
+  LogText(input_text::kGetObject);
   if (!service.Setup(Device::System, DeviceStep::CreateObject, 0)) {
-    LogText("取得に失敗\n");
+    LogText(input_text::kGetFailed);
     return false;
   }
-  LogText("成功\n");
+  LogText(input_text::kSucceeded);
   LogIndent();
-  LogText("引き続き初期化処理... ");
+  LogText(input_text::kInitContinues);
   if (!service.Setup(Device::System, DeviceStep::InitObject, 0)) {
-    LogText("初期化に失敗\n");
+    LogText(input_text::kInitFailed);
     service.Release(Device::System, 0);
     return false;
   }
-  LogText("初期化成功\n");
+  LogText(input_text::kInitSucceeded);
   LogUnindent();
   return true;
 }
@@ -53,14 +54,14 @@ bool ConfigurePad(platform::Input& service, int pad) {
     const char* failure;  // null: a failure is ignored
   };
   static const Step kSteps[] = {
-      {DeviceStep::DataFormat, "ジョイパッドデバイスではありませんでした、又は設定に失敗しました\n"},
-      {DeviceStep::CooperativeLevel, "ジョイパッドデバイスの協調レベルの設定に失敗しました\n"},
-      {DeviceStep::RangeX, "ジョイパッドデバイスのＸ軸関係の設定に失敗しました\n"},
-      {DeviceStep::RangeY, "ジョイパッドデバイスのＹ軸関係の設定に失敗しました\n"},
+      {DeviceStep::DataFormat, input_text::kPadDataFormatFailed},
+      {DeviceStep::CooperativeLevel, input_text::kPadCooperativeLevelFailed},
+      {DeviceStep::RangeX, input_text::kPadRangeXFailed},
+      {DeviceStep::RangeY, input_text::kPadRangeYFailed},
       {DeviceStep::RangeZ, nullptr},
       {DeviceStep::RangeRz, nullptr},
-      {DeviceStep::DeadZoneX, "ジョイパッドデバイスのＸ軸の無効ゾーンの設定に失敗しました\n"},
-      {DeviceStep::DeadZoneY, "ジョイパッドデバイスのＹ軸の無効ゾーンの設定に失敗しました\n"},
+      {DeviceStep::DeadZoneX, input_text::kPadDeadZoneXFailed},
+      {DeviceStep::DeadZoneY, input_text::kPadDeadZoneYFailed},
       {DeviceStep::DeadZoneZ, nullptr},
       {DeviceStep::DeadZoneRz, nullptr},
   };
@@ -86,22 +87,22 @@ int FreeRecord() {
 // One enumerated device; returns false when enumeration should stop.
 bool AddPad(platform::Input& service, int device) {
   InputState& in = Input();
-  LogText("入力装置を見つけました\n");
+  LogText(input_text::kDeviceFound);
   if (!service.Setup(Device::Pad, DeviceStep::Create, device)) {
-    LogText("入力装置の取得に失敗しました\n");
+    LogText(input_text::kDeviceFailed);
     return true;
   }
   const platform::PadInfo info = service.PadDescription(device);
   LogIndent();
-  LogFormat("デバイスの登録名:%s", info.instanceName.c_str());
-  LogFormat("デバイスの製品登録名:%s", info.productName.c_str());
+  LogFormat(input_text::kDeviceName, info.instanceName.c_str());
+  LogFormat(input_text::kProductName, info.productName.c_str());
   LogUnindent();
   if (!ConfigurePad(service, device)) return true;
   // Pads without force feedback simply have no effects.
   service.Setup(Device::Pad, DeviceStep::Effects, device);
   if (!service.Setup(Device::Pad, DeviceStep::Notification, device)) {
     service.Release(Device::Pad, device);
-    LogText("ジョイパッドイベントのセットアップが失敗しました\n");
+    LogText(input_text::kPadEventFailed);
     return true;
   }
   service.Acquire(Device::Pad, device);
@@ -109,7 +110,7 @@ bool AddPad(platform::Input& service, int device) {
   in.pads[record] = PadRecord{};
   in.padDevice[record] = device;
   if (record == in.padCount) in.padCount++;
-  LogText("ジョイパッドの追加は正常に終了しました\n");
+  LogText(input_text::kPadAdded);
   return FreeRecord() < 8;
 }
 
@@ -129,53 +130,53 @@ bool HasRecord(int device) {
 }
 
 void SetUpPads(platform::Input& service) {
-  LogText("ジョイパッドの初期化... \n");
+  LogText(input_text::kPadInit);
   Input().padCount = 0;
   const int found = service.EnumeratePads();
   for (int device = 0; device < found; ++device) {
     if (!AddPad(service, device)) break;
   }
-  LogText("ジョイパッドの初期化は正常に終了しました\n");
+  LogText(input_text::kPadInitDone);
 }
 
 void SetUpMouse(platform::Input& service) {
-  LogText("マウスデバイスの初期化... ");
-  if (!service.Setup(Device::Mouse, DeviceStep::Create, 0)) FatalExit("マウスデバイスの取得に失敗しました");
+  LogText(input_text::kMouseInit);
+  if (!service.Setup(Device::Mouse, DeviceStep::Create, 0)) FatalExit(input_text::kMouseFailed);
   if (!service.Setup(Device::Mouse, DeviceStep::DataFormat, 0)) {
     service.Release(Device::Mouse, 0);
-    FatalExit("マウスデバイスのデータ形式の設定に失敗しました");
+    FatalExit(input_text::kMouseDataFormatFailed);
   }
   if (!service.Setup(Device::Mouse, DeviceStep::CooperativeLevel, 0)) {
     service.Release(Device::Mouse, 0);
-    FatalExit("マウスデバイスの協調レベルの設定に失敗しました");
+    FatalExit(input_text::kMouseCooperativeLevelFailed);
   }
   Input().mouseExists = true;
-  LogText("初期化成功\n");
+  LogText(input_text::kInitSucceeded);
 }
 
 // Returns 1 when the keyboard's event notice could not be set up, else 0.
 int SetUpKeyboard(platform::Input& service) {
   InputState& in = Input();
-  LogText("キーボードデバイスの初期化... ");
-  if (!service.Setup(Device::Keyboard, DeviceStep::Create, 0)) FatalExit("キーボードデバイスの取得に失敗しました");
+  LogText(input_text::kKeyboardInit);
+  if (!service.Setup(Device::Keyboard, DeviceStep::Create, 0)) FatalExit(input_text::kKeyboardFailed);
   in.keyboardExists = true;
   if (!service.Setup(Device::Keyboard, DeviceStep::DataFormat, 0)) {
-    FatalExit("キーボードデバイスのデータ形式の設定に失敗しました");
+    FatalExit(input_text::kKeyboardDataFormatFailed);
   }
   if (!service.Setup(Device::Keyboard, DeviceStep::CooperativeLevel, 0)) {
-    FatalExit("キーボードデバイスの協調レベルの設定に失敗しました");
+    FatalExit(input_text::kKeyboardCooperativeLevelFailed);
   }
   if (!service.Setup(Device::Keyboard, DeviceStep::BufferSize, 0)) {
-    LogText("キーボードのプロパティ設定に失敗しました\n");
+    LogText(input_text::kKeyboardPropertyFailed);
   }
   if (!service.Setup(Device::Keyboard, DeviceStep::Notification, 0)) {
-    LogText("キーボードイベントのセットアップが失敗しました\n");
+    LogText(input_text::kKeyboardEventFailed);
     return 1;
   }
   if (!service.Acquire(Device::Keyboard, 0) && !service.Acquire(Device::Keyboard, 0)) {
-    FatalExit("キーボードデバイスの取得に失敗しました");
+    FatalExit(input_text::kKeyboardFailed);
   }
-  LogText("初期化成功\n");
+  LogText(input_text::kInitSucceeded);
   in.keyRefreshTime = platform::Sys().Milliseconds();
   in.keyRefreshedOnce = true;
   return 0;
@@ -195,7 +196,7 @@ int InitInput() {
   SetUpMouse(service);
   if (SetUpKeyboard(service) == 1) return 1;
   LogUnindent();
-  LogText("DirectInput 関連の初期化は正常に終了しました\n");
+  LogText(input_text::kInitDone);
   return 0;
 }
 
@@ -203,7 +204,7 @@ void TermInput() {
   InputState& in = Input();
   if (!in.objectExists) return;
   platform::Input& service = InputService();
-  LogText("DirectInput 関連の終了処理... 完了\n");
+  LogText(input_text::kEndDone);
   for (int i = 0; i < in.padCount; ++i) {
     if (in.padDevice[i] >= 0) ReleasePad(service, in.padDevice[i]);
   }

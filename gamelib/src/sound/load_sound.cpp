@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "files/file_access.h"
 #include "sound/sound_decoder.h"
+#include "sound_text.h"
 #include "workers.h"
 
 namespace gamelib {
@@ -13,9 +14,9 @@ uint8_t* ReadFileImage(const char* path, size_t* size) {
   bool opened = false;
   uint8_t* image = ReadWholeFile(path, size, &opened);
   if (!opened) {
-    LogFormat("右記のファイルのオープンに失敗しました：%s", path);
+    LogFormat(sound_text::kOpenFailed, path);
   } else if (!image) {
-    LogFormat("右記のファイルのロードに必要なメモリの確保に失敗しました：%s", path);
+    LogFormat(sound_text::kNoFileMemory, path);
   }
   return image;
 }
@@ -32,8 +33,8 @@ int DecodeInto(SoundHandle handle, const uint8_t* image, size_t size, int buffer
   if (decoder.open) CloseSoundDecoder(&decoder);
   if (!decoded) {
     if (pcm) GL_FREE(pcm);
-    return LogFailure(opened ? "音声ファイルを格納するメモリ領域の確保に失敗しました"
-                             : "音声ファイルのＰＣＭへの変換に失敗しました");
+    return LogFailure(opened ? sound_text::kNoPcmMemory
+                             : sound_text::kPcmFailed);
   }
   if (CreateSoundBuffers(format, length, bufferCount, handle) != 0) {
     GL_FREE(pcm);
@@ -61,11 +62,11 @@ SoundHandle DoLoadSound(const char* path, int bufferCount) {
   size_t size = 0;
   uint8_t* image = ReadFileImage(path, &size);
   if (!image) {
-    LogFormat("右記の音声ファイルのロードに失敗しました_1：%s", path);
+    LogFormat(sound_text::kLoadFailed1, path);
     return -1;
   }
   const SoundHandle handle = LoadSoundFromImage(image, size, bufferCount);
-  if (handle == -1) LogFormat("右記の音声ファイルのロードに失敗しました_2：%s", path);
+  if (handle == -1) LogFormat(sound_text::kLoadFailed2, path);
   GL_FREE(image);
   return handle;
 }

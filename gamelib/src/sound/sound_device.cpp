@@ -5,6 +5,7 @@
 
 #include "core/log.h"
 #include "platform/services.h"
+#include "sound_text.h"
 
 namespace gamelib {
 namespace {
@@ -37,13 +38,13 @@ void StartSilentBuffer() {
   d.silentBuffer = audio.CreateBuffer(kSilentFormat, kSilentBytes,
                                       platform::kBufferGlobalFocus | platform::kBufferStatic);
   if (d.silentBuffer < 0) {
-    LogText("無音バッファの作成に失敗しました");
+    LogText(sound_text::kSilenceFailed);
     return;
   }
   void *part1 = nullptr, *part2 = nullptr;
   uint32_t bytes1 = 0, bytes2 = 0;
   if (!audio.Lock(d.silentBuffer, 0, kSilentBytes, &part1, &bytes1, &part2, &bytes2)) {
-    LogText("無音バッファのロックに失敗しました");
+    LogText(sound_text::kSilenceLockFailed);
     audio.Release(d.silentBuffer);
     d.silentBuffer = -1;
     return;
@@ -61,32 +62,32 @@ void LogCapabilities() {
   platform::AudioCaps caps;
   audio.Caps(&caps);
   LogIndent();
-  LogText("DirectSound デバイスを列挙します\n");
+  LogText(sound_text::kListDevices);
   LogIndent();
   std::vector<platform::AudioDeviceName> names;
   if (!audio.EnumerateDevices(&names)) {
-    LogText("DirectSound デバイスの列挙用関数のポインタ取得に失敗しました\n");
+    LogText(sound_text::kNoListFunction);
     LogUnindent();
     LogUnindent();
     return;
   }
   for (const platform::AudioDeviceName& name : names) {
-    LogFormat("モジュール名:%15s  ドライバ記述:%s ", name.module.c_str(), name.description.c_str());
+    LogFormat(sound_text::kDevice, name.module.c_str(), name.description.c_str());
   }
   LogUnindent();
-  LogFormat("最大サンプリングレート:%.2fKHz 最小サンプリングレート:%.2fKHz ", caps.maxSecondaryRate / 1000.0,
+  LogFormat(sound_text::kRates, caps.maxSecondaryRate / 1000.0,
             caps.minSecondaryRate / 1000.0);
-  LogFormat("総サウンドメモリ領域:%.2fKB 空きサウンドメモリ領域:%.2fKB \n", caps.totalHardwareBytes / 1024.0,
+  LogFormat(sound_text::kSoundMemory, caps.totalHardwareBytes / 1024.0,
             caps.freeHardwareBytes / 1024.0);
-  LogText("利用可能サンプリング精度\n");
-  LogFormat(" プライマリ １６bit = %s  ８bit = %s ", Ok(caps.flags, platform::kCapPrimary16Bit),
+  LogText(sound_text::kSampleSizes);
+  LogFormat(sound_text::kPrimarySizes, Ok(caps.flags, platform::kCapPrimary16Bit),
             Ok(caps.flags, platform::kCapPrimary8Bit));
-  LogFormat(" セカンダリ １６bit = %s  ８bit = %s \n", Ok(caps.flags, platform::kCapSecondary16Bit),
+  LogFormat(sound_text::kSecondarySizes, Ok(caps.flags, platform::kCapSecondary16Bit),
             Ok(caps.flags, platform::kCapSecondary8Bit));
-  LogText("利用可能チャンネル\n");
-  LogFormat(" プライマリ MONO = %s  STEREO = %s ", Ok(caps.flags, platform::kCapPrimaryMono),
+  LogText(sound_text::kChannels);
+  LogFormat(sound_text::kPrimaryChannels, Ok(caps.flags, platform::kCapPrimaryMono),
             Ok(caps.flags, platform::kCapPrimaryStereo));
-  LogFormat(" セカンダリ MONO = %s  STEREO = %s \n", Ok(caps.flags, platform::kCapSecondaryMono),
+  LogFormat(sound_text::kSecondaryChannels, Ok(caps.flags, platform::kCapSecondaryMono),
             Ok(caps.flags, platform::kCapSecondaryStereo));
   LogUnindent();
 }
@@ -100,27 +101,27 @@ platform::Audio& AudioDevice() { return platform::Service<platform::Audio>(); }
 int InitSoundDevice() {
   SoundDevice& d = Sound();
   if (d.open) return -1;
-  LogText("DirectSound の初期化を行います\n");
-  LogText("DirectSound インターフェースの取得を行います....  ");
+  LogText(sound_text::kInit);
+  LogText(sound_text::kGetInterface);
   if (!platform::Installed<platform::Audio>() || !AudioDevice().Open()) {
-    return LogFailure("DirectSoundインターフェースの作成に失敗しました\n");
+    return LogFailure(sound_text::kInterfaceFailed);
   }
   d.open = true;
-  LogText("成功\n");
-  LogText("引き続きインターフェースの初期化処理...  ");
+  LogText(sound_text::kSucceeded);
+  LogText(sound_text::kInitInterface);
   if (!AudioDevice().InitializeDefaultDevice()) {
-    LogText("初期化に失敗しました\n");
+    LogText(sound_text::kInitFailed);
     ReleaseDevice();
     return -1;
   }
-  LogText("成功\n");
+  LogText(sound_text::kSucceeded);
   if (!AudioDevice().SetPriorityLevel()) {
-    LogText("DirectSoundの協調レベルの設定に失敗しました\n");
+    LogText(sound_text::kCooperativeLevelFailed);
     ReleaseDevice();
     return -1;
   }
   if (!AudioDevice().CreatePrimary()) {
-    LogText("DirectSoundのプライマリサウンドバッファの作成に失敗しました\n");
+    LogText(sound_text::kPrimaryFailed);
     ReleaseDevice();
     return -1;
   }
@@ -128,12 +129,12 @@ int InitSoundDevice() {
   platform::AudioCaps caps;
   AudioDevice().Caps(&caps);
   if (!AudioDevice().SetPrimaryFormat(PrimaryFormatFor(caps))) {
-    LogText("DirectSoundのプライマリサウンドバッファのフォーマット設定に失敗しました\n");
+    LogText(sound_text::kPrimaryFormatFailed);
   }
   StartSilentBuffer();
   d.oggSampleBytes = 2;
   LogCapabilities();
-  LogText("DirectSound の初期化は正常に終了しました\n");
+  LogText(sound_text::kInitDone);
   DeleteAllSoundHandles();
   return 0;
 }
@@ -149,7 +150,7 @@ int TermSoundDevice() {
   }
   d.silentBuffer = -1;
   ReleaseDevice();
-  LogText("DirectSound の終了処理は正常に終了しました\n");
+  LogText(sound_text::kEndDone);
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "core/handles.h"
 #include "core/log.h"
 #include "sound/sound_device.h"
+#include "sound_text.h"
 #include "workers.h"
 
 namespace gamelib {
@@ -25,9 +26,9 @@ SoundRecord* FindSound(SoundHandle handle) {
 
 SoundHandle AddSoundData() {
   SoundDevice& d = Sound();
-  if (d.table.Full()) return LogFailure("サウンドの数が許容量を越えました\n");
+  if (d.table.Full()) return LogFailure(sound_text::kTooManySounds);
   auto* record = static_cast<SoundRecord*>(GL_ALLOC_ZEROED(sizeof(SoundRecord)));
-  if (!record) return LogFailure("メモリ領域の確保に失敗しました in AddSoundData");
+  if (!record) return LogFailure(sound_text::kNoSoundRecord);
   return d.table.Add(record);
 }
 
@@ -40,7 +41,7 @@ int CreateSoundBuffers(const WaveFormatEx& format, int pcmLength, int bufferCoun
   const uint32_t bytes = pcmLength > 0 ? static_cast<uint32_t>(pcmLength) : 0;
   platform::AudioBufferId first = audio.CreateBuffer(pcm, bytes, kFullBufferFlags);
   if (first < 0) first = audio.CreateBuffer(pcm, bytes, kPlainBufferFlags);
-  if (first < 0) return LogFailure("DirectSoundBuffer の作成に失敗しました");
+  if (first < 0) return LogFailure(sound_text::kBufferFailed);
   record->buffers[0] = first;
   int count = 1;
   for (; count < bufferCount && count < kMaxSoundBuffers; ++count) {
@@ -66,12 +67,12 @@ int FillSoundBuffers(SoundHandle handle, const WaveFormatEx& format, uint8_t* pc
     void *part1 = nullptr, *part2 = nullptr;
     uint32_t bytes1 = 0, bytes2 = 0;
     if (!audio.Lock(record->buffers[i], 0, static_cast<uint32_t>(pcmLength), &part1, &bytes1, &part2, &bytes2)) {
-      return LogFailure("サウンドデータの転送に失敗しました_1");
+      return LogFailure(sound_text::kTransferFailed1);
     }
     std::memcpy(part1, pcm, bytes1);
     if (part2) std::memcpy(part2, pcm + bytes1, bytes2);
     if (!audio.Unlock(record->buffers[i], part1, bytes1, part2, bytes2)) {
-      return LogFailure("サウンドデータの転送に失敗しました_2");
+      return LogFailure(sound_text::kTransferFailed2);
     }
   }
   return 0;

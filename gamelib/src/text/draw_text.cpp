@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/log.h"
+#include "font_text.h"
 #include "text/font_record.h"
 #include "text/text_layout.h"
 #include "workers.h"
@@ -99,7 +100,7 @@ int DoDrawTextWithFont(int x, int y, const char* text, unsigned int color, FontH
   TextGraphics& gfx = TextGfx();
   if (!text || !text[0] || !gfx.Running()) return 0;
   FontRecord* f = FontFromHandle(font);
-  if (!f) return LogFailure("フォントハンドル値が異常です\n");
+  if (!f) return LogFailure(font_text::kBadFontHandle);
   const TextDrawState state = gfx.DrawState();
   const ColorFormat format = gfx.ScreenFormat();
   TextLayoutRequest r;

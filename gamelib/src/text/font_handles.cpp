@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "text/font_record.h"
 #include "core/subsystems.h"
+#include "font_text.h"
 #include "text/text_graphics.h"
 #include "workers.h"
 
@@ -45,7 +46,7 @@ platform::FontId MakeGlyphFont(const FontSettings& s) {
       const platform::FontId id = GlyphService().CreateFont(request);
       if (id >= 0) return id;
     }
-    LogText("指定のフォントの作成に失敗しました\n");
+    LogText(font_text::kNamedFontFailed);
     return -1;
   }
   request.charSet = GdiCharSet(s.charSet);
@@ -54,7 +55,7 @@ platform::FontId MakeGlyphFont(const FontSettings& s) {
   request.charSet = platform::kCharSetDefault;
   request.italic = false;
   id = GlyphService().CreateFont(request);
-  if (id < 0) LogText("フォントの作成に失敗しました\n");
+  if (id < 0) LogText(font_text::kFontFailed);
   return id;
 }
 
@@ -114,7 +115,7 @@ bool BuildFont(FontRecord* f, const FontSettings& s) {
   if (f->glyphFont < 0) return false;
   DeriveCellSize(f, GlyphService().Metrics(f->glyphFont));
   if (!MakeCache(f)) {
-    LogText("フォントのキャッシュ用メモリの確保に失敗しました in CreateFontToHandle");
+    LogText(font_text::kNoCacheMemory);
     return false;
   }
   int width = 640, height = 480;
@@ -122,7 +123,7 @@ bool BuildFont(FontRecord* f, const FontSettings& s) {
   const int bits = TextGfx().ScreenBits() == 0 ? 16 : TextGfx().ScreenBits();
   f->fontScreen = TextGfx().CreateFontScreen(width, height, bits, (f->fontType & kFontTypeSmooth) != 0);
   if (f->fontScreen == -1) {
-    LogText("フォント用描画スクリーンの作成に失敗しました\n");
+    LogText(font_text::kNoDrawScreen);
     return false;
   }
   ResetCache(f);
@@ -133,12 +134,12 @@ int CreateFont(const FontSettings& settings, int slot, int check) {
   FontSettings s = settings;
   if (slot == -1) {
     slot = g_text.fonts.LowestFreeSlot();
-    if (slot == -1) return LogFailureFormat("作成できるフォントハンドル数 %d の限界を超えました", kFontSlots);
+    if (slot == -1) return LogFailureFormat(font_text::kTooManyFonts, kFontSlots);
   } else if (slot < 0 || slot >= kFontSlots || g_text.fonts.slots[slot]) {
     return -1;
   }
   auto* f = static_cast<FontRecord*>(GL_ALLOC_ZEROED(sizeof(FontRecord)));
-  if (!f) return LogFailure("フォント管理用メモリ領域の確保に失敗しました\n");
+  if (!f) return LogFailure(font_text::kNoFontRecord);
   const int checkNumber = check == -1 ? NextCheckNumber(HandleKind::Font) : (check & kHandleCheckMask);
   const int handle = g_text.fonts.Place(slot, f, checkNumber);
   const int bits = TextGfx().ScreenBits();
@@ -217,7 +218,7 @@ void ResetText() {
 
 int InitFontSystem() {
   if (!TextGfx().Running()) return -1;
-  LogText("フォントの初期化を行います\n");
+  LogText(font_text::kFontInit);
   LogIndent();
   FontSettings s{};
   s.size = 16;
@@ -231,7 +232,7 @@ int InitFontSystem() {
   for (int i = 0; i < kFontSlots; ++i) FreeRecord(i);
   g_text.defaultFont = CreateFont(s, -1, -1);
   LogUnindent();
-  LogText("フォントの初期化は正常に終了しました\n");
+  LogText(font_text::kFontInitDone);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "font_text.h"
 #include "platform/services.h"
 
 namespace gamelib {
@@ -143,7 +144,7 @@ bool RenderInto(FontRecord* f, GlyphSlot* slot, const CharCell& cell) {
   platform::GlyphBitmap g;
   const auto format = grey ? platform::GlyphFormat::Gray16 : platform::GlyphFormat::Mono;
   if (!platform::Service<platform::Glyphs>().Glyph(f->glyphFont, code, format, &g)) {
-    LogText("GetGlyphOutline 関数が失敗しました");
+    LogText(font_text::kGlyphOutlineFailed);
     return false;
   }
   slot->advance = static_cast<int16_t>(g.cellIncX);

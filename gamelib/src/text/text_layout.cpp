@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/log.h"
+#include "font_text.h"
 
 namespace gamelib {
 namespace {
@@ -309,7 +310,7 @@ int LayoutText(const TextLayoutRequest& r, const PreparedText& text, TextExtent*
   for (int i = 0; i < n; ++i) {
     GlyphCodeMapEntry& entry = f->codeMap[CellKey(cells[i])];
     const GlyphSlot* slot = entry.cached ? entry.slot : RasterizeGlyphs(1, &cells[i], f);
-    if (!slot) return LogFailure("テキストキャッシュの作成に失敗しました");
+    if (!slot) return LogFailure(font_text::kTextCacheFailed);
     if (r.target && slot->width > 0 && slot->height > 0) {
       if (r.vertical) {
         DrawGlyph(r, body, edge, slot, r.x + f->cellHeight - slot->yOffset - slot->height, r.y + pen + slot->xOffset);

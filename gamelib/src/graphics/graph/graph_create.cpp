@@ -6,6 +6,7 @@
 #include "graphics/color.h"
 #include "graphics/display_link.h"
 #include "graphics/graph/graph_state.h"
+#include "graphics_text.h"
 
 namespace gamelib {
 namespace {
@@ -29,7 +30,7 @@ int CreateMemImgStore(ImageSurface* s) {
                                                            rgb >> 8, rgb, 255);
     result = MemImgCreate(&s->image, s->width, s->height, kind, key, s->flags.palette, s->flags.alpha, 1);
   }
-  if (result != 0) return LogFailure("メモリイメージの作成に失敗しました\n");
+  if (result != 0) return LogFailure(graphics_text::kMemImgFailed);
   return 0;
 }
 
@@ -43,7 +44,7 @@ int CreatePlainStore(ImageSurface* s) {
   if (kind != kNoMemImgKind) {
     // A screen format a MEMIMG can hold: keep the pixels in one, with run tables.
     if (MemImgCreate(&s->image, s->width, s->height, kind, key, 0, 0, 1) != 0) {
-      return LogFailure("標準サーフェスの作成に失敗しました\n");
+      return LogFailure(graphics_text::kSurfaceFailed);
     }
     s->surfaceOnImage = 1;
     s->surface.pixels = s->image.pixels;
@@ -51,7 +52,7 @@ int CreatePlainStore(ImageSurface* s) {
   } else {
     const int pitch = (s->width * bytes + 3) & ~3;
     auto* pixels = static_cast<uint8_t*>(GL_ALLOC_ZEROED(static_cast<size_t>(pitch) * s->height));
-    if (!pixels) return LogFailure("標準サーフェスの作成に失敗しました\n");
+    if (!pixels) return LogFailure(graphics_text::kSurfaceFailed);
     s->surface.pixels = pixels;
     s->surface.pitch = pitch;
   }
@@ -77,9 +78,9 @@ void FreeGraphRecord(GraphRecord* g) {
 // The first half of graph creation: the record without pixels.
 GraphRecord* NewGraphRecord(int width, int height, int alpha, int palette) {
   GraphState& st = Graphs();
-  if (st.graphs.Full()) FatalExit("グラフィックの数が許容量を越えました終了します");
+  if (st.graphs.Full()) FatalExit(graphics_text::kTooManyGraphs);
   auto* g = static_cast<GraphRecord*>(GL_ALLOC_ZEROED(sizeof(GraphRecord)));
-  if (!g) FatalExit("メモリの確保に失敗しました");
+  if (!g) FatalExit(graphics_text::kNoMemory);
   g->width = width;
   g->height = height;
   const GraphOptions& o = st.options;
@@ -118,9 +119,9 @@ int CreateSurfaceStore(ImageSurface* s) { return s->useMemImg ? CreateMemImgStor
 
 int CreateSurfaceData(int width, int height, const GraphFlags& flags) {
   GraphState& st = Graphs();
-  if (st.surfaces.Full()) return LogFailure("サーフェスのデータ数が許容量を越えました。\n");
+  if (st.surfaces.Full()) return LogFailure(graphics_text::kTooManySurfaces);
   auto* s = static_cast<ImageSurface*>(GL_ALLOC_ZEROED(sizeof(ImageSurface)));
-  if (!s) return LogFailure("サーフェス用データを保存するメモリ領域の確保に失敗しました\n");
+  if (!s) return LogFailure(graphics_text::kNoSurfaceRecord);
   s->flags = flags;
   if (!flags.texture) {
     s->flags.alphaTest = 0;
@@ -143,10 +144,10 @@ int CreateSurfaceData(int width, int height, const GraphFlags& flags) {
 int AddSurface2D(int width, int height, int x, int y, int graph, int parentImage, int surfaceX, int surfaceY,
                  const GraphFlags& flags) {
   GraphState& st = Graphs();
-  if (!DisplayObjectExists()) return LogFailure("ゲームライブラリが初期化されていません\n");
-  if (st.images.Full()) return LogFailure("２Ｄグラフィックの量が許容量を越えました\n");
+  if (!DisplayObjectExists()) return LogFailure(graphics_text::kNotInitialised);
+  if (st.images.Full()) return LogFailure(graphics_text::kTooManyImages);
   auto* img = static_cast<Image2DRecord*>(GL_ALLOC_ZEROED(sizeof(Image2DRecord)));
-  if (!img) return LogFailure("メモリの確保に失敗しました in AddSurface2D \n");
+  if (!img) return LogFailure(graphics_text::kNoImageMemory);
   Image2DRecord* parent = parentImage == -1 ? nullptr : Image2DFromHandle(parentImage);
   ImageSurface* shared = parent ? SurfaceFromHandle(parent->surface) : nullptr;
   if (shared) {
@@ -156,7 +157,7 @@ int AddSurface2D(int width, int height, int x, int y, int graph, int parentImage
     img->surface = CreateSurfaceData(width, height, flags);
     if (img->surface == -1) {
       GL_FREE(img);
-      return LogFailure("メモリの確保に失敗しました in AddSurface2D \n");
+      return LogFailure(graphics_text::kNoImageMemory);
     }
   }
   img->x = static_cast<int16_t>(x);
@@ -186,11 +187,11 @@ int CreateGraph(int width, int height, int alpha, int palette) {
   if (Graphs().reloading) return 0;
   // The 2D image and the store hold their sizes in 16 bits.
   if (width < 1 || height < 1 || width > kMaxGraphSide || height > kMaxGraphSide) {
-    return LogFailure("グラフィックの作成に失敗しました\n");
+    return LogFailure(graphics_text::kGraphFailed);
   }
   GraphRecord* g = NewGraphRecord(width, height, alpha, palette);
   if (AddSurface2D(width, height, 0, 0, g->handle, -1, 0, 0, g->flags) == -1) {
-    LogText("グラフィックの作成に失敗しました\n");
+    LogText(graphics_text::kGraphFailed);
     FreeGraphRecord(g);
     return -1;
   }
@@ -202,7 +203,7 @@ int DeleteGraph(int handle, int logFlag) {
   GraphRecord* g = GraphFromHandle(handle);
   if (!g) return -1;
   for (int i = 0; i < g->imageCount; ++i) Delete2DImage(g->images[i]);
-  if (logFlag) LogFormat("グラフィック %s の削除", g->fileName);
+  if (logFlag) LogFormat(graphics_text::kGraphDeleted, g->fileName);
   FreeGraphRecord(g);
   return 0;
 }
@@ -242,7 +243,7 @@ int DeriveGraph(int x, int y, int width, int height, int source) {
   g->sourceY = src->sourceY + y;
   if (AddSurface2D(width, height, 0, 0, g->handle, parent->handle, parent->surfaceX + x, parent->surfaceY + y,
                    g->flags) == -1) {
-    LogText("グラフィックの派生に失敗しました終了します");
+    LogText(graphics_text::kDeriveFailed);
     FreeGraphRecord(g);
     return -1;
   }

@@ -7,6 +7,7 @@
 #include "files/file_access.h"
 #include "graphics/decoders/decoders.h"
 #include "graphics/graph/graph_state.h"
+#include "graphics_text.h"
 
 namespace gamelib {
 
@@ -56,9 +57,9 @@ int LoadGraphFile(const char* path, int reverse) {
     ReleaseDecodedImage(&alpha);
     return handle;
   }
-  if (!OwnedStream(path).IsOpen()) return LogFailureFormat("グラフィックファイル %s がありません", path);
+  if (!OwnedStream(path).IsOpen()) return LogFailureFormat(graphics_text::kNoGraphFile, path);
   // Files no decoder takes would go to movie playback, which this system lacks.
-  LogFormat("右記のグラフィックファイルのロードに失敗しました：%s \n", path);
+  LogFormat(graphics_text::kGraphLoadFailed, path);
   return -1;
 }
 
@@ -92,11 +93,11 @@ void ReloadOne(GraphRecord* g, ReloadCache* cache) {
     std::memcpy(cache->directory, g->directory, sizeof cache->directory);
     cache->reverse = g->reverse;
     FileAccess().setCurrentDirectory(g->directory);
-    LogFormat("パス:%s ファイル:%s をロードします", g->directory, g->fileName);
+    LogFormat(graphics_text::kReloading, g->directory, g->fileName);
     cache->result = DecodeImageFile(g->fileName, g->reverse != 0, &cache->image, &cache->alpha);
   }
   if (cache->result == kDecodedNothing) {
-    LogFormat("パス:%s ファイル:%s がロードできませんでした", g->directory, g->fileName);
+    LogFormat(graphics_text::kReloadFailed, g->directory, g->fileName);
     g->reloadPending = 0;
     return;
   }
@@ -108,7 +109,7 @@ void ReloadOne(GraphRecord* g, ReloadCache* cache) {
 }  // namespace
 
 void DefaultGraphReload() {
-  LogText("グラフィックを復帰します\n");
+  LogText(graphics_text::kRestoring);
   char saved[260] = "";
   const bool haveSaved = FileAccess().getCurrentDirectory(saved, sizeof saved) == 0;
   GraphState& st = Graphs();

@@ -5,12 +5,13 @@
 #include "graphics/display_link.h"
 #include "graphics/draw/draw_ops.h"
 #include "graphics/graph/graph_state.h"
+#include "graphics_text.h"
 #include "workers.h"
 
 namespace gamelib {
 
 int InitGraphManager() {
-  LogText("グラフィック管理系の初期化を行います\n");
+  LogText(graphics_text::kManagerInit);
   DeleteAllGraphs(0);
   DeleteAll2DImages();
   GraphState& st = Graphs();
@@ -28,9 +29,9 @@ int InitGraphManager() {
   ResetDrawState();
   DeleteAll2DImages();
   // No hardware 3D path on this platform: the 2D path draws everything.
-  LogText("３Ｄグラフィック描画機能は使用しません\n");
+  LogText(graphics_text::kNo3D);
   InitFontSystem();
-  LogText("グラフィック管理系の初期化は正常に終了しました\n");
+  LogText(graphics_text::kManagerInitDone);
   return 0;
 }
 
@@ -38,7 +39,7 @@ void TermGraphManager() {
   DeleteAllGraphs(0);
   TermFontSystem();
   Graphs().running = 0;
-  LogText("グラフィック管理系の終了処理は正常に終了しました\n");
+  LogText(graphics_text::kManagerEndDone);
 }
 
 void InstallDefaultGraphRestore() { Graphs().restoreCallback = DefaultGraphReload; }

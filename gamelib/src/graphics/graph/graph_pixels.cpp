@@ -7,6 +7,7 @@
 #include "graphics/color.h"
 #include "graphics/graph/graph_state.h"
 #include "graphics/graph/pixel_convert.h"
+#include "graphics_text.h"
 
 namespace gamelib {
 namespace {
@@ -122,7 +123,7 @@ int LockGraph(int graph, const LibRect* rect, int readOnly, int* pitch, uint8_t*
   }
   int bytes = 0;
   uint8_t* origin = StoreOrigin(*s, pitch, &bytes);
-  if (!origin) return LogFailure("グラフィックのロックに失敗しました");
+  if (!origin) return LogFailure(graphics_text::kGraphLockFailed);
   const int left = part->surfaceX + (rect ? rect->left : 0), top = part->surfaceY + (rect ? rect->top : 0);
   s->lockPitch = *pitch;
   s->lockPixels = origin + static_cast<size_t>(top) * *pitch + static_cast<size_t>(left) * bytes;
@@ -149,7 +150,7 @@ int SetDepthStore(int surface, int on) {
     return 0;
   }
   if (s->depthOn) return 0;
-  if (MemImgCreateDepth(&s->depth, s->width, s->height) != 0) return LogFailure("Ｚバッファの作成に失敗しました");
+  if (MemImgCreateDepth(&s->depth, s->width, s->height) != 0) return LogFailure(graphics_text::kDepthFailed);
   MemImgClear(&s->depth, nullptr, 0xFFFF);
   s->depthOn = 1;
   return 0;
