@@ -1,9 +1,9 @@
 // A run that ended badly: the over-speed crash in one of two animation
 // families, or the fall over the edge with a game-over line, then RETRY / END.
 #include "draw.h"
-#include "game_text.h"
 #include "gamelib/gamelib.h"
 #include "input.h"
+#include "language_texts.h"
 #include "numbers.h"
 #include "random.h"
 #include "scenes.h"
@@ -96,24 +96,6 @@ void FamilyB(int t) {
   }
 }
 
-struct GameOverLine {
-  int x, y;
-  const char* text;
-};
-
-struct GameOverText {
-  GameOverLine lines[2];
-};
-
-constexpr GameOverText gameOverTexts[6] = {
-    {{{120, 110, game_text::ja::kGameOver1}, {0, 0, nullptr}}},
-    {{{90, 110, game_text::ja::kGameOver2a}, {90, 120, game_text::ja::kGameOver2b}}},
-    {{{90, 110, game_text::ja::kGameOver3a}, {90, 120, game_text::ja::kGameOver3b}}},
-    {{{120, 110, game_text::ja::kGameOver4}, {0, 0, nullptr}}},
-    {{{90, 110, game_text::ja::kGameOver5}, {0, 0, nullptr}}},
-    {{{90, 110, game_text::ja::kGameOver6}, {0, 0, nullptr}}},
-};
-
 void DrawFallSprite(int t) {
   if (t < 2) {
     DrawSprite(CarLeft(), CarTop(), 80, 128, 112, 128);
@@ -135,7 +117,7 @@ void Fall(int t) {
   MoveCar(0.5 * Game.Speed, Game.CrashDy);
   if (t == 99) PlayEffect(Game.BoomSound);
   if (t >= 100 && t < ChoiceFrame) {
-    for (const GameOverLine& line : gameOverTexts[Game.CrashKind % 6].lines) {
+    for (const PlacedText& line : GameOverLinesOf(CurrentLanguage(), Game.CrashKind % GameOverKinds).lines) {
       if (line.text) DrawString(line.x, line.y, line.text, White(), Game.Font10);
     }
   }

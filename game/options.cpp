@@ -1,9 +1,9 @@
 // The option screen: display mode, ranking reset, back to the title.
 #include "config.h"
 #include "draw.h"
-#include "game_text.h"
 #include "gamelib/gamelib.h"
 #include "input.h"
+#include "language_texts.h"
 #include "menu_cursor.h"
 #include "ranking.h"
 #include "scenes.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int ItemCount = 5;
+constexpr int ItemCount = HelpLineCount;
 constexpr int ScoreResetItem = 3;
 constexpr int ExitItem = 4;
 
@@ -22,13 +22,6 @@ struct DisplayItem {
 constexpr DisplayItem DisplayItems[] = {
     {52, "FULL SCREEN"}, {72, "WINDOW 320x240"}, {92, "WINDOW 640x480"}};
 
-constexpr const char* HelpLines[ItemCount] = {
-    game_text::ja::kHelpFullScreen,
-    game_text::ja::kHelpWindow320,
-    game_text::ja::kHelpWindow640,
-    game_text::ja::kHelpResetRanking,
-    game_text::ja::kHelpBackToTitle,
-};
 constexpr int CursorY[ItemCount] = {56, 76, 96, 136, 176};
 
 void DrawItem(int x, int y, const char* label, unsigned int colour) {
@@ -48,7 +41,8 @@ void DrawScreen() {
   if (Game.Cursor < 0) Game.Cursor = ItemCount - 1;
   if (Game.Cursor > ItemCount - 1) Game.Cursor = 0;
   DrawMenuCursor(10, CursorY[Game.Cursor]);
-  DrawString(32, 200, HelpLines[Game.Cursor], white, Game.Font10);
+  const PlacedText& help = HelpLineOf(CurrentLanguage(), Game.Cursor);
+  DrawString(help.x, help.y, help.text, white, Game.Font10);
   // The setting in force is greyed out: choosing it again does nothing.
   if (Game.DisplaySetting >= 0 && Game.DisplaySetting < 3) {
     const DisplayItem& current = DisplayItems[Game.DisplaySetting];

@@ -3,8 +3,8 @@
 #include "results.h"
 
 #include "draw.h"
-#include "game_text.h"
 #include "gamelib/gamelib.h"
+#include "language_texts.h"
 #include "ranking.h"
 #include "scenes.h"
 #include "state.h"
@@ -95,19 +95,24 @@ void DrawFigure(int x, int y, int value) {
   DrawNumber(x, y, value, White(), Game.Font20);
 }
 
+void DrawLabel(TallyLabel which) {
+  const PlacedText& label = TallyLabelOf(CurrentLanguage(), which);
+  DrawShadowed(label.x, label.y, label.text);
+}
+
 void DrawTally(int t) {
-  if (t >= 31) DrawShadowed(160, 40, game_text::ja::kTopSpeed);
+  if (t >= 31) DrawLabel(TopSpeedLabel);
   if (t >= 61) {
     DrawFigure(160, 60, static_cast<int>(Game.MaxSpeed10));
     DrawShadowed(190, 60, "km");
     Game.SpeedBonus = SpeedBonusFor(Game.MaxSpeed10);
   }
-  if (t >= 91) DrawShadowed(160, 90, game_text::ja::kBrakes);
+  if (t >= 91) DrawLabel(BrakeLabel);
   if (t >= 121) {
     DrawFigure(160, 110, BrakePenalty());
     DrawShadowed(192, 110, "cp");
   }
-  if (t >= 151) DrawShadowed(160, 140, game_text::ja::kFinalScore);
+  if (t >= 151) DrawLabel(FinalScoreLabel);
   if (t >= 181) {
     DrawFigure(160, 160, FinalScore());
     DrawShadowed(208, 160, "cp");

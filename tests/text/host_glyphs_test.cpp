@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "fake_platform.h"
 #include "gamelib/gamelib.h"
+#include "language_texts.h"
 #include "memory_graphics.h"
 #include "platform/services.h"
 #include "sdl/ft_glyphs.h"
@@ -276,4 +280,119 @@ TEST_F(HostGlyphs, SmoothedGlyphsMixTheirPartlyCoveredPixels) {
     EXPECT_EQ(differences, 0) << name;
     DeleteFontHandle(h);
   }
+}
+
+namespace {
+
+struct Ink {
+  std::vector<std::pair<int, int>> pixels;
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;  // right and bottom exclusive
+  void Add(int x, int y) {
+    pixels.emplace_back(x, y);
+    left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+  }
+  bool Meets(const Ink& other) const {
+    return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+  }
+  std::string Box() const {
+    std::ostringstream box;
+    box << "(" << left << "," << top << ")-(" << right << "," << bottom << ")";
+    return box.str();
+  }
+};
+
+// The pixels a string lights drawn at (x, y), from the service's glyphs and
+// wherever they fall: a string that runs off the picture has pixels outside it.
+// A shadow adds the same pixels one right and one down.
+Ink InkOf(platform::FtGlyphs& glyphs, int font, int x, int y, const char* text, bool shadow = false) {
+  FontRecord* f = FontFromHandle(font);
+  CharCell cells[256];
+  const int n = PrepareTextGlyphs(f, text, -1, cells);
+  Ink ink;
+  int pen = 0;
+  for (int i = 0; i < n; ++i) {
+    platform::GlyphBitmap g;
+    if (!glyphs.Glyph(f->glyphFont, CellCode(cells[i]), platform::GlyphFormat::Mono, &g)) continue;
+    for (int gy = 0; gy < g.blackBoxY; ++gy) {
+      for (int gx = 0; gx < g.blackBoxX; ++gx) {
+        if (!(g.bits[gy * g.pitch + gx / 8] & (0x80 >> (gx % 8)))) continue;
+        const int px = x + pen + g.originX + gx, py = y + f->ascent - g.originY + gy;
+        ink.Add(px, py);
+        if (shadow) ink.Add(px + 1, py + 1);
+      }
+    }
+    pen += g.cellIncX;
+  }
+  return ink;
+}
+
+}  // namespace
+
+// Every text that depends on the language, drawn with the game's face at its
+// place in each language, stays inside the 320x240 picture and clear of what
+// stands next to it: a game-over line of its second line, a results label of
+// the figures below it and of the speed meter at the top right.
+TEST_F(HostGlyphs, EveryWordedTextFitsAtItsPlace) {
+  const int font10 = CreateFontToHandle("ＭＳゴシック"_sjis.c_str(), 10, 0, 0, -1, -1, 0, -1, -1);
+  const int font20 = CreateFontToHandle("ＭＳゴシック"_sjis.c_str(), 20, 0, 0, -1, -1, 0, -1, -1);
+  ASSERT_GE(font10, 0);
+  ASSERT_GE(font20, 0);
+  const Ink meter = [] {
+    Ink box;
+    box.Add(240, 0);
+    box.Add(319, 69);
+    return box;
+  }();
+  struct Drawn {
+    std::string what;
+    Ink ink;
+    std::vector<std::pair<std::string, Ink>> neighbours;
+  };
+  for (const Language language : {Language::English, Language::Japanese}) {
+    const std::string name = language == Language::English ? "English " : "Japanese ";
+    std::vector<Drawn> drawn;
+    auto place = [&](const std::string& what, int font, const PlacedText& text, bool shadow) -> Drawn& {
+      std::ostringstream named;
+      named << name << what << " '" << text.text << "'";
+      drawn.push_back({named.str(), InkOf(glyphs, font, text.x, text.y, text.text, shadow), {}});
+      // Drawn by the library, the string lights exactly these pixels.
+      gfx.Clear(0xFF000000);
+      if (shadow) DrawTextWithFont(text.x + 1, text.y + 1, text.text, 0xFFFFFFFF, font, 0, 0);
+      EXPECT_EQ(DrawTextWithFont(text.x, text.y, text.text, 0xFFFFFFFF, font, 0, 0), 0) << drawn.back().what;
+      int lit = 0;
+      for (int y = 0; y < gfx.kH; ++y)
+        for (int x = 0; x < gfx.kW; ++x) lit += gfx.At(x, y) == 0xFFFFFFFF;
+      std::set<std::pair<int, int>> inside;
+      for (const auto& [x, y] : drawn.back().ink.pixels)
+        if (x >= 0 && y >= 0 && x < gfx.kW && y < gfx.kH) inside.insert({x, y});
+      EXPECT_EQ(lit, static_cast<int>(inside.size())) << drawn.back().what;
+      return drawn.back();
+    };
+    for (int kind = 0; kind < GameOverKinds; ++kind) {
+      const GameOverLines& lines = GameOverLinesOf(language, kind);
+      Drawn& first = place("game-over line", font10, lines.lines[0], false);
+      if (!lines.lines[1].text) continue;
+      const Ink second = InkOf(glyphs, font10, lines.lines[1].x, lines.lines[1].y, lines.lines[1].text);
+      first.neighbours.push_back({"its second line", second});
+      place("game-over line", font10, lines.lines[1], false);
+    }
+    for (int item = 0; item < HelpLineCount; ++item) place("help line", font10, HelpLineOf(language, item), false);
+    for (const TallyLabel label : {TopSpeedLabel, BrakeLabel, FinalScoreLabel}) {
+      const PlacedText& text = TallyLabelOf(language, label);
+      Drawn& d = place("results label", font20, text, true);
+      d.neighbours.push_back({"the figures below it", InkOf(glyphs, font20, 160, text.y + 20, "-0123456789 kmcp", true)});
+      d.neighbours.push_back({"the speed meter", meter});
+    }
+    for (const Drawn& d : drawn) {
+      EXPECT_FALSE(d.ink.pixels.empty()) << d.what;
+      EXPECT_TRUE(d.ink.left >= 0 && d.ink.top >= 0 && d.ink.right <= 320 && d.ink.bottom <= 240)
+          << d.what << " leaves the picture: its ink spans " << d.ink.Box();
+      for (const auto& [neighbour, ink] : d.neighbours) {
+        EXPECT_FALSE(d.ink.Meets(ink)) << d.what << " at " << d.ink.Box() << " overlaps " << neighbour << " at "
+                                       << ink.Box();
+      }
+    }
+  }
+  DeleteFontHandle(font10);
+  DeleteFontHandle(font20);
 }
