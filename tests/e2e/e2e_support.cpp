@@ -42,6 +42,13 @@ Picture Picture::Crop(int x1, int y1, int x2, int y2) const {
   return part;
 }
 
+std::string ReadTape(const std::string& name) {
+  std::ifstream in(std::string(TAPE_DIR) + "/" + name);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 GameRun::GameRun() {
   if (std::getenv("E2E_KEEP")) dir_.Keep();
   // The game reads its data relative to the working directory.

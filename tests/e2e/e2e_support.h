@@ -23,6 +23,9 @@ struct Picture {
   }
 };
 
+// The text of a tape in the test's folder of tapes.
+std::string ReadTape(const std::string& name);
+
 class GameRun {
  public:
   // E2E_KEEP in the environment keeps the working directory for a look.

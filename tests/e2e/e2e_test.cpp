@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,19 +14,13 @@
 
 using e2e::GameRun;
 using e2e::Picture;
+using e2e::ReadTape;
 
 namespace {
 
 bool Exists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0;
-}
-
-std::string ReadTape(const std::string& name) {
-  std::ifstream in(std::string(TAPE_DIR) + "/" + name);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // The lines of a tape for the frames before `frame`, then Escape held there.

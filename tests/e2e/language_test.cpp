@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 
 using e2e::GameRun;
 using e2e::Picture;
+using e2e::ReadTape;
 
 namespace {
 
@@ -32,13 +31,6 @@ struct Play {
   std::string tape;
   std::vector<Place> places;
 };
-
-std::string ReadTape(const std::string& name) {
-  std::ifstream in(std::string(TAPE_DIR) + "/" + name);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The fall tape begun at another calendar time: another road, another
 // game-over line.
