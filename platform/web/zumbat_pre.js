@@ -11,6 +11,14 @@ Module['preRun'].push(function () {
   var saves = '/play';
   Module['FS'] = FS;
   ENV['SDL_RENDER_DRIVER'] = 'software';
+  // The page's languages are the player's list of preferences, as LANGUAGE is
+  // on a desktop: the program reads them the same way (ja-JP becomes ja_JP).
+  var languages = (typeof navigator === 'object' && navigator.languages) || [];
+  if (languages.length) {
+    ENV['LANGUAGE'] = Array.prototype.map.call(languages, function (tag) {
+      return tag.replace(/-/g, '_');
+    }).join(':');
+  }
   var env = Module['zumbatEnv'] || {};
   for (var name in env) ENV[name] = String(env[name]);
   // Files the page hands over (a tape to replay).

@@ -4,7 +4,8 @@
 // run made is there after a reload, a replay at the recording's pace sounds
 // the title music and the decide sound through Web Audio at the frames where
 // the native run has them, a standard gamepad reaches the game laid out as
-// SDL's game controllers are, and the figures of both runs are printed.
+// SDL's game controllers are, a page whose language is English shows the
+// English texts, and the figures of both runs are printed.
 // Usage: node web_e2e.mjs BUILD_WEB NATIVE_BINARY DATA_ARCHIVE TAPE SERVER_SCRIPT SOUND_FOLDER
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -23,6 +24,10 @@ const maxFrames = 2200;
 // The sounds listened for in the paced replay, and its length in frames.
 const heardSounds = [['the title music', 'dada.wav'], ['the decide sound', 'A1_17270.wav']];
 const pacedFrames = 100;
+// The pages' languages: Japanese as the native runs' texts are, but for the
+// English page, which is played to the results of the full run.
+const japanese = ['ja-JP', 'ja'];
+const resultsFrame = 1100;
 const results = [];
 
 function check(name, ok, detail) {
@@ -30,16 +35,18 @@ function check(name, ok, detail) {
   console.log(`${ok ? 'PASS' : 'FAIL'}: ${name}${ok || !detail ? '' : '\n  ' + detail}`);
 }
 
-// The native build replays a tape in dir with the switches given; its time
-// on the clock and in the processor.
-function runNative(dir, tape, switches) {
+// The native build replays a tape in dir with the switches given and no
+// locale (its texts Japanese, as they are in a page whose language is
+// Japanese); its time on the clock and in the processor.
+function runNative(dir, tape, switches, args = []) {
   fs.copyFileSync(archive, path.join(dir, 'zumbat.data'));
+  const { LANGUAGE, LC_ALL, LC_MESSAGES, LANG, ...inherited } = process.env;
   const env = {
-    ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy', XDG_RUNTIME_DIR: dir,
+    ...inherited, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy', XDG_RUNTIME_DIR: dir,
     ZUMBAT_REPLAY: tape, ZUMBAT_SHOT_DIR: dir, ...switches,
   };
   const started = process.hrtime.bigint();
-  const run = spawnSync('bash', ['-c', 'TIMEFORMAT="%U %S"; time "$0" >/dev/null 2>&1', nativeBinary],
+  const run = spawnSync('bash', ['-c', 'TIMEFORMAT="%U %S"; time "$0" "$@" >/dev/null 2>&1', nativeBinary, ...args],
                         { cwd: dir, env, encoding: 'utf8' });
   const seconds = Number(process.hrtime.bigint() - started) / 1e9;
   const [user, sys] = run.stderr.trim().split(/\s+/).map(Number);
@@ -94,6 +101,15 @@ function installProbes(tape) {
     connect.call(this, tap);
     return connect.call(tap, target, ...rest);
   };
+}
+
+// The page's languages from now on, as a browser set to them reports them
+// (navigator.languages, and the Accept-Language it sends).
+async function speak(page, languages) {
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setUserAgentOverride', {
+    userAgent: await page.browser().userAgent(), acceptLanguage: languages.join(','),
+  });
 }
 
 // Opens the page, clicks the start overlay and waits for the game's end.
@@ -180,6 +196,31 @@ function checkHeard(nativeWav, heard) {
   }
 }
 
+// A page whose language is English shows the game's texts in English: its
+// results are those of the native build with --lang=en, byte for byte, and
+// not the Japanese ones.
+async function playInEnglish(browser, url, work, tape, japaneseDir) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    page.on('pageerror', (e) => console.log('page error:', e.message));
+    await speak(page, ['en-GB', 'en']);
+    await page.evaluateOnNewDocument(installProbes, tape);
+    const switches = { ZUMBAT_SHOTS: String(resultsFrame), ZUMBAT_MAX_FRAMES: String(resultsFrame + 1) };
+    const run = await play(page, `${url}?${pageQuery({ ...switches, ZUMBAT_SHOT_DIR: '/tmp' })}`, 300000);
+    check('the English page plays the tape to the end', run.exitCode === 0, `exit code ${run.exitCode}`);
+    const dir = path.join(work, 'english');
+    fs.mkdirSync(dir);
+    runNative(dir, tapePath, switches, ['--lang=en']);
+    await checkShots(page, [resultsFrame], dir, 'in English, frame');
+    const english = fs.readFileSync(path.join(dir, `frame_${resultsFrame}.png`));
+    check('the English results are not the Japanese ones',
+          !equal(english, fs.readFileSync(path.join(japaneseDir, `frame_${resultsFrame}.png`))));
+  } finally {
+    await context.close();
+  }
+}
+
 // Frames of the pad run whose pictures are compared with the native replay.
 const padShots = [15, 45, 135, padFrames];
 
@@ -191,6 +232,7 @@ async function playWithPad(browser, url, work) {
   try {
     const page = await context.newPage();
     page.on('pageerror', (e) => console.log('page error:', e.message));
+    await speak(page, japanese);
     await page.evaluateOnNewDocument(installProbes, null);
     await page.evaluateOnNewDocument(installFakePad, padSchedule, padConnectFrame);
     const query = new URLSearchParams({
@@ -254,6 +296,7 @@ async function main() {
   try {
     const page = await browser.newPage();
     page.on('console', (m) => { if (process.env.WEB_E2E_VERBOSE) console.log('page:', m.text()); });
+    await speak(page, japanese);
     page.on('pageerror', (e) => console.log('page error:', e.message));
     const tape = fs.readFileSync(tapePath, 'utf8');
     await page.evaluateOnNewDocument(installProbes, tape);
@@ -282,6 +325,7 @@ async function main() {
 
     checkHeard(nativeWav, await listen(browser, url, tape));
     await playWithPad(browser, url, work);
+    await playInEnglish(browser, url, work, tape, nativeDir);
 
     const webSeconds = (web.ended - web.clicked) / 1000;
     console.log(`figures: native ${(maxFrames / native.seconds).toFixed(0)} frames/s, ` +
