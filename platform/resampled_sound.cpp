@@ -197,14 +197,15 @@ void FindLoopEnds(const std::vector<float>& in, uint64_t frames, uint64_t outFra
     const size_t head = static_cast<size_t>(std::min(outFrames / 2, reach));
     const size_t tail = static_cast<size_t>(std::min(outFrames - outFrames / 2, reach));
     const std::vector<float> looped =
-        Convert(around, s->channels, inRate, outRate, {{skip, head}, {skip + outFrames - tail, tail}});
+        Convert(around, s->channels, inRate, outRate,
+                {{static_cast<size_t>(skip), head}, {static_cast<size_t>(skip + outFrames - tail), tail}});
     KeepLoopEnds(looped.data(), head, looped.data() + head * width, tail, s);
     return;
   }
   Pieces join(s->channels);
   join.Add(in.data() + (frames - 2 * wrap) * width, 2 * wrap).Add(in.data(), 2 * wrap);
-  const std::vector<float> looped = Convert(join, s->channels, inRate, outRate, {{0, 4 * skip}});
   const size_t reach = static_cast<size_t>(skip);
+  const std::vector<float> looped = Convert(join, s->channels, inRate, outRate, {{0, 4 * reach}});
   KeepLoopEnds(looped.data() + 2 * reach * width, reach, looped.data() + reach * width, reach, s);
 }
 
@@ -247,7 +248,8 @@ ResampledSound ResampleSound(const uint8_t* data, uint32_t bytes, const PcmForma
   const bool exact = frames * static_cast<uint64_t>(outputRate) % static_cast<uint64_t>(format.sampleRate) == 0;
   const double inRate = exact ? format.sampleRate : static_cast<double>(frames);
   const double outRate = exact ? outputRate : static_cast<double>(outFrames);
-  s.body = Convert(Pieces(s.channels).Add(source.data(), frames), s.channels, inRate, outRate, {{0, outFrames}});
+  s.body = Convert(Pieces(s.channels).Add(source.data(), frames), s.channels, inRate, outRate,
+                   {{0, static_cast<size_t>(outFrames)}});
   FindLoopEnds(source, frames, outFrames, inRate, outRate, &s);
   return s;
 }
