@@ -14,7 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 frames=${1:-600}
 game=$(realpath "${2:-$root/build/zumbat}")
 screen=${3:-1280x1024}
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed (bash scripts/setup.sh installs it)"; exit 1; }
 work=$(mktemp -d)
 xvfb=
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT

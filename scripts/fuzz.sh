@@ -37,8 +37,10 @@ seed_archives() {
 }
 
 status=0
+ran=0
 for target in "$build"/tests/fuzz/*_fuzz; do
   [ -x "$target" ] || continue
+  ran=$((ran + 1))
   name=$(basename "$target")
   corpus="$build/corpus/$name"
   artifacts="$build/artifacts/$name"
@@ -54,4 +56,7 @@ for target in "$build"/tests/fuzz/*_fuzz; do
   fi
   grep -E "stat::number_of_executed_units|stat::new_units_added" "$build/$name.log" | sed "s/^/fuzz: $name /"
 done
+# A build that made no target fuzzed nothing: that is no pass.
+[ "$ran" -gt 0 ] || { echo "fuzz: FAILED: no target was built in $build/tests/fuzz"; exit 1; }
+echo "fuzz: $ran targets, ${seconds}s each"
 exit $status

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "lib/tools.h"
 #include "library_fixture.h"
 #include "sdl/host_system.h"
 #include "sdl/sdl_window.h"
@@ -166,7 +167,7 @@ TEST(SdlWindowUnderXvfb, RealWindowShowsWithTitleAndSize) {
     CheckRealWindow();
     return;
   }
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  NEED_TOOL("xvfb-run");
   char self[4096];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);

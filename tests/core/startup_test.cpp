@@ -18,29 +18,6 @@ namespace {
 
 using StartupTest = LibraryTest;
 
-// LibInit succeeds once every area is built; until then it fails at the
-// display step and runs the shutdown steps itself. Either way these lines
-// come in this order.
-const std::vector<std::string> kCycleLines = {
-    "システムの情報を出力します\r\n"_sjis,
-    "\tゲームライブラリ Ver1.00\r\n"_sjis,
-    "\tＯＳ  Test OS ( Build 1234 r1 )\r\n"_sjis,
-    "\tＣＰＵ動作速度：大体3.00GHz\r\n"_sjis,
-    "\tＭＭＸ命令を使用します\r\n"_sjis,
-    "\tＣＰＵベンダ：TestVendorID\r\n"_sjis,
-    "\tＣＰＵ名：Test Processor 3.00GHz\r\n"_sjis,
-    "ＣＯＭの初期化... 成功しました\r\n"_sjis,
-    "ソフトの二重起動検査... 二重起動はされていませんでした\r\n"_sjis,
-    "ウインドウクラスを登録します... 登録に成功しました\r\n"_sjis,
-    "ウインドウモード起動用のウインドウを作成します\r\n"_sjis,
-    "ウインドウを閉じようとしています\r\n"_sjis,
-    "ウインドウが破棄されようとしています\r\n"_sjis,
-    "ソフトを終了する準備が整いました\r\n"_sjis,
-    "ＣＯＭを終了... 完了\r\n"_sjis,
-    "Alloc memory dump\r\n",
-    "\tTotal size:",
-};
-
 int RunGameSequence() {
   SetMainWindowTitle("Zumbat");
   SetWindowIconId(101);
@@ -51,24 +28,38 @@ int RunGameSequence() {
   return LibInit();
 }
 
-TEST_F(StartupTest, CycleWritesItsLinesInOrderInShiftJisWithCrLf) {
-  const int result = RunGameSequence();
-  if (result == 0) {
-    EXPECT_EQ(win->GetClientRect().Width(), 640);
-    EXPECT_EQ(win->GetClientRect().Height(), 480);
-  }
+// What a program sees of a start and a stop: LibInit gives 0 with the window
+// open at the size, title and icon asked for, and the library answering calls;
+// LibEnd gives 0 with the window gone and the library refusing calls. The log
+// they leave is Shift-JIS text, each line stamped and ended in CR LF, opens
+// with the system's description, names no failure and closes with a dump that
+// finds nothing left allocated.
+TEST_F(StartupTest, StartAndStopAsAProgramSeesThem) {
+  ASSERT_EQ(RunGameSequence(), 0) << Log();
+  EXPECT_TRUE(win->exists);
+  EXPECT_EQ(win->GetClientRect().Width(), 640);
+  EXPECT_EQ(win->GetClientRect().Height(), 480);
+  EXPECT_EQ(win->title, "Zumbat");
+  EXPECT_EQ(win->iconId, 101);
+  EXPECT_EQ(ProcessMessage(), 0);
   EXPECT_EQ(LibEnd(), 0);
+  EXPECT_FALSE(win->exists);
+  EXPECT_EQ(ProcessMessage(), -1);
+
   const std::string raw = RawLog();
-  EXPECT_TRUE(LinesInOrder(testsupport::WithoutStamps(raw), kCycleLines));
+  const std::string log = testsupport::WithoutStamps(raw);
   EXPECT_NE(raw.find("\x82\x62\x82\x6e\x82\x6c"), std::string::npos) << "no Shift-JIS ＣＯＭ";
+  EXPECT_TRUE(LinesInOrder(log, {"システムの情報を出力します\r\n"_sjis, "\tゲームライブラリ Ver1.00\r\n"_sjis}));
+  EXPECT_EQ(log.find("失敗"_sjis), std::string::npos) << log;
+  const std::string emptyDump = "\r\nAlloc memory dump\r\n\tTotal size:0(0.000kb)  Alloc num:0\r\n\r\n";
+  EXPECT_TRUE(log.size() >= emptyDump.size() && log.compare(log.size() - emptyDump.size(), emptyDump.size(), emptyDump) == 0)
+      << log;
   // Every line starts with a stamp or continues an indented block, and ends in CR LF.
   const std::regex line("(\\d+:)?[^\r\n]*\r\n");
   std::string rest = raw;
   std::smatch m;
   while (!rest.empty() && std::regex_search(rest, m, line, std::regex_constants::match_continuous)) rest = m.suffix();
   EXPECT_EQ(rest, "") << "not CR LF terminated";
-  EXPECT_EQ(win->title, "Zumbat");
-  EXPECT_EQ(win->iconId, 101);
 }
 
 TEST_F(StartupTest, SwitchedOffLogWritesNoFileAndNothingToStderr) {
@@ -77,7 +68,7 @@ TEST_F(StartupTest, SwitchedOffLogWritesNoFileAndNothingToStderr) {
   sys->debugOutputHeard = true;
   SetAppLogEnabled(0);
   ::testing::internal::CaptureStderr();
-  RunGameSequence();
+  EXPECT_EQ(RunGameSequence(), 0);
   LibEnd();
   const std::string seen = ::testing::internal::GetCapturedStderr();
   SetAppLogEnabled(1);
@@ -97,7 +88,7 @@ TEST_F(StartupTest, MeasurementsForTheLogAloneAreSkippedWithTheLogOff) {
     SetUp();
     SetAppLogEnabled(logOn ? 1 : 0);
     const uint64_t start = sys->nowUs;
-    RunGameSequence();
+    EXPECT_EQ(RunGameSequence(), 0);
     const Run seen{sys->nowUs - start, Facts().cpuClockHz};
     LibEnd();
     Facts() = SystemFacts();
@@ -149,7 +140,7 @@ TEST_F(StartupTest, SecondInstanceIsRefused) {
 }
 
 TEST_F(StartupTest, SecondLibEndOnlyDumpsAgain) {
-  RunGameSequence();
+  ASSERT_EQ(RunGameSequence(), 0);
   LibEnd();
   const size_t firstEnd = RawLog().size();
   EXPECT_EQ(LibEnd(), 0);
@@ -159,20 +150,18 @@ TEST_F(StartupTest, SecondLibEndOnlyDumpsAgain) {
 }
 
 TEST_F(StartupTest, LibInitRunsAgainAfterLibEndWithTheSameOptions) {
-  RunGameSequence();
+  ASSERT_EQ(RunGameSequence(), 0);
   LibEnd();
-  const int again = LibInit();
+  ASSERT_EQ(LibInit(), 0) << Log();
   EXPECT_EQ(win->createCount, 2);
   EXPECT_EQ(win->title, "Zumbat");
   EXPECT_EQ(win->GetClientRect().Width(), 640) << "scale 2.0 kept";
-  if (again == 0) {
-    EXPECT_EQ(ProcessMessage(), 0);
-  }
+  EXPECT_EQ(ProcessMessage(), 0);
   LibEnd();
 }
 
 TEST_F(StartupTest, LibInitTwiceFailsAndShutsTheLibraryDown) {
-  if (RunGameSequence() != 0) GTEST_SKIP() << "needs the whole library to start";
+  ASSERT_EQ(RunGameSequence(), 0) << Log();
   EXPECT_EQ(LibInit(), -1);
   EXPECT_FALSE(win->exists);
   EXPECT_EQ(ProcessMessage(), -1);
@@ -198,7 +187,7 @@ TEST_F(StartupTest, FatalExitLogsShutsDownAndEndsWithMinusOne) {
 
 TEST_F(StartupTest, FullScreenStartUpBringsTheWindowToTheFront) {
   SetScreenMode(320, 240, 16, 60);
-  if (LibInit() != 0) GTEST_SKIP() << "needs the whole library to start";
+  ASSERT_EQ(LibInit(), 0) << Log();
   EXPECT_TRUE(win->topmost);
   EXPECT_EQ(ChangeWindowMode(1), 0);
   EXPECT_FALSE(win->topmost);
@@ -209,7 +198,7 @@ TEST_F(StartupTest, FullScreenStartUpBringsTheWindowToTheFront) {
 // shut-down library.
 TEST_F(StartupTest, LibEndWhileAnotherThreadKeepsCalling) {
   for (int round = 0; round < 5; ++round) {
-    if (RunGameSequence() != 0) GTEST_SKIP() << "needs the whole library to start";
+    ASSERT_EQ(RunGameSequence(), 0) << "round " << round << "\n" << Log();
     std::atomic<bool> stop{false}, ended{false}, done{false};
     std::atomic<int> callsAfterEnd{0}, wrongAfterEnd{0};
     std::thread caller([&] {
@@ -263,7 +252,7 @@ bool FromCore(const std::string& file) {
 }
 
 TEST_F(StartupTest, DumpAfterCleanShutdownListsNoCoreBlock) {
-  RunGameSequence();
+  ASSERT_EQ(RunGameSequence(), 0);
   LibEnd();
   const std::string log = Log();
   const size_t dump = log.rfind("Alloc memory dump");

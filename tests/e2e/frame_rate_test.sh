@@ -7,6 +7,8 @@
 # up (a tenth of a second): a failed measurement is taken once more.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/tests/support/need_tool.sh"
+need_tool Xvfb
 check() {
   awk '
     { rate[NR] = $(NF - 3); name[NR] = $1 " " $2 " Hz" }
@@ -24,7 +26,6 @@ for attempt in 1 2; do
   out=$(bash "$root/scripts/frame_rate.sh" 300 "$1" 640x480)
   code=$?
   echo "$out"
-  [ "$code" = 77 ] && exit 77
   [ "$code" = 0 ] || { echo "FAILED: the measurement did not run"; exit 1; }
   echo "$out" | check && exit 0
 done

@@ -7,23 +7,23 @@
 set -u
 game=$1
 data=$2
-source "$(dirname "$0")/xvfb_session.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb_session.sh"
 start_xvfb "$data"
+shot_dir=live
+source "$here/game_frames.sh"
 
-mkdir live replayed
-shots=$(seq -s, 1 20000)
-ZUMBAT_RECORD=play.tape ZUMBAT_SHOTS=$shots ZUMBAT_SHOT_DIR=live "$game" > out.txt 2>&1 &
+mkdir replayed
+ZUMBAT_RECORD=play.tape ZUMBAT_SHOTS=$every_frame ZUMBAT_SHOT_DIR=live "$game" > out.txt 2>&1 &
 game_pid=$!
 find_window
-wait_for_file live/frame_10.png
+wait_frames 10
 # Hidden and shown again while the title still fades in: the window is
 # repainted, which must not count as a frame.
 xdotool windowunmap --sync "$win"
-sleep 0.3
 xdotool windowmap --sync "$win"
 xdotool windowfocus --sync "$win"
-hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.25; }
-tap() { hold "$1" 0.15; }
+wait_frames 10
 # Waits until the play has shown $1 frames past the last frame it saw a key in.
 frames_past_keys() {
   local seen
@@ -33,19 +33,14 @@ frames_past_keys() {
 
 # Only decide keys and left: whichever press a loaded machine lets slip by,
 # the play stays on the way from the title to a run.
-hold z 0.8             # title -> menu; held on, it chooses nothing there
-tap z                  # START
+press z 48             # title -> menu; held on, it chooses nothing there
+press z                # START
 frames_past_keys 150   # the fade, then the instruction picture slides in
-hold z 0.5             # skip it
+press z 30             # skip it
 frames_past_keys 260   # the picture slides out, the run's start sequence
-for _ in 1 2 3 4 5 6 7 8 9 10; do tap z; done
-hold Left 1            # brake
-for _ in 1 2 3 4 5; do
-  hold Escape 0.3
-  for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$game_pid" 2>/dev/null || break
-done
-kill -0 "$game_pid" 2>/dev/null && fail "Escape did not end the live play"
+for _ in 1 2 3 4 5 6 7 8 9 10; do press z; done
+press Left 60          # brake
+quit_game
 wait "$game_pid" || fail "the live play ended with $?"
 last=$(ls live | sed 's/[^0-9]//g' | sort -n | tail -1)
 [ "$(ls live | wc -l)" = "$last" ] || fail "the live play saved $(ls live | wc -l) shots for $last frames"
@@ -53,7 +48,7 @@ grep -Eq '^[0-9]+ k=2c$' play.tape || fail "no Z on the tape"
 grep -Eq '^[0-9]+ k=cb$' play.tape || fail "no left on the tape"
 grep -Eq '^[0-9]+ k=01$' play.tape || fail "no Escape on the tape"
 
-SDL_VIDEODRIVER=dummy ZUMBAT_REPLAY=play.tape ZUMBAT_SHOTS=$shots ZUMBAT_SHOT_DIR=replayed ZUMBAT_MAX_FRAMES=$((last + 60)) \
+SDL_VIDEODRIVER=dummy ZUMBAT_REPLAY=play.tape ZUMBAT_SHOTS=$every_frame ZUMBAT_SHOT_DIR=replayed ZUMBAT_MAX_FRAMES=$((last + 60)) \
   "$game" > replay.txt 2>&1 || fail "the replay ended with $?: $(cat replay.txt)"
 replayed=$(ls replayed | wc -l)
 [ "$replayed" = "$last" ] || fail "the live play showed $last frames, its replay $replayed"

@@ -12,10 +12,10 @@ set -u
 game=$1
 data=$2
 wm=$3
-for tool in Xvfb xdotool xwininfo import convert compare; do
-  command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
-done
-[ "$wm" = none ] || command -v "$wm" >/dev/null || { echo "$wm missing: skipped"; exit 77; }
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/need_tool.sh"
+need_tool Xvfb xdotool xwininfo import convert compare
+[ "$wm" = none ] || need_tool "$wm"
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -26,11 +26,12 @@ trap cleanup EXIT
 fail() { echo "FAILED ($wm, $screen): $*"; cat "$work/out.txt" 2>/dev/null; exit 1; }
 ln -s "$data" "$work/zumbat"
 cd "$work"
+source "$here/game_frames.sh"
 export XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 
 find_window() {
   win=
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     win=$(xdotool search --onlyvisible --name '^Zumbat$' 2>/dev/null | tail -1)
     [ -n "$win" ] && return
     sleep 0.1
@@ -38,21 +39,21 @@ find_window() {
   fail "no window"
 }
 size() { xwininfo -id "$win" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
-# Waits until the window has a size (the window manager answers in its time).
+# Waits until the window has a size (the window manager answers in its
+# time), then for frames the game has drawn at that size.
 wait_size() {
-  for _ in $(seq 50); do [ "$(size)" = "$1" ] && { sleep 0.5; return 0; }; sleep 0.1; done
+  for _ in $(seq 50); do [ "$(size)" = "$1" ] && { wait_frames 20; return 0; }; sleep 0.1; done
   fail "the window is $(size), not $1 ($2)"
 }
-press() { xdotool keydown $1; sleep 0.15; xdotool keyup $1; sleep 0.35; }
 config() { od -An -tx1 config.ini | tr -d ' '; }
 # The game writes config.ini once the switch is over (it may wait up to two
 # seconds between mode changes).
 wait_config() {
-  for _ in $(seq 60); do [ "$(config)" = "$1" ] && { sleep 0.3; return 0; }; sleep 0.1; done
+  for _ in $(seq 60); do [ "$(config)" = "$1" ] && { wait_frames 10; return 0; }; sleep 0.1; done
   fail "config.ini holds $(config) after $2"
 }
-# The last back buffer the game saved: the option screen stands still.
-last_shot() { ls -t shots/frame_*.png | head -1; }
+# The picture compared is the last back buffer the game saved (last_shot):
+# the option screen stands still.
 # The picture as it should show in an area: the back buffer scaled up by a
 # whole number with square pixels, centred on black.
 expected() {
@@ -72,7 +73,7 @@ check_picture() {
 for screen in 1280x1024 1024x768; do
   w=${screen%x*} h=${screen#*x}
   scale=$(( w / 320 < h / 240 ? w / 320 : h / 240 ))
-  rm -rf shots && mkdir shots
+  rm -rf "$shot_dir" && mkdir "$shot_dir"
   exec 3>"$work/display"
   Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
@@ -86,14 +87,14 @@ for screen in 1280x1024 1024x768; do
     for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
   fi
   printf '\x01\x00\x00\x00' > config.ini
-  ZUMBAT_SHOTS=$(seq -s, 0 15 9000) ZUMBAT_SHOT_DIR=shots "$game" > out.txt 2>&1 &
+  ZUMBAT_SHOTS=$every_frame ZUMBAT_SHOT_DIR=$shot_dir "$game" > out.txt 2>&1 &
   game_pid=$!
   find_window
   wait_size 320x240 "the small window"
   xdotool windowfocus --sync "$win"
-  sleep 1
+  wait_frames 60                 # the title fades in
   press z; press Down; press z   # title, menu, OPTION
-  sleep 1.5
+  wait_frames 90
 
   press F11
   wait_config 00000000 F11
@@ -119,9 +120,7 @@ for screen in 1280x1024 1024x768; do
   fi
 
   xdotool windowfocus "$win" 2>/dev/null
-  press Escape
-  for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$game_pid" 2>/dev/null && fail "Escape did not end the game"
+  quit_game
   wait "$game_pid" || fail "exit code $?"
   kill "${pids[@]}" 2>/dev/null
   wait "${pids[@]}" 2>/dev/null

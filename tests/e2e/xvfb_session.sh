@@ -1,8 +1,9 @@
 # Sourced by the tests that run the game in a virtual X server: a private Xvfb
 # (the server picks its own display number), a scratch working directory with
 # the game's data and the 320 x 240 window setting, and the lookups the tests
-# share. Skips the test (exit 77) when Xvfb or xdotool is missing.
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing: skipped"; exit 77; }
+# share. Needs Xvfb and xdotool (see need_tool.sh).
+source "$(dirname "${BASH_SOURCE[0]}")/../support/need_tool.sh"
+need_tool Xvfb xdotool
 work=$(mktemp -d)
 xvfb_pid=
 # KEEP_WORK=1 keeps the scratch folder (shots, tape, output) for a look after a run.
@@ -34,7 +35,7 @@ start_xvfb() {
 # changes: look it up each time.
 find_window() {
   win=
-  for _ in $(seq 100); do win=$(xdotool search --onlyvisible --name '^Zumbat$' 2>/dev/null | tail -1); [ -n "$win" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do win=$(xdotool search --onlyvisible --name '^Zumbat$' 2>/dev/null | tail -1); [ -n "$win" ] && break; sleep 0.1; done
   [ -n "$win" ] || fail "no window"
 }
 

@@ -5,28 +5,33 @@
 set -u
 game=$1
 data=$2
-source "$(dirname "$0")/xvfb_session.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb_session.sh"
 start_xvfb "$data"
+source "$here/game_frames.sh"
 
-ZUMBAT_RECORD="$work/play.tape" ZUMBAT_SHOTS=10 ZUMBAT_SHOT_DIR="$work" "$game" > out.txt 2>&1 &
+ZUMBAT_RECORD="$work/play.tape" ZUMBAT_SHOTS="$every_frame" ZUMBAT_SHOT_DIR="$shot_dir" "$game" > out.txt 2>&1 &
 game_pid=$!
 size() { find_window; xdotool getwindowgeometry "$win" 2>/dev/null | awk '/Geometry/ {print $2}'; }
+# Waits until the window has a size (within five seconds).
+wait_size() {
+  for _ in $(seq 50); do [ "$(size)" = "$1" ] && return 0; sleep 0.1; done
+  fail "$2 the window is $(size), not $1"
+}
 find_window
-wait_for_file "$work/frame_10.png"
+wait_frames 10
 [ "$(size)" = "320x240" ] || fail "window is $(size), not 320x240"
 xdotool windowfocus --sync "$win"
-key() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.35; }
 
-sleep 1
-key z            # title -> menu
-key Down         # OPTION
-key z            # fade to the option screen
-sleep 1.5
-key Down
-key Down         # WINDOW 640x480
-key z
-sleep 1
-[ "$(size)" = "640x480" ] || fail "after choosing 640x480 the window is $(size)"
+wait_frames 60   # the title fades in
+press z          # title -> menu
+press Down       # OPTION
+press z          # fade to the option screen
+wait_frames 90
+press Down
+press Down       # WINDOW 640x480
+press z
+wait_size 640x480 "after choosing 640x480"
 import -window root "$work/screen.png" 2>/dev/null || true
 
 "$game" > second.txt 2>&1
@@ -35,9 +40,7 @@ second=$?
 
 find_window
 xdotool windowfocus --sync "$win"
-key Escape
-for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "Escape did not end the game"
+quit_game
 wait "$game_pid"
 code=$?
 [ "$code" = 0 ] || fail "exit code $code"

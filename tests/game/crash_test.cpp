@@ -96,9 +96,11 @@ TEST_F(CrashTest, FamilyAShrinksToAPointThenTwinkles) {
   auto first = lib->Find("DrawImageRectScaled", 100).at(0);
   EXPECT_EQ(first->Signature(), Signature("DrawImageRectScaled", {-127, 61, -1, 187, 384, 240, 128,
                                                                   128, Game.SpriteSheet, 1}));
+  // The twinkle's six pictures, two frames each, side by side in the sheet.
+  const int twinkleX[] = {16, 16, 32, 32, 48, 48, 64, 64, 80, 80, 96, 96};
   for (int t = 124; t <= 135; ++t) {
-    int k = (t - 124) / 2 + 1;
-    EXPECT_EQ(lib->FindWith("DrawImageRect", {160, 24, 16 * k, 304, 16, 16}, t).size(), 1u) << t;
+    EXPECT_EQ(lib->FindWith("DrawImageRect", {160, 24, twinkleX[t - 124], 304, 16, 16}, t).size(), 1u)
+        << "frame " << t << "\n" << lib->Dump(t);
   }
   EXPECT_TRUE(lib->FindWith("DrawImageRect", {160, 24}, 136).empty());
 }

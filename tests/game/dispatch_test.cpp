@@ -1,7 +1,9 @@
 // Which steps each scene runs, in which order, and the scenes that draw nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game_fixture.h"
 
@@ -14,6 +16,22 @@ class DispatchTest : public GameTest {
   }
   bool MeterFrameDrawn(int frame) const {
     return !lib->FindWith("DrawImageRect", {88, 12, 112, 304, 144, 8}, frame).empty();
+  }
+  // Rows of the picture a frame leaves black across its whole width: covered by
+  // full-width black fills drawn after the last other drawing.
+  int BlackRows(int frame) const {
+    std::vector<bool> black(240, false);
+    for (const Call* c : lib->InFrame(frame)) {
+      if (c->name.rfind("Draw", 0) != 0) continue;
+      const bool blackFill = c->name == "DrawRectangle" && c->Int(0) <= 0 && c->Int(2) >= 320 &&
+                             c->Int(4) == Rgb(0, 0, 0) && c->Int(5) == 1;
+      if (!blackFill) {
+        black.assign(240, false);
+        continue;
+      }
+      for (int64_t y = std::max<int64_t>(0, c->Int(1)); y < std::min<int64_t>(240, c->Int(3)); ++y) black[y] = true;
+    }
+    return static_cast<int>(std::count(black.begin(), black.end(), true));
   }
 };
 
@@ -64,23 +82,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, CrashDispatchTest,
                                            CrashDispatchCase{100, 30.5f, 1},
                                            CrashDispatchCase{100, 30.0f, 0}));
 
-TEST_F(DispatchTest, ResultSceneClosesTheCurtainFromFrame298) {
-  for (int timer : {200, 297, 300, 318}) {
-    SCOPED_TRACE(timer);
-    BeginRun();
-    Game.Scene = SceneResult;
-    Game.CarX = 80.0f;
-    Game.StartScore = 5000.0f;
-    Game.ResultTimer = timer;
-    int f = RunFrames(1);
-    EXPECT_EQ(SkyPasses(f), 1);
-    EXPECT_EQ(lib->Count("DrawImageRect", f) > 0, true);
-    EXPECT_TRUE(MeterFrameDrawn(f));
-    int r = Game.ResultTimer;  // as the step left it
-    auto top = lib->FindWith("DrawRectangle", {0, 0, 320, 6 * r - 1788, Rgb(0, 0, 0), 1}, f);
-    auto bottom = lib->FindWith("DrawRectangle", {0, 2028 - 6 * r, 320, 240, Rgb(0, 0, 0), 1}, f);
-    EXPECT_EQ(top.size(), r >= 298 ? 1u : 0u) << lib->Dump(f);
-    EXPECT_EQ(bottom.size(), r >= 298 ? 1u : 0u) << lib->Dump(f);
+// The results screen ends behind a black curtain closing from the top and the
+// bottom edge: the picture is whole until it starts, then more of it is black
+// every frame, all of it from the frame the two halves meet (the tally's
+// frame 318), and all of it still as the ranking takes over.
+TEST_F(DispatchTest, ResultSceneEndsBehindAClosedCurtain) {
+  BeginRun();
+  Game.Scene = SceneResult;
+  Game.CarX = 80.0f;
+  Game.StartScore = 5000.0f;
+  Game.ResultTimer = 290;
+  int previous = 0;
+  while (Game.Scene == SceneResult) {
+    const int timer = Game.ResultTimer + 1;  // the tally's frame this pass shows
+    ASSERT_LE(timer, 320) << "the results screen goes on past its frame 320";
+    const int f = RunFrames(1);
+    const int rows = BlackRows(f);
+    SCOPED_TRACE("tally frame " + std::to_string(timer));
+    if (Game.Scene != SceneResult) {
+      EXPECT_EQ(timer, 320) << "the ranking takes over at another frame";
+      EXPECT_EQ(rows, 240) << lib->Dump(f);
+    } else if (timer < 299) {
+      EXPECT_EQ(rows, 0) << lib->Dump(f);
+    } else if (timer < 318) {
+      EXPECT_GT(rows, previous) << "the curtain does not close further";
+      EXPECT_LT(rows, 240) << "closed early";
+    } else {
+      EXPECT_EQ(rows, 240) << lib->Dump(f);
+    }
+    previous = rows;
   }
 }
 

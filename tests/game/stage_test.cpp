@@ -190,9 +190,13 @@ TEST_F(StageTest, SpeedometerReadsTenTimesTheSpeed) {
     float speed;
     const char* text;
     int x;
+    double needleAngle;  // radians
+    float maxSpeed10;    // the top speed the results will show, from 150 before
   };
-  const Case cases[] = {{0.0f, "0", 275}, {9.5f, "95", 275}, {10.0f, "100", 271},
-                        {29.95f, "299", 271}};
+  const Case cases[] = {{0.0f, "0", 275, 0.7, 150.0f},
+                        {9.5f, "95", 275, 2.1725, 150.0f},
+                        {10.0f, "100", 271, 2.25, 150.0f},
+                        {29.95f, "299", 271, 5.34225, 299.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     ResetDouble();
@@ -212,9 +216,9 @@ TEST_F(StageTest, SpeedometerReadsTenTimesTheSpeed) {
     EXPECT_EQ(needle[0]->Int(1), 40);
     EXPECT_EQ(needle[0]->Int(2), 4);
     EXPECT_EQ(needle[0]->Int(3), 7);
-    EXPECT_NEAR(needle[0]->Real(5), c.speed * 0.155 + 0.7, 1e-6);
+    EXPECT_NEAR(needle[0]->Real(5), c.needleAngle, 1e-6);
     EXPECT_EQ(needle[0]->Int(6), Game.NeedleImage);
-    EXPECT_FLOAT_EQ(Game.MaxSpeed10, c.speed * 10 > 150 ? c.speed * 10 : 150.0f);
+    EXPECT_FLOAT_EQ(Game.MaxSpeed10, c.maxSpeed10);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image_fixtures.h"
+#include "lib/tools.h"
 
 namespace imagetest {
 namespace {
@@ -102,7 +103,7 @@ const FileCase kCases[] = {
 class DecodeFiles : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(DecodeFiles, FormatAndPixels) {
-  if (ConvertTool().empty()) GTEST_SKIP() << "ImageMagick convert is not installed";
+  NEED_TOOL("convert");
   const FileCase& c = GetParam();
   std::string out = c.out;
   const size_t colon = out.find(':');
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DecodeFiles, ::testing::ValuesIn(kCases),
 
 // A 16-entry PNG palette fills the first 16 entries and leaves the rest zero.
 TEST(DecodeFilesPalette, SixteenEntryPaletteLeavesTheRestZero) {
-  if (ConvertTool().empty()) GTEST_SKIP() << "ImageMagick convert is not installed";
+  NEED_TOOL("convert");
   ASSERT_TRUE(Convert("-size 16x1 xc:black -fill white -draw 'point 3,0' -colors 16 -define png:bit-depth=4 "
                       "-define png:color-type=3 -type Palette PNG8:pal16.png"));
   ScopedImage d;
@@ -182,7 +183,7 @@ std::vector<uint8_t> WithRepeatedScan(const std::vector<uint8_t>& jpeg, int time
 // Every scan of a progressive file is a pass over the whole image: a small
 // file of thousands of scans would cost seconds, and is refused.
 TEST(DecodeFilesJpeg, ProgressiveScansAreLimited) {
-  if (ConvertTool().empty()) GTEST_SKIP() << "ImageMagick convert is not installed";
+  NEED_TOOL("convert");
   ASSERT_TRUE(Convert("-size 64x64 gradient:red-blue -interlace JPEG prog.jpg"));
   const std::vector<uint8_t> jpeg = ReadFile(ScratchDir() + "/prog.jpg");
   for (const auto& [times, result] : {std::pair{0, 0}, std::pair{100, 0}, std::pair{1500, -1}}) {

@@ -6,7 +6,8 @@
 set -u
 game=$1
 data=$2
-for tool in Xvfb xdotool; do command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }; done
+source "$(dirname "$0")/../support/need_tool.sh"
+need_tool Xvfb xdotool
 work=$(mktemp -d)
 xvfb_pid=
 pids=()

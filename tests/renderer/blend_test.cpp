@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "graphics/memimg.h"
 #include "graphics/memimg/pixel_ops.h"
 #include "graphics/memimg/spans.h"
+#include "lib/summary_note.h"
 #include "reference.h"
 
 using namespace gamelib;
@@ -435,6 +437,19 @@ TEST(RendererCombinations, MatchThePerPixelModel) {
   EXPECT_EQ(0, failures);
 }
 
+// Says which SIMD levels the span tests covered here, and which this build
+// holds but the processor cannot run.
+void NoteSpanLevels(const std::vector<const render::SpanSet*>& covered) {
+  std::string ran, notRun;
+  for (const render::SpanSet* set : {render::Sse2Spans(), render::Avx2Spans(), render::Avx512Spans()}) {
+    if (set == nullptr) continue;
+    std::string& list = std::find(covered.begin(), covered.end(), set) != covered.end() ? ran : notRun;
+    list += (list.empty() ? "" : ", ") + std::string(set->name);
+  }
+  testsupport::NoteForSummary("SIMD spans tested: " + (ran.empty() ? "none" : ran) +
+                              (notRun.empty() ? "" : "; not tested, the processor lacks them: " + notRun));
+}
+
 }  // namespace
 
 // The SIMD spans of every level this processor runs, over widths that leave
@@ -507,4 +522,5 @@ TEST(RendererSpans, EveryLevelMatchesThePerPixelModel) {
     EXPECT_EQ(0, failures) << set->name;
   }
   render::UseSpansForTesting(nullptr);
+  NoteSpanLevels(sets);
 }

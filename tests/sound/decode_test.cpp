@@ -21,7 +21,7 @@ class DecodeTest : public SoundTest {
  protected:
   void SetUp() override {
     SoundTest::SetUp();
-    if (!HaveTool("sox")) GTEST_SKIP() << "sox is not installed";
+    NEED_TOOL("sox");
   }
 
   // Two tones, so that the channels differ and a slip shows.
@@ -136,7 +136,7 @@ TEST_F(DecodeTest, CompressedWaveDecodesThroughTheConverters) {
 }
 
 TEST_F(DecodeTest, OggVorbisDecodesTo16BitWithItsOwnChannelsAndRate) {
-  if (!HaveTool("oggenc")) GTEST_SKIP() << "oggenc is not installed";
+  NEED_TOOL("oggenc");
   struct Case {
     int rate, channels;
   };
@@ -165,7 +165,7 @@ Bytes Id3v24WithFooter() {
 }
 
 TEST_F(DecodeTest, Mp3DecodesOnlyTheFramesBetweenItsTags) {
-  if (!HaveTool("lame")) GTEST_SKIP() << "lame is not installed";
+  NEED_TOOL("lame");
   MakeSource("src.wav", 44100, 2, 1.0);
   ASSERT_TRUE(Shell("lame --quiet -b 128 -t src.wav plain.mp3"));
   const Bytes plain = ReadFile(Path("plain.mp3"));
@@ -206,7 +206,7 @@ TEST_F(DecodeTest, Mp3DecodesOnlyTheFramesBetweenItsTags) {
 }
 
 TEST_F(DecodeTest, MonoLowRateMp3KeepsItsFormat) {
-  if (!HaveTool("lame")) GTEST_SKIP() << "lame is not installed";
+  NEED_TOOL("lame");
   MakeSource("src.wav", 22050, 1, 0.8);
   ASSERT_TRUE(Shell("lame --quiet -b 32 -m m src.wav low.mp3"));
   Decoded d;

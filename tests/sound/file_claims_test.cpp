@@ -17,7 +17,9 @@ class FileClaimsTest : public SoundTest {
  protected:
   void SetUp() override {
     SoundTest::SetUp();
-    if (!HaveTool("sox") || !HaveTool("lame") || !HaveTool("oggenc")) GTEST_SKIP() << "sox, lame or oggenc missing";
+    for (const char* tool : {"sox", "lame", "oggenc"}) {
+      NEED_TOOL(tool);
+    }
     ASSERT_TRUE(Shell("sox -n -r 44100 -c 2 -b 16 src.wav synth 0.5 sine 440 sine 1250 vol 0.5"));
   }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "lib/tools.h"
 #include "mixer_probe.h"
 
 namespace {
@@ -19,7 +20,7 @@ constexpr double kLeastSnrDb = 80.0;
 class ResampleTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed";
+    NEED_TOOL("sox");
   }
   // Two seconds of a linear sweep from 20 Hz to 90% of the lower Nyquist
   // frequency at half of full scale, faded in and out over 50 ms.

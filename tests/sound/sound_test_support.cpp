@@ -79,8 +79,6 @@ Bytes ReadFile(const std::string& path) {
 
 bool Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
-bool HaveTool(const char* tool) { return Shell(std::string("command -v ") + tool); }
-
 std::vector<int16_t> Samples16(const Bytes& bytes) {
   std::vector<int16_t> s(bytes.size() / 2);
   for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));

@@ -11,6 +11,7 @@
 #include "fake_audio.h"
 #include "lib/fake_platform.h"
 #include "lib/log_capture.h"
+#include "lib/tools.h"
 #include "sound/sound_device.h"
 #include "temp_dir.h"
 
@@ -38,7 +39,6 @@ Bytes ReadFile(const std::string& path);
 
 // Runs a shell command quietly; true when it exits with 0.
 bool Shell(const std::string& command);
-bool HaveTool(const char* tool);
 
 // 16-bit samples of a raw little-endian file.
 std::vector<int16_t> Samples16(const Bytes& bytes);
