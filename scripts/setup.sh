@@ -4,9 +4,15 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$here/packages.txt")
+# What is installed: each package's name, and the names it provides (the
+# machine's own node may come with npm, for instance).
+declare -A present
+while read -r name; do present[$name]=1; done < <(
+  dpkg-query -W -f='${db:Status-Abbrev}|${Package}, ${Provides}\n' \
+    | awk -F'|' '$1 ~ /^ii/ { n = split($2, names, ","); for (i = 1; i <= n; ++i) { split(names[i], w, " "); if (w[1] != "") print w[1] } }')
 missing=()
 for p in "${wanted[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${present[$p]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "setup: installing ${missing[*]}"

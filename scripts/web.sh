@@ -1,32 +1,32 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build-web/: index.html, zumbat.js, its
 # .wasm and worker, and zumbat.data (the game's archive and the fonts it draws
-# with). The libraries are built once into a cache kept across clones,
-# ~/.cache/zumbat/web-deps-<recipe> (WEB_DEPS names another folder), named
-# after the recipe, scripts/web_deps.sh, so that a changed recipe builds anew.
+# with). The libraries are built once by scripts/web_deps.sh into a cache kept
+# across clones, ~/.cache/zumbat (WEB_DEPS names another folder), in a folder
+# named after what they were built from.
 # With --serve, then serves the page on 127.0.0.1:PORT (8080) with the
 # cross-origin isolation the game's threads need.
 # Usage: web.sh [--serve [PORT]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${BUILD_WEB_DIR:-$root/build-web}
-recipe=$(sha1sum "$root/scripts/web_deps.sh" | cut -c1-12)
-deps=${WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/zumbat/web-deps-$recipe}
 bash "$root/scripts/setup.sh"
 export NODE_PATH=/usr/share/nodejs
 mkdir -p "$out"
-bash "$root/scripts/web_deps.sh" "$deps"
+deps=$(bash "$root/scripts/web_deps.sh")
 # Held while the build reads the libraries: web_deps.sh rebuilds none meanwhile.
 exec 9<"$deps/lock"
 flock -s 9
 
-# The archive is packed by the host's own glapack.
-glapack=$root/build/glapack
-if [ ! -x "$glapack" ]; then
-  cmake -S "$root" -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DZUMBAT_TESTS=OFF -DZUMBAT_BENCH=OFF >/dev/null
-  cmake --build "$out/host" -j"$(nproc)" --target glapack
-  glapack=$out/host/glapack
+# The archive is packed by the host's own glapack, brought up to date first:
+# the build folder's where there is one, else one of its own.
+host=$root/build
+if [ ! -f "$host/CMakeCache.txt" ]; then
+  host=$out/host
+  cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=Release -DZUMBAT_TESTS=OFF -DZUMBAT_BENCH=OFF >/dev/null
 fi
+cmake --build "$host" -j"$(nproc)" --target glapack >/dev/null
+glapack=$host/glapack
 
 # The page's file system: the archive in /pack, the fonts where Debian puts them.
 pack=$out/pack
