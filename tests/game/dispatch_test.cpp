@@ -104,6 +104,8 @@ TEST_F(DispatchTest, ResultSceneEndsBehindAClosedCurtain) {
       EXPECT_EQ(rows, 240) << lib->Dump(f);
     } else if (timer < 299) {
       EXPECT_EQ(rows, 0) << lib->Dump(f);
+      EXPECT_EQ(SkyPasses(f), 1) << "the stage stays behind the tally";
+      EXPECT_TRUE(MeterFrameDrawn(f));
     } else if (timer < 318) {
       EXPECT_GT(rows, previous) << "the curtain does not close further";
       EXPECT_LT(rows, 240) << "closed early";
