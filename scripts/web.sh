@@ -5,8 +5,10 @@
 # across clones, ~/.cache/zumbat (WEB_DEPS names another folder), in a folder
 # named after what they were built from.
 # With --serve, then serves the page on 127.0.0.1:PORT (8080) with the
-# cross-origin isolation the game's threads need.
-# Usage: web.sh [--serve [PORT]]
+# cross-origin isolation the game's threads need (the page's service worker
+# gives it on hosts that send no such headers). With --zip, also packs the
+# page into build-web/zumbat-web.zip, index.html at its root, to upload as it is.
+# Usage: web.sh [--serve [PORT] | --zip]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${BUILD_WEB_DIR:-$root/build-web}
@@ -48,12 +50,10 @@ emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$deps/prefix" -DCMAKE_FIND_ROOT_PATH="$deps/prefix" \
   -DPKG_CONFIG_USE_CMAKE_PREFIX_PATH=ON -DPKG_CONFIG_ARGN=--static >/dev/null
 cmake --build "$out/cmake" -j"$(nproc)" --target zumbat
-# Each file of the page is replaced whole: copied beside it, then renamed.
-for file in "$out"/cmake/zumbat.{js,wasm,worker.js,data} "$root/platform/web/index.html"; do
-  cp "$file" "$out/.$(basename "$file").new"
-  mv -f "$out/.$(basename "$file").new" "$out/$(basename "$file")"
-done
-echo "web: the page is in $out"
+zip=
+[ "${1:-}" = "--zip" ] && zip=$out/zumbat-web.zip
+bash "$root/scripts/web_page.sh" "$root" "$out" $zip
+echo "web: the page is in $out${zip:+, packed in $zip}"
 
 if [ "${1:-}" = "--serve" ]; then
   exec python3 "$root/scripts/web_serve.py" "$out" "${2:-8080}"

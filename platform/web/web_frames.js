@@ -3,6 +3,9 @@
 // slot then counted shown, which lets the game's thread reuse it. A picture
 // at its own size is put there as it is; a scaled one goes through a canvas of
 // its size and is drawn nearest-neighbour. Black fills the canvas around it.
+// The page learns how many canvas pixels make a picture pixel
+// (Module.zumbatPicture.scale), to scale the canvas crisply, and lays itself
+// out anew when that changes (zumbatLayout).
 mergeInto(LibraryManager.library, {
   zumbat_show_frames__proxy: 'sync',
   zumbat_show_frames__sig: 'vi',
@@ -19,6 +22,11 @@ mergeInto(LibraryManager.library, {
       var x = HEAP32[at + 2], y = HEAP32[at + 3], w = HEAP32[at + 4], h = HEAP32[at + 5];
       var pixels = HEAPU32[at + 6] >> 2;
       if (!image || image.width !== width || image.height !== height) image = new ImageData(width, height);
+      var picture = Module['zumbatPicture'];
+      if (!picture || picture.scale !== w / width) {
+        Module['zumbatPicture'] = { scale: w / width };
+        if (typeof zumbatLayout === 'function') zumbatLayout();
+      }
       new Uint32Array(image.data.buffer).set(HEAPU32.subarray(pixels, pixels + width * height));
       var cw = canvas.width, ch = canvas.height;
       if (x > 0 || y > 0 || x + w < cw || y + h < ch) {

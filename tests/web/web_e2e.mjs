@@ -5,16 +5,22 @@
 // the title music and the decide sound through Web Audio at the frames where
 // the native run has them, a standard gamepad reaches the game laid out as
 // SDL's game controllers are, a page whose language is English shows the
-// English texts, and the figures of both runs are printed.
+// English texts, a phone's touches on the on-screen buttons play a whole
+// run (touch_play.mjs), the page works from a plain static host and offline
+// and is installable (any_host.mjs), the page's download stays small, and
+// the figures of both runs are printed.
 // Usage: node web_e2e.mjs BUILD_WEB NATIVE_BINARY DATA_ARCHIVE TAPE SERVER_SCRIPT SOUND_FOLDER
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
+import { pageFiles, playOnAnyHost } from './any_host.mjs';
 import { expectedPad, installFakePad, padConnectFrame, padFrames, padSchedule, tapePads } from './fake_pad.mjs';
 import { treeCpuSeconds } from './proc_cpu.mjs';
 import { findStarts, kWorkRate, opening, readWav, toWorkRate } from './sound_match.mjs';
+import { playByTouch } from './touch_play.mjs';
 
 const [webDir, nativeBinary, archive, tapePath, serverScript, soundDir] =
   process.argv.slice(2).map((a) => path.resolve(a));
@@ -28,6 +34,8 @@ const pacedFrames = 100;
 // English page, which is played to the results of the full run.
 const japanese = ['ja-JP', 'ja'];
 const resultsFrame = 1100;
+// The most the page's files may weigh, compressed as a server sends them.
+const maxDownload = 5 * 1024 * 1024;
 const results = [];
 
 function check(name, ok, detail) {
@@ -276,6 +284,47 @@ function checkPadSteps(pads) {
         `want ${show(want)}\n  read ${show(seen)}`);
 }
 
+// The full-run tape in the page: its frames, its sound and the ranking it
+// leaves are the native run's. The run's times and CPU, and the native sound.
+async function playFullRun(browser, url, tape, nativeDir) {
+  const page = await browser.newPage();
+  page.on('console', (m) => { if (process.env.WEB_E2E_VERBOSE) console.log('page:', m.text()); });
+  await speak(page, japanese);
+  page.on('pageerror', (e) => console.log('page error:', e.message));
+  await page.evaluateOnNewDocument(installProbes, tape);
+  const query = pageQuery({
+    ZUMBAT_SHOTS: shotFrames.join(','), ZUMBAT_SHOT_DIR: '/tmp',
+    ZUMBAT_MAX_FRAMES: String(maxFrames), ZUMBAT_AUDIO_OUT: '/tmp/run.wav',
+  });
+  const cpuBefore = treeCpuSeconds(browser.process().pid);
+  const web = await play(page, `${url}?${query}`, 600000);
+  const cpuWeb = treeCpuSeconds(browser.process().pid) - cpuBefore;
+  check('the page plays the tape to the end', web.exitCode === 0, `exit code ${web.exitCode}`);
+
+  await checkShots(page, shotFrames, nativeDir, 'frame');
+  const wav = await readFile(page, '/tmp/run.wav');
+  const nativeWav = fs.readFileSync(path.join(nativeDir, 'run.wav'));
+  check('the mixer in the page gives the native sound, frame for frame', equal(wav, nativeWav),
+        wav ? `${wav.length} bytes against ${nativeWav.length}` : 'no sound written');
+
+  await page.waitForFunction(() => !Module.savesBusy(), { timeout: 10000 });
+  const nativeScores = fs.readFileSync(path.join(nativeDir, 'score.dat'));
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.ready, { timeout: 120000 });
+  const kept = await readFile(page, '/play/score.dat');
+  check('the ranking the run made is there after a reload', equal(kept, nativeScores),
+        kept ? 'the kept ranking differs from the native run\'s' : 'no score.dat after the reload');
+  return { web, cpuWeb, nativeWav };
+}
+
+// The page's files, each compressed on its own as a server would send it.
+function checkDownload() {
+  const bytes = pageFiles(webDir).reduce(
+    (sum, file) => sum + zlib.gzipSync(fs.readFileSync(path.join(webDir, file)), { level: 9 }).length, 0);
+  check(`the page downloads in under ${maxDownload / 1048576} MB compressed`, bytes < maxDownload, `${bytes} bytes`);
+  return bytes;
+}
+
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zumbat_web_'));
   const nativeDir = path.join(work, 'native');
@@ -294,46 +343,32 @@ async function main() {
            '--disable-component-update', '--disable-sync', '--no-first-run'],
   });
   try {
-    const page = await browser.newPage();
-    page.on('console', (m) => { if (process.env.WEB_E2E_VERBOSE) console.log('page:', m.text()); });
-    await speak(page, japanese);
-    page.on('pageerror', (e) => console.log('page error:', e.message));
     const tape = fs.readFileSync(tapePath, 'utf8');
-    await page.evaluateOnNewDocument(installProbes, tape);
-    const query = pageQuery({
-      ZUMBAT_SHOTS: shotFrames.join(','), ZUMBAT_SHOT_DIR: '/tmp',
-      ZUMBAT_MAX_FRAMES: String(maxFrames), ZUMBAT_AUDIO_OUT: '/tmp/run.wav',
-    });
-    const cpuBefore = treeCpuSeconds(browser.process().pid);
-    const web = await play(page, `${url}?${query}`, 600000);
-    const cpuWeb = treeCpuSeconds(browser.process().pid) - cpuBefore;
-    check('the page plays the tape to the end', web.exitCode === 0, `exit code ${web.exitCode}`);
+    // WEB_E2E_ONLY=touch or =host plays that part alone (while working on it).
+    const only = process.env.WEB_E2E_ONLY;
+    const run = only ? null : await playFullRun(browser, url, tape, nativeDir);
+    if (!only) {
+      checkHeard(run.nativeWav, await listen(browser, url, tape));
+      await playWithPad(browser, url, work);
+      await playInEnglish(browser, url, work, tape, nativeDir);
+    }
+    // Every page speaks Japanese, as the native runs' texts are.
+    const kit = { check, installProbes, readFile, checkShots, runNative, speak: (page) => speak(page, japanese) };
+    if (!only || only === 'touch') await playByTouch(browser, url, work, kit);
+    if (!only || only === 'host') await playOnAnyHost(browser, webDir, work, nativeDir, [150, 242], tape, kit);
+    const download = checkDownload();
 
-    await checkShots(page, shotFrames, nativeDir, 'frame');
-    const wav = await readFile(page, '/tmp/run.wav');
-    const nativeWav = fs.readFileSync(path.join(nativeDir, 'run.wav'));
-    check('the mixer in the page gives the native sound, frame for frame', equal(wav, nativeWav),
-          wav ? `${wav.length} bytes against ${nativeWav.length}` : 'no sound written');
-
-    await page.waitForFunction(() => !Module.savesBusy(), { timeout: 10000 });
-    const nativeScores = fs.readFileSync(path.join(nativeDir, 'score.dat'));
-    await page.goto(url);
-    await page.waitForFunction(() => window.Module && Module.ready, { timeout: 120000 });
-    const kept = await readFile(page, '/play/score.dat');
-    check('the ranking the run made is there after a reload', equal(kept, nativeScores),
-          kept ? 'the kept ranking differs from the native run\'s' : 'no score.dat after the reload');
-
-    checkHeard(nativeWav, await listen(browser, url, tape));
-    await playWithPad(browser, url, work);
-    await playInEnglish(browser, url, work, tape, nativeDir);
-
-    const webSeconds = (web.ended - web.clicked) / 1000;
-    console.log(`figures: native ${(maxFrames / native.seconds).toFixed(0)} frames/s, ` +
-                `${(native.cpu / maxFrames * 1000).toFixed(2)} ms CPU a frame`);
-    console.log(`figures: browser ${(maxFrames / webSeconds).toFixed(0)} frames/s, ` +
-                `${(cpuWeb / maxFrames * 1000).toFixed(2)} ms CPU a frame (the whole browser)`);
-    console.log(`figures: page load to ready ${web.ready.toFixed(0)} ms, ` +
-                `click to first frame ${(web.firstFrame - web.clicked).toFixed(0)} ms`);
+    if (run) {
+      const { web, cpuWeb } = run;
+      const webSeconds = (web.ended - web.clicked) / 1000;
+      console.log(`figures: native ${(maxFrames / native.seconds).toFixed(0)} frames/s, ` +
+                  `${(native.cpu / maxFrames * 1000).toFixed(2)} ms CPU a frame`);
+      console.log(`figures: browser ${(maxFrames / webSeconds).toFixed(0)} frames/s, ` +
+                  `${(cpuWeb / maxFrames * 1000).toFixed(2)} ms CPU a frame (the whole browser)`);
+      console.log(`figures: page load to ready ${web.ready.toFixed(0)} ms, ` +
+                  `click to first frame ${(web.firstFrame - web.clicked).toFixed(0)} ms`);
+    }
+    console.log(`figures: the page's download ${(download / 1048576).toFixed(2)} MB compressed`);
   } finally {
     await browser.close();
     server.kill();

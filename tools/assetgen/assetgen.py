@@ -2,8 +2,9 @@
 """Makes the game's pictures and sounds from source.
 
     assetgen.py [--out DIR]     write zumbat/graphic/*.png and zumbat/wav/*.wav under DIR
-                                (default: the repository root), and the desktop icons
-                                dist/icons/hicolor/NxN/apps/zumbat.png
+                                (default: the repository root), the desktop icons
+                                dist/icons/hicolor/NxN/apps/zumbat.png and the web
+                                page's icons dist/icons/web/*.png
     assetgen.py --check [DIR]   regenerate in memory and compare with the files under DIR;
                                 exit 1 and name every file that differs
 
@@ -52,8 +53,10 @@ def sounds():
 
 def desktop_icons():
     import icons
-    return {os.path.join("dist", "icons", "hicolor", "%dx%d" % (n, n), "apps", "zumbat.png"): data
-            for n, data in icons.icons().items()}
+    files = {os.path.join("dist", "icons", "hicolor", "%dx%d" % (n, n), "apps", "zumbat.png"): data
+             for n, data in icons.icons().items()}
+    files.update({os.path.join("dist", "icons", "web", name): data for name, data in icons.web_icons().items()})
+    return files
 
 
 def generate():

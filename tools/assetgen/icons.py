@@ -1,4 +1,6 @@
-"""The desktop icon in the sizes of the hicolor theme, from the game's own art.
+"""The desktop icon in the sizes of the hicolor theme, from the game's own art, and the
+web page's icons: the large icon at 192 and 512 pixels, and a maskable one that fills
+its square, the hero within the middle circle that every mask keeps.
 
 From 48 pixels up the icon shows the hero running towards the edge of the road; below
 that, where a whole figure turns to mush, his head with its red band. Each is drawn
@@ -55,6 +57,17 @@ def large_master():
     return cv
 
 
+def maskable_master():
+    """256 x 256, no corners cut: the running hero in the middle, short of the drop."""
+    hero = sprites.run_frame(2)
+    x, y, w, h = bounds(hero)
+    hero = hero.crop(x, y, w, h)
+    top = 128 - h // 2
+    cv = tile(256, 0, ground_y=top + h - 4, drop_x=200)
+    cv.blit(hero, 128 - w // 2, top)
+    return cv
+
+
 def small_master():
     """48 x 48: the hero's head, the face turned to the viewer's right."""
     cv = tile(48, 8)
@@ -108,3 +121,13 @@ def icons():
     """{size: PNG bytes} for every size of SIZES."""
     large, small = large_master(), small_master()
     return {size: png_rgba(reduced(small if size <= SMALL_UP_TO else large, size)) for size in SIZES}
+
+
+def web_icons():
+    """{file name: PNG bytes} of the web page's icons."""
+    large = large_master()
+    return {
+        "zumbat-192.png": png_rgba(reduced(large, 192)),
+        "zumbat-512.png": png_rgba(reduced(large.scaled(2), 512)),
+        "zumbat-maskable-512.png": png_rgba(reduced(maskable_master().scaled(2), 512)),
+    }
