@@ -43,5 +43,9 @@ place "$worker" service_worker.js
 
 if [ -n "$zip" ]; then
   rm -f "$zip"
-  (cd "$out" && python3 -m zipfile -c "$zip" "${files[@]}" service_worker.js)
+  (cd "$out" && python3 -c '
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+    for name in sys.argv[2:]:
+        z.write(name, name)' "$zip" "${files[@]}" service_worker.js)
 fi

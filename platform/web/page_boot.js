@@ -64,7 +64,13 @@ var Module = (function () {
   // A new build's worker waits while a page of the old one is open; a page
   // whose game has not started lets it take over, and reloads into it.
   function offer(worker) {
-    if (worker && !module.started) worker.postMessage('take-over');
+    if (!worker) return;
+    var ready = function () {
+      if (worker.state !== 'installed') return false;
+      if (navigator.serviceWorker.controller && !module.started) worker.postMessage('take-over');
+      return true;
+    };
+    if (!ready()) worker.addEventListener('statechange', ready);
   }
 
   function register() {
@@ -76,12 +82,8 @@ var Module = (function () {
     navigator.serviceWorker.register(kWorkerScript).then(function (registration) {
       if (!crossOriginIsolated && navigator.serviceWorker.controller) reloadOnce();
       offer(registration.waiting);
-      registration.addEventListener('updatefound', function () {
-        var worker = registration.installing;
-        worker.addEventListener('statechange', function () {
-          if (worker.state === 'installed' && navigator.serviceWorker.controller) offer(worker);
-        });
-      });
+      offer(registration.installing);
+      registration.addEventListener('updatefound', function () { offer(registration.installing); });
     }, function (error) {
       console.error('zumbat: the service worker did not install', error);
       if (!crossOriginIsolated) say(kNoWorker);
@@ -95,17 +97,15 @@ var Module = (function () {
     document.body.appendChild(script);
   }
 
-  var workers = 'serviceWorker' in navigator && window.isSecureContext;
-  if (workers) register();
+  // Why there can be no service worker here, if there cannot.
+  var noWorker = location.protocol === 'file:' ? kNoFile : !window.isSecureContext ? kNotSecure
+    : !('serviceWorker' in navigator) ? kNoWorker : null;
+  if (!noWorker) register();
   if (window.crossOriginIsolated) {
     session(false);
     loadGame();
-  } else if (location.protocol === 'file:') {
-    say(kNoFile);
-  } else if (!window.isSecureContext) {
-    say(kNotSecure);
-  } else if (!workers) {
-    say(kNoWorker);
+  } else if (noWorker) {
+    say(noWorker);
   }
 
   start.addEventListener('click', function () {
