@@ -56,8 +56,11 @@ var Module = (function () {
     }
   }
 
+  var reloading = false;
   function reloadOnce() {
+    if (reloading) return;
     if (session() || !session(true)) return say(kNotIsolated);
+    reloading = true;
     location.reload();
   }
 

@@ -18,15 +18,15 @@ const kButtons = { decide: '#decide', brake: '#brake', up: '[data-key=up]', down
 
 // The run, by the frames the page has shown: [frame, button, frames held].
 // The game waits on its title, menu and initials; the margins leave room
-// for a slow machine. Turning the phone comes between the boosts and the brake.
-const kTurnFrame = 600;
+// for a slow machine. The phone is turned during the results.
+const kTurnFrame = 800;
 const kSchedule = [
   [30, 'decide', 3],     // the title
   [70, 'decide', 3],     // the menu's START
   [230, 'decide', 3],    // past the instructions
   ...Array.from({ length: 10 }, (_, i) => [500 + 8 * i, 'decide', 3]),  // three boosts
-  [640, 'brake', 120],   // brake to a stop
-  [660, 'decide', 4],    // and a tap beside it: no boost after braking
+  [600, 'brake', 60],    // brake to a stop
+  [610, 'decide', 4],    // and a tap beside it: no boost after braking
   [1120, 'down', 3],     // the initials: B
   [1140, 'decide', 3],
   [1160, 'up', 3],       // Z
@@ -154,6 +154,7 @@ export async function playByTouch(browser, url, work, kit) {
     const shown = await page.$eval('#pad', (e) => getComputedStyle(e).display !== 'none');
     check('the controls appear on the first touch, not before', hidden && shown, `hidden ${hidden}, shown ${shown}`);
     check('a tap starts the game', await page.evaluate(() => !!Module.started));
+    await untilFrame(page, 5);  // the game's window and its first pictures are there
     await checkLayout(page, 'portrait', work, check);
 
     // Presses, lifts and the turn of the phone, in the order of their frames.
