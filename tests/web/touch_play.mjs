@@ -84,7 +84,7 @@ function measure(page) {
       viewport: { w: innerWidth, h: innerHeight },
       buttons: Object.entries(buttons).map(([name, selector]) => {
         const e = document.querySelector(selector);
-        return { name, label: e.getAttribute('aria-label'), shown: e.offsetParent !== null, ...rect(e) };
+        return { name, label: e.getAttribute('aria-label'), shown: e.checkVisibility(), ...rect(e) };
       }),
     };
   }, kButtons);
