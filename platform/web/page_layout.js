@@ -3,7 +3,7 @@
 // else the largest fraction), centred; with the on-screen controls shown, it
 // leaves them room at the sides in landscape and below in portrait, where
 // the controls then fill what the picture leaves. Runs again on every resize,
-// turn of the device and change of the canvas or the picture. The full-screen
+// turn of the device, change of pixel ratio and change of the canvas or the picture. The full-screen
 // button also locks the screen to landscape where the browser allows it.
 var zumbatLayout = (function () {
   // The room the controls need at least: each side strip in landscape, the
@@ -90,6 +90,15 @@ var zumbatLayout = (function () {
     }).catch(function () { /* the browser keeps its screen or its orientation as they are */ });
   });
 
+  // A change of device pixels to a CSS pixel (another screen, the zoom) need
+  // not resize the window.
+  function watchPixelRatio() {
+    matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)').addEventListener('change', function () {
+      layout();
+      watchPixelRatio();
+    }, { once: true });
+  }
+  watchPixelRatio();
   addEventListener('resize', layout);
   addEventListener('orientationchange', layout);
   if (window.visualViewport) visualViewport.addEventListener('resize', layout);

@@ -16,24 +16,27 @@ const kMinTarget = 48;
 const kButtons = { decide: '#decide', brake: '#brake', up: '[data-key=up]', down: '[data-key=down]',
                    'full screen': '#fullscreen', mute: '#mute' };
 
-// The run, by the frames the page has shown: [frame, button, frames held].
-// The game waits on its title, menu and initials; the margins leave room
-// for a slow machine. The phone is turned during the results.
-const kTurnFrame = 800;
+// The run, by the frames the page has shown: [frame, what, button, frames
+// held]. A tap holds its button that many frames from the frame the press
+// reached the page (a slow machine may be late with it); a press holds it
+// until its lift. The game waits on its title, menu and initials; the
+// margins leave room for a slow machine. The phone is turned during the results.
 const kSchedule = [
-  [30, 'decide', 3],     // the title
-  [70, 'decide', 3],     // the menu's START
-  [230, 'decide', 3],    // past the instructions
-  ...Array.from({ length: 10 }, (_, i) => [500 + 8 * i, 'decide', 3]),  // three boosts
-  [600, 'brake', 60],    // brake to a stop
-  [610, 'decide', 4],    // and a tap beside it: no boost after braking
-  [1120, 'down', 3],     // the initials: B
-  [1140, 'decide', 3],
-  [1160, 'up', 3],       // Z
-  [1180, 'decide', 3],
-  [1200, 'decide', 3],   // A, and the ranking is saved
+  [30, 'tap', 'decide', 4],      // the title
+  [70, 'tap', 'decide', 4],      // the menu's START
+  [230, 'tap', 'decide', 4],     // past the instructions
+  ...Array.from({ length: 10 }, (_, i) => [500 + 10 * i, 'tap', 'decide', 4]),  // three boosts
+  [610, 'press', 'brake'],       // brake to a stop
+  [620, 'tap', 'decide', 6],     // and a tap beside it: no boost after braking
+  [670, 'lift', 'brake'],
+  [800, 'turn'],
+  [1120, 'tap', 'down', 4],      // the initials: B
+  [1145, 'tap', 'decide', 4],
+  [1170, 'tap', 'up', 4],        // Z
+  [1195, 'tap', 'decide', 4],
+  [1220, 'tap', 'decide', 4],    // A, and the ranking is saved
 ];
-const kFrames = 1350;
+const kFrames = 1400;
 const kShots = Array.from({ length: 13 }, (_, i) => 100 * (i + 1));
 const kInitials = 'BZA';
 
@@ -61,10 +64,11 @@ class Fingers {
     await this.client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: this.points() });
     return id;
   }
+  // The protocol's touchEnd names the points that leave the screen.
   async lift(id) {
+    const { x, y } = this.down.get(id);
     this.down.delete(id);
-    const type = this.down.size ? 'touchMove' : 'touchEnd';
-    await this.client.send('Input.dispatchTouchEvent', { type, touchPoints: this.points() });
+    await this.client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [{ id, x, y }] });
   }
 }
 
@@ -81,6 +85,8 @@ function measure(page) {
     const rect = (e) => { const r = e.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; };
     return {
       picture: rect(document.getElementById('canvas')),
+      how: { transform: document.getElementById('stage').style.transform, ratio: devicePixelRatio,
+             canvas: [document.getElementById('canvas').width, document.getElementById('canvas').clientWidth] },
       viewport: { w: innerWidth, h: innerHeight },
       buttons: Object.entries(buttons).map(([name, selector]) => {
         const e = document.querySelector(selector);
@@ -100,7 +106,7 @@ async function checkLayout(page, label, work, check) {
   check(`in ${label}, the picture is crisp and centred`,
         Math.abs(devicePixels - Math.round(devicePixels)) < 1e-6 && devicePixels >= 3 &&
         Math.abs(p.x + p.w / 2 - v.w / 2) < 1,
-        `picture at ${JSON.stringify(p)} in ${v.w}x${v.h}`);
+        `picture at ${JSON.stringify(p)} in ${v.w}x${v.h} (${JSON.stringify(m.how)})`);
   const bad = m.buttons.filter((b) => !b.shown || b.label !== b.name || b.w < kMinTarget || b.h < kMinTarget ||
     overlap(b, p) || b.x < 0 || b.y < 0 || b.x + b.w > v.w || b.y + b.h > v.h);
   check(`in ${label}, every control is shown beside the picture, named, at least ${kMinTarget} pixels`,
@@ -157,28 +163,26 @@ export async function playByTouch(browser, url, work, kit) {
     await untilFrame(page, 5);  // the game's window and its first pictures are there
     await checkLayout(page, 'portrait', work, check);
 
-    // Presses, lifts and the turn of the phone, in the order of their frames.
-    const events = [{ frame: kTurnFrame, turn: true }];
-    kSchedule.forEach(([frame, button, frames], i) => {
-      events.push({ frame, press: i, button }, { frame: frame + frames, lift: i });
-    });
-    events.sort((a, b) => a.frame - b.frame);
-    const ids = [];
-    for (const event of events) {
-      await untilFrame(page, event.frame);
-      if (event.turn) {
+    const held = {};
+    for (const [frame, what, button, frames] of kSchedule) {
+      await untilFrame(page, frame);
+      if (what === 'turn') {
         await page.evaluate(() => { window.zumbatSamePage = true; });
         await page.setViewport(kLandscape);
         await page.waitForFunction(() => document.getElementById('pad-left').getBoundingClientRect().height > 300);
+        await page.evaluate(() => new Promise((settled) => requestAnimationFrame(() => requestAnimationFrame(settled))));
         check('turning the phone lays the page out anew, without a reload',
               await page.evaluate(() => window.zumbatSamePage === true));
         await checkLayout(page, 'landscape', work, check);
-      } else if (event.lift !== undefined) {
-        await fingers.lift(ids[event.lift]);
+      } else if (what === 'lift') {
+        await fingers.lift(held[button]);
       } else {
-        ids[event.press] = await fingers.press(...await centre(page, kButtons[event.button]));
-        if (event.button === 'brake') {
-          check('a held button shows it is held', await page.$eval('#brake', (e) => e.classList.contains('pressed')));
+        held[button] = await fingers.press(...await centre(page, kButtons[button]));
+        if (what === 'press') {
+          check('a held button shows it is held', await page.$eval(kButtons[button], (e) => e.classList.contains('pressed')));
+        } else {
+          await untilFrame(page, await page.evaluate(() => zumbatProbe.frames) + frames);
+          await fingers.lift(held[button]);
         }
       }
     }
