@@ -2,9 +2,10 @@
 // (a whole number of device pixels to a picture pixel wherever one fits,
 // else the largest fraction), centred; with the on-screen controls shown, it
 // leaves them room at the sides in landscape and below in portrait, where
-// the controls then fill what the picture leaves. Runs again on every resize,
-// turn of the device, change of pixel ratio and change of the canvas or the picture. The full-screen
-// button also locks the screen to landscape where the browser allows it.
+// the controls then fill what the picture leaves. Runs again on every
+// resize, turn of the device, change of pixel ratio and change of the canvas
+// or the picture. The full-screen button also locks the screen to landscape
+// where the browser allows it.
 var zumbatLayout = (function () {
   // The room the controls need at least: each side strip in landscape, the
   // band below the picture in portrait (CSS pixels).
