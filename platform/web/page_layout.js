@@ -100,7 +100,14 @@ var zumbatLayout = (function () {
     }, { once: true });
   }
   watchPixelRatio();
-  addEventListener('resize', layout);
+  // The page alone sizes the canvas on the screen, and the game's window
+  // keeps its size: SDL, which listens after the page, would take the
+  // canvas's size on the screen for the window's and resize the canvas to it
+  // (a picture then no longer crisp). So a resize goes no further than here.
+  addEventListener('resize', function (event) {
+    event.stopImmediatePropagation();
+    layout();
+  }, true);
   addEventListener('orientationchange', layout);
   if (window.visualViewport) visualViewport.addEventListener('resize', layout);
   new MutationObserver(layout).observe(canvas, { attributes: true, attributeFilter: ['width', 'height', 'style'] });
