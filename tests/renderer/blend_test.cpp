@@ -87,7 +87,7 @@ TEST(RendererTables, SixBitArithmeticEqualsTheBlendTable) {
     for (int i = 0; i < 512; ++i) {
       const uint32_t s = mt() & 0xFFFF, d = mt() & 0xFFFF;
       const uint32_t want = (b[s >> 11][d >> 11] << 11) | (b[(s >> 5) & 63][(d >> 5) & 63] << 5) | b[s & 31][d & 31];
-      const uint32_t got = render::Blend<0, render::Op::Alpha16Six, false, false>::Opaque(static_cast<uint16_t>(d), s, 0, ctx);
+      const uint32_t got = render::Blend<render::PixelKind::Rgb565, render::Op::Alpha16Six, false, false>::Opaque(static_cast<uint16_t>(d), s, 0, ctx);
       if (got != want && ++failures < 20)
         ADD_FAILURE() << "p " << p << std::hex << " s " << s << " d " << d << " got " << got << " want " << want;
     }

@@ -8,6 +8,7 @@ namespace gamelib {
 namespace {
 
 using render::Op;
+using render::PixelKind;
 
 bool Valid(const MEMIMG* img) { return img && img->initialised == kMemImgMarker; }
 
@@ -33,7 +34,7 @@ void FillRow(Pixel* d, int n, Pixel value) {
   for (size_t x = i / sizeof(Pixel); x < static_cast<size_t>(n); ++x) d[x] = value;
 }
 
-template <int Kind, Op O>
+template <PixelKind Kind, Op O>
 void FillLoop(MEMIMG* img, const LibRect& r, uint32_t color, const render::Context& ctx) {
   using B = render::Blend<Kind, O, false, false>;
   using Pixel = render::PixelOf<Kind>;
@@ -47,7 +48,7 @@ void FillLoop(MEMIMG* img, const LibRect& r, uint32_t color, const render::Conte
   }
 }
 
-template <int Kind>
+template <PixelKind Kind>
 void FillKind(MEMIMG* img, const LibRect& r, uint32_t color, Op op, const render::Context& ctx) {
   switch (op) {
     case Op::Copy: FillLoop<Kind, Op::Copy>(img, r, color, ctx); break;
@@ -98,8 +99,8 @@ int MemImgFill(MEMIMG* img, const LibRect* rect, uint32_t color, const MemImgDra
   if ((state.brightness & 0xFFFFFF) != 0xFFFFFF) color = Brighten(img->kind, color, state.brightness);
   render::Context ctx;
   ctx.p = p;
-  if (img->kind == MEMIMG_16BIT) FillKind<0>(img, r, color & 0xFFFF, op, ctx);
-  else FillKind<1>(img, r, color, op, ctx);
+  if (img->kind == MEMIMG_16BIT) FillKind<PixelKind::Rgb565>(img, r, color & 0xFFFF, op, ctx);
+  else FillKind<PixelKind::Xrgb8888>(img, r, color, op, ctx);
   MemImgInvalidateTables(img);
   return 0;
 }

@@ -11,9 +11,9 @@
 
 namespace gamelib::render {
 
-template <int Kind, Storage St>
+template <PixelKind Kind, Storage St>
 using CellOf = typename SourceTraits<Kind, St>::Cell;
-template <int Kind>
+template <PixelKind Kind>
 using PixelOf = typename KindTraits<Kind>::Pixel;
 
 // A run of at most 64 pixels copied as 16-byte blocks, the last blocks ending
@@ -98,12 +98,13 @@ inline void AlphaCellSpan(const SpanSet& v, uint32_t* d, const uint32_t* s, int 
 inline void KeyedAlphaCellSpan(const SpanSet& v, uint16_t* d, const uint32_t* s, int n) { v.keyedAlpha16(d, s, n); }
 inline void KeyedAlphaCellSpan(const SpanSet& v, uint32_t* d, const uint32_t* s, int n) { v.keyedAlpha32(d, s, n); }
 
-template <int Kind, Storage St, Op O, bool Br, bool Vw>
+template <PixelKind Kind, Storage St, Op O, bool Br, bool Vw>
 struct Spans {
   using B = Blend<Kind, O, Br, Vw>;
   using S = SourceTraits<Kind, St>;
   static constexpr bool kPlainCopy = St == Storage::Plain && O == Op::Copy && !Br && !Vw;
-  static constexpr bool kPlainAlpha32 = Kind == 1 && St == Storage::Plain && O == Op::Alpha && !Br && !Vw;
+  static constexpr bool kPlainAlpha32 =
+      Kind == PixelKind::Xrgb8888 && St == Storage::Plain && O == Op::Alpha && !Br && !Vw;
   static constexpr bool kAlphaCopy = St == Storage::Alpha && O == Op::Copy && !Br && !Vw;
   static constexpr bool kPlainAdd = St == Storage::Plain && O == Op::AddFull && !Br && !Vw;
   static constexpr bool kPlainBright = St == Storage::Plain && O == Op::Copy && Br && !Vw;
@@ -130,7 +131,7 @@ struct Spans {
                           const Context& ctx) {
     if constexpr (kAlphaCopy) {
       if (const SpanSet* v = ActiveSpans()) return AlphaCellSpan(*v, d, s, n);
-      if constexpr (Kind == 1) return AlphaChannelSpan32(d, s, n);
+      if constexpr (Kind == PixelKind::Xrgb8888) return AlphaChannelSpan32(d, s, n);
     }
     for (int x = 0; x < n; ++x) d[x] = B::Translucent(d[x], S::Color(s[x], ctx), S::AlphaOf(s[x]), Vw ? f[x] : 0, ctx);
   }
@@ -147,7 +148,7 @@ struct Spans {
   }
 };
 
-template <int Kind, Storage St, Op O, bool Br, bool Vw, Trans Tr>
+template <PixelKind Kind, Storage St, Op O, bool Br, bool Vw, Trans Tr>
 struct UnscaledLoop {
   using Pixel = PixelOf<Kind>;
   using Cell = CellOf<Kind, St>;
@@ -285,7 +286,7 @@ struct UnscaledLoop {
   }
 };
 
-template <int Kind, Storage St, Op O, bool Br, bool Vw, Trans Tr>
+template <PixelKind Kind, Storage St, Op O, bool Br, bool Vw, Trans Tr>
 struct ScaledLoop {
   using Pixel = PixelOf<Kind>;
   using Cell = CellOf<Kind, St>;
@@ -433,7 +434,7 @@ struct ScaledLoop {
   }
 };
 
-template <int Kind, Storage St, Op O, bool Br, bool Vw, Trans Tr>
+template <PixelKind Kind, Storage St, Op O, bool Br, bool Vw, Trans Tr>
 struct RotatedLoop {
   using Pixel = PixelOf<Kind>;
   using Cell = CellOf<Kind, St>;

@@ -43,8 +43,12 @@ struct Context {
   int factorPitch = 0;
 };
 
-template <int Kind> struct KindTraits;
-template <> struct KindTraits<0> {
+// The two pixel kinds the draws accept (MEMIMG_16BIT and MEMIMG_32BIT), as
+// the loops' template parameter.
+enum class PixelKind { Rgb565, Xrgb8888 };
+
+template <PixelKind Kind> struct KindTraits;
+template <> struct KindTraits<PixelKind::Rgb565> {
   using Pixel = uint16_t;
   static constexpr int max[3] = {31, 63, 31};
   static constexpr int bits[3] = {5, 6, 5};
@@ -55,7 +59,7 @@ template <> struct KindTraits<0> {
   }
   static Pixel Join(const int ch[3], uint32_t) { return static_cast<Pixel>((ch[0] << 11) | (ch[1] << 5) | ch[2]); }
 };
-template <> struct KindTraits<1> {
+template <> struct KindTraits<PixelKind::Xrgb8888> {
   using Pixel = uint32_t;
   static constexpr int max[3] = {255, 255, 255};
   static constexpr int bits[3] = {8, 8, 8};
@@ -72,30 +76,30 @@ template <> struct KindTraits<1> {
 
 // What a source cell holds, and how to read colour, alpha and the value the
 // transparent colour is compared with.
-template <int Kind, Storage St> struct SourceTraits;
-template <int Kind> struct SourceTraits<Kind, Storage::Plain> {
+template <PixelKind Kind, Storage St> struct SourceTraits;
+template <PixelKind Kind> struct SourceTraits<Kind, Storage::Plain> {
   using Cell = typename KindTraits<Kind>::Pixel;
   static uint32_t Color(Cell c, const Context&) { return c; }
   static int AlphaOf(Cell) { return 255; }
 };
-template <int Kind> struct SourceTraits<Kind, Storage::Palette> {
+template <PixelKind Kind> struct SourceTraits<Kind, Storage::Palette> {
   using Cell = uint8_t;
   static uint32_t Color(Cell c, const Context& ctx) { return ctx.palette[c]; }
   static int AlphaOf(Cell) { return 255; }
 };
-template <> struct SourceTraits<0, Storage::Alpha> {
+template <> struct SourceTraits<PixelKind::Rgb565, Storage::Alpha> {
   using Cell = uint32_t;
   static uint32_t Color(Cell c, const Context&) { return c & 0xFFFF; }
   static int AlphaOf(Cell c) { return (c >> 16) & 0xFF; }
 };
-template <> struct SourceTraits<1, Storage::Alpha> {
+template <> struct SourceTraits<PixelKind::Xrgb8888, Storage::Alpha> {
   using Cell = uint32_t;
   static uint32_t Color(Cell c, const Context&) { return c | 0xFF000000u; }
   static int AlphaOf(Cell c) { return c >> 24; }
 };
 
 // Brightness: s' = P[b][s] per channel.
-template <int Kind, bool Bright>
+template <PixelKind Kind, bool Bright>
 inline void SourceChannels(uint32_t s, const Context& ctx, int ch[3]) {
   KindTraits<Kind>::Split(s, ch);
   if constexpr (Bright) {
@@ -103,7 +107,7 @@ inline void SourceChannels(uint32_t s, const Context& ctx, int ch[3]) {
   }
 }
 
-template <int Kind, Op O, bool Bright, bool View> struct Blend {
+template <PixelKind Kind, Op O, bool Bright, bool View> struct Blend {
   using K = KindTraits<Kind>;
   using Pixel = typename K::Pixel;
 
@@ -115,7 +119,7 @@ template <int Kind, Op O, bool Bright, bool View> struct Blend {
       int sc[3];
       SourceChannels<Kind, Bright>(s, ctx, sc);
       return K::Join(sc, s);
-    } else if constexpr (Kind == 1 && O == Op::Alpha && !Bright && !View) {
+    } else if constexpr (Kind == PixelKind::Xrgb8888 && O == Op::Alpha && !Bright && !View) {
       const uint32_t p = static_cast<uint32_t>(ctx.p), q = 256 - p;
       const uint32_t rb = (((d & 0xFF00FFu) * q + (s & 0xFF00FFu) * p) >> 8) & 0xFF00FFu;
       const uint32_t g = (((d & 0xFF00u) * q + (s & 0xFF00u) * p) >> 8) & 0xFF00u;
@@ -128,7 +132,7 @@ template <int Kind, Op O, bool Bright, bool View> struct Blend {
       const uint16_t g = Blend6(a, (s16 >> 5) & 63, (d16 >> 5) & 63);
       const uint16_t b = Blend6(a, s16 & 31, d16 & 31);
       return static_cast<Pixel>((r << 11) | (g << 5) | b);
-    } else if constexpr (O == Op::AddFull && !Bright && Kind == 1) {
+    } else if constexpr (O == Op::AddFull && !Bright && Kind == PixelKind::Xrgb8888) {
       const uint32_t sc = s & 0xFFFFFFu;
       uint32_t lo = (sc & 0xFF00FFu) + (d & 0xFF00FFu);
       uint32_t hi = ((sc >> 8) & 0xFF00FFu) + ((d >> 8) & 0xFF00FFu);
@@ -136,7 +140,7 @@ template <int Kind, Op O, bool Bright, bool View> struct Blend {
       lo = (lo | (lc - (lc >> 8))) & 0xFF00FFu;
       hi = (hi | (hc - (hc >> 8))) & 0xFF00FFu;
       return lo | (hi << 8);
-    } else if constexpr (O == Op::SubFull && !Bright && Kind == 1) {
+    } else if constexpr (O == Op::SubFull && !Bright && Kind == PixelKind::Xrgb8888) {
       // Borrow-catching subtract: a lane that went negative clears to 0.
       const uint32_t sc = s & 0xFFFFFFu;
       uint32_t lo = ((d & 0xFF00FFu) | 0x1000100u) - (sc & 0xFF00FFu);
@@ -155,7 +159,7 @@ template <int Kind, Op O, bool Bright, bool View> struct Blend {
   }
 
   static Pixel Translucent(Pixel d, uint32_t s, int a, int f, const Context& ctx) {
-    if constexpr (Kind == 1 && O == Op::Copy && !Bright && !View) {
+    if constexpr (Kind == PixelKind::Xrgb8888 && O == Op::Copy && !Bright && !View) {
       const uint32_t p = static_cast<uint32_t>(a), q = 256 - p;
       const uint32_t rb = (((d & 0xFF00FFu) * q + (s & 0xFF00FFu) * p) >> 8) & 0xFF00FFu;
       const uint32_t g = (((d & 0xFF00u) * q + (s & 0xFF00u) * p) >> 8) & 0xFF00u;
@@ -176,7 +180,7 @@ template <int Kind, Op O, bool Bright, bool View> struct Blend {
       return s;
     } else if constexpr (O == Op::Alpha || O == Op::Alpha16Six || O == Op::Half16) {
       if constexpr (View) return d + (((s - d) * ctx.p * f) >> 16);
-      if constexpr (Kind == 0) {
+      if constexpr (Kind == PixelKind::Rgb565) {
         const int k = (s - d) * ctx.p;
         return d + (k < 0 ? -Div255(-k) : Div255(k));
       }
@@ -213,7 +217,7 @@ template <int Kind, Op O, bool Bright, bool View> struct Blend {
 };
 
 // One source cell onto one destination pixel under the transparency rule.
-template <int Kind, Storage St, Op O, bool Bright, bool View, Trans Tr>
+template <PixelKind Kind, Storage St, Op O, bool Bright, bool View, Trans Tr>
 inline void Put(typename KindTraits<Kind>::Pixel* d, typename SourceTraits<Kind, St>::Cell c, int f,
                 const Context& ctx) {
   using S = SourceTraits<Kind, St>;
@@ -301,7 +305,7 @@ LoopFn PickRotated16(const Choice&);
 LoopFn PickRotated32(const Choice&);
 
 // Expands a member's loop template over every combination for one kind.
-template <int Kind, template <int, Storage, Op, bool, bool, Trans> class Loop>
+template <PixelKind Kind, template <PixelKind, Storage, Op, bool, bool, Trans> class Loop>
 struct Picker {
   template <Storage St, Op O, bool Br, bool Vw>
   static LoopFn ByTrans(Trans t) {
@@ -326,10 +330,10 @@ struct Picker {
       case Op::Copy: return ByFlags<St, Op::Copy>(c);
       case Op::Alpha: return ByFlags<St, Op::Alpha>(c);
       case Op::Alpha16Six:
-        if constexpr (Kind == 0) return ByFlags<St, Op::Alpha16Six>(c);
+        if constexpr (Kind == PixelKind::Rgb565) return ByFlags<St, Op::Alpha16Six>(c);
         return nullptr;
       case Op::Half16:
-        if constexpr (Kind == 0) return ByFlags<St, Op::Half16>(c);
+        if constexpr (Kind == PixelKind::Rgb565) return ByFlags<St, Op::Half16>(c);
         return nullptr;
       case Op::Add: return ByFlags<St, Op::Add>(c);
       case Op::AddFull: return ByFlags<St, Op::AddFull>(c);

@@ -4,6 +4,6 @@
 
 namespace gamelib::render {
 
-LoopFn PickRotated16(const Choice& c) { return Picker<0, RotatedLoop>::Pick(c); }
+LoopFn PickRotated16(const Choice& c) { return Picker<PixelKind::Rgb565, RotatedLoop>::Pick(c); }
 
 }  // namespace gamelib::render

@@ -4,6 +4,6 @@
 
 namespace gamelib::render {
 
-LoopFn PickRotated32(const Choice& c) { return Picker<1, RotatedLoop>::Pick(c); }
+LoopFn PickRotated32(const Choice& c) { return Picker<PixelKind::Xrgb8888, RotatedLoop>::Pick(c); }
 
 }  // namespace gamelib::render

@@ -4,6 +4,6 @@
 
 namespace gamelib::render {
 
-LoopFn PickScaled16(const Choice& c) { return Picker<0, ScaledLoop>::Pick(c); }
+LoopFn PickScaled16(const Choice& c) { return Picker<PixelKind::Rgb565, ScaledLoop>::Pick(c); }
 
 }  // namespace gamelib::render

@@ -4,6 +4,6 @@
 
 namespace gamelib::render {
 
-LoopFn PickScaled32(const Choice& c) { return Picker<1, ScaledLoop>::Pick(c); }
+LoopFn PickScaled32(const Choice& c) { return Picker<PixelKind::Xrgb8888, ScaledLoop>::Pick(c); }
 
 }  // namespace gamelib::render

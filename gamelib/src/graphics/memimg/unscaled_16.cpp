@@ -4,6 +4,6 @@
 
 namespace gamelib::render {
 
-LoopFn PickUnscaled16(const Choice& c) { return Picker<0, UnscaledLoop>::Pick(c); }
+LoopFn PickUnscaled16(const Choice& c) { return Picker<PixelKind::Rgb565, UnscaledLoop>::Pick(c); }
 
 }  // namespace gamelib::render

@@ -4,6 +4,6 @@
 
 namespace gamelib::render {
 
-LoopFn PickUnscaled32(const Choice& c) { return Picker<1, UnscaledLoop>::Pick(c); }
+LoopFn PickUnscaled32(const Choice& c) { return Picker<PixelKind::Xrgb8888, UnscaledLoop>::Pick(c); }
 
 }  // namespace gamelib::render
