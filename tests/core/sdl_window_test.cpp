@@ -135,7 +135,7 @@ TEST_F(SdlLibraryTest, WindowComesUpScaledAndGoesDownOnClose) {
     TearDownMainWindow();
   }
   EXPECT_FALSE(SharedSdlWindow().Exists());
-  EXPECT_EQ(Window().messageThreadEnded.load(), 1);
+  EXPECT_EQ(MainWindow().messageThreadEnded.load(), 1);
 }
 
 // Runs in a child under Xvfb: a real X11 window with its title and icon.

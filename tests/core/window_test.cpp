@@ -37,7 +37,7 @@ TEST_F(WindowTest, SetUpAndTeardownLogInOrderAndLeaveNothingBehind) {
   EXPECT_FALSE(win->textInput);
   EXPECT_TRUE(win->cursorShown);
   EXPECT_EQ(Runtime().activeFlag, 1);
-  EXPECT_EQ(Window().messageThreadEnded.load(), 0);
+  EXPECT_EQ(MainWindow().messageThreadEnded.load(), 0);
   {
     LockScope lock;
     TearDownMainWindow();
@@ -46,7 +46,7 @@ TEST_F(WindowTest, SetUpAndTeardownLogInOrderAndLeaveNothingBehind) {
   EXPECT_FALSE(win->classRegistered);
   EXPECT_TRUE(sys->instanceKey.empty());
   EXPECT_FALSE(win->screenSaverInhibited);
-  EXPECT_EQ(Window().messageThreadEnded.load(), 1);
+  EXPECT_EQ(MainWindow().messageThreadEnded.load(), 1);
   EXPECT_TRUE(LinesInOrder(Log(), {
       "ソフトの二重起動検査... 二重起動はされていませんでした\r\n"_sjis,
       "メモリ総量:8192.00MB  空きメモリ領域:4096.00MB \r\n"_sjis,
@@ -165,7 +165,7 @@ TEST_F(WindowTest, ClosedWindowEndsProcessMessageForGood) {
     LockScope lock;
     TearDownMainWindow();
   }
-  EXPECT_EQ(Window().messageThreadEnded.load(), 1);
+  EXPECT_EQ(MainWindow().messageThreadEnded.load(), 1);
   const std::string log = Log();
   EXPECT_EQ(log.find(closing), log.rfind(closing)) << "closed twice:\n" << log;
 }
@@ -246,7 +246,7 @@ TEST_F(WindowTest, ChangeWindowModeRestylesTheWindowBothWays) {
 TEST_F(WindowTest, ChangeWindowModeBeforeStartUpOnlyRecords) {
   EXPECT_EQ(ChangeWindowMode(1), 0);
   EXPECT_EQ(Runtime().windowMode, 1);
-  EXPECT_EQ(Window().shownBefore, 1);
+  EXPECT_EQ(MainWindow().shownBefore, 1);
   EXPECT_EQ(win->createCount, 0);
   EXPECT_TRUE(LinesInOrder(Log(), {"ChangeWindowMode実行 \r\n"_sjis, "ウインドウモードフラグが立てられました\r\n"_sjis}));
 }
@@ -290,10 +290,10 @@ TEST_F(WindowTest, WaitWhileInactiveReturnsAtOnceUnlessInactive) {
   Runtime().windowMode = 1;
   ASSERT_EQ(SetUpWindow(), 0);
   LockScope lock;  // the drawing and input operations call it holding the lock
-  Window().painting = 1;
+  MainWindow().painting = 1;
   Runtime().activeFlag = 0;
   WaitWhileInactive();  // painting: no wait, though inactive
-  Window().painting = 0;
+  MainWindow().painting = 0;
   Runtime().activeFlag = 1;
   WaitWhileInactive();
   Runtime().activeFlag = 0;

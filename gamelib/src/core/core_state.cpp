@@ -11,13 +11,13 @@ CoreState& Core() {
 
 RuntimeState& Runtime() { return Core().runtime; }
 WindowOptions& Options() { return Core().options; }
-WindowState& Window() { return Core().window; }
+MainWindowState& MainWindow() { return Core().mainWindow; }
 SystemFacts& Facts() { return Core().facts; }
 
 void ResetCore() {
   CoreState& core = Core();
   // The atomics and the thread handle cannot be assigned: the record is made anew.
-  if (core.window.messageThread.joinable()) core.window.messageThread.join();
+  if (core.mainWindow.messageThread.joinable()) core.mainWindow.messageThread.join();
   std::destroy_at(&core);
   std::construct_at(&core);
 }

@@ -1,6 +1,6 @@
 // The core's state in one record: what start-up, the main window, the message
 // pump, the log and the handle check numbers keep between calls. The views
-// Runtime(), Window(), Options() and Facts() are parts of it.
+// Runtime(), MainWindow(), Options() and Facts() are parts of it.
 //
 // Not in it, on purpose: the library lock (threads reach it at any moment,
 // also while the library goes down) and the tracked allocator (its list is
@@ -27,7 +27,7 @@ struct LogState {
 struct CoreState {
   RuntimeState runtime;
   WindowOptions options;  // the option setters' values: they survive every LibInit
-  WindowState window;
+  MainWindowState mainWindow;
   SystemFacts facts;
   LogState log;
   int checkNumbers[16] = {};  // the next check number of each handle kind

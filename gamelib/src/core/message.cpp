@@ -53,7 +53,7 @@ void PumpMessages() {
 }
 
 void MessageThreadMain() {
-  Window().messageThreadId = CurrentThreadId32();
+  MainWindow().messageThreadId = CurrentThreadId32();
   RuntimeState& r = Runtime();
   while (!r.endFlag) {
     if (!LockLibraryForMessageThread(r.endFlag)) break;
@@ -62,13 +62,13 @@ void MessageThreadMain() {
     if (result < 0) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(17));
   }
-  Window().messageThreadEnded = 1;
+  MainWindow().messageThreadEnded = 1;
 }
 
 // A program may return from main without LibEnd: the thread must be gone
 // before the window state it runs on is destroyed.
 void StopMessageThreadAtExit() {
-  if (!Window().messageThread.joinable()) return;
+  if (!MainWindow().messageThread.joinable()) return;
   Runtime().endFlag = 1;
   WaitForMessageThread();
 }
@@ -76,7 +76,7 @@ void StopMessageThreadAtExit() {
 }  // namespace
 
 int DoProcessMessage() {
-  WindowState& w = Window();
+  MainWindowState& w = MainWindow();
   RuntimeState& r = Runtime();
   if (w.inProcessMessage) return 0;
   if (r.mainWindowExists) {
@@ -91,7 +91,7 @@ int DoProcessMessage() {
 }
 
 void StartMessageThread() {
-  WindowState& w = Window();
+  MainWindowState& w = MainWindow();
   w.messageThreadEnded = 0;
   w.messageThreadId = 0;
   static const bool stopAtExit = std::atexit(StopMessageThreadAtExit) == 0;
@@ -105,7 +105,7 @@ void StartMessageThread() {
 }
 
 void WaitForMessageThread() {
-  WindowState& w = Window();
+  MainWindowState& w = MainWindow();
   if (w.messageThread.joinable() && w.messageThread.get_id() == std::this_thread::get_id()) {
     w.messageThread.detach();  // a fatal stop on the thread itself
     return;
@@ -118,7 +118,7 @@ void WaitForMessageThread() {
 
 // Without a window no activation can ever come: nothing to wait for.
 void WaitWhileInactive() {
-  if (Window().painting || Runtime().activeFlag || !Runtime().mainWindowExists) return;
+  if (MainWindow().painting || Runtime().activeFlag || !Runtime().mainWindowExists) return;
   while (DoProcessMessage() == 0 && !Runtime().activeFlag) {
   }
   RestoreLostGraphs();

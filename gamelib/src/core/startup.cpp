@@ -73,7 +73,7 @@ int DoLibInit() {
   if (RefusesTwentyFourBits()) {
     return LogFailure(core_text::kNo24BitColor);
   }
-  Window().counterFrequency = platform::Sys().CounterFrequency();
+  MainWindow().counterFrequency = platform::Sys().CounterFrequency();
   LogSystemInformation();
   InstallStreamTables();
   InstallDefaultGraphRestore();

@@ -36,7 +36,7 @@ void PlaceForWindowMode() {
   }
   RecordClientRect();
   win.ShowCursor(true);
-  Window().cursorShown = 1;
+  MainWindow().cursorShown = 1;
 }
 
 void PlaceForFullScreen() {
@@ -50,7 +50,7 @@ void PlaceForFullScreen() {
   Runtime().clientHeight = height;
   win.SetWindowRect({0, 0, width, height}, false);
   win.ShowCursor(false);
-  Window().cursorShown = 0;
+  MainWindow().cursorShown = 0;
 }
 
 }  // namespace
@@ -84,8 +84,8 @@ void FitClientArea() {
   win.SetWindowRect({w.left, w.top, w.right + width - c.Width(), w.bottom + height - c.Height()}, true);
   if (Runtime().windowMode) {
     RecordClientRect();
-    if (!Window().shownBefore) {
-      Window().shownBefore = 1;
+    if (!MainWindow().shownBefore) {
+      MainWindow().shownBefore = 1;
       ApplyWindowStyle();
     }
   }
@@ -126,7 +126,7 @@ void ForceForeground(bool topmost) {
 void ApplyCursorVisibility() {
   const bool show = Runtime().windowMode != 0;
   platform::Win().ShowCursor(show);
-  Window().cursorShown = show;
+  MainWindow().cursorShown = show;
   PostSetCursor();
 }
 
@@ -134,11 +134,11 @@ int DoChangeWindowMode(int windowed) {
   LogText(core_text::kChangeWindowMode);
   windowed = windowed != 0;
   if (windowed == Runtime().windowMode) return 0;
-  Window().shownBefore = 1;
+  MainWindow().shownBefore = 1;
   Runtime().windowMode = windowed;
   LogText(windowed ? core_text::kWindowFlagSet : core_text::kWindowFlagCleared);
   if (!Runtime().mainWindowExists) return 0;
-  WindowState& w = Window();
+  MainWindowState& w = MainWindow();
   w.modeChanging = 1;
   w.displayChangeSeen = 0;
   ApplyWindowStyle();

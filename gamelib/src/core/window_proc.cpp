@@ -20,7 +20,7 @@ void PostCloseOnce() {
 
 void OnDestroy() {
   LogText(core_text::kWindowDestroying);
-  Window().destroyed = 1;
+  MainWindow().destroyed = 1;
   LogText(core_text::kReadyToEnd);
   platform::Win().PostEvent({WindowEventKind::Quit});
   Runtime().endFlag = 1;
@@ -29,7 +29,7 @@ void OnDestroy() {
 void OnActivate(int value) {
   RuntimeState& r = Runtime();
   r.activeFlag = (value & 0xFFFF) != 0;
-  if (Window().creating) return;
+  if (MainWindow().creating) return;
   if (r.activeFlag) {
     RestoreDisplaySurfaces();
     if (!r.windowMode && r.displayLostFlag && r.libraryInitialised) {
@@ -44,14 +44,14 @@ void OnActivate(int value) {
 }
 
 void OnPaint() {
-  Window().painting = 1;
+  MainWindow().painting = 1;
   if (Runtime().libraryInitialised) PaintMainWindow();
-  Window().painting = 0;
+  MainWindow().painting = 0;
 }
 
 void OnMove(const WindowEvent& e) {
   RuntimeState& r = Runtime();
-  if (!r.windowMode || Window().modeChanging) return;
+  if (!r.windowMode || MainWindow().modeChanging) return;
   r.clientLeft = e.x;
   r.clientTop = e.y;
   ResetDrawingArea();
@@ -72,7 +72,7 @@ void OnDisplayChange(const WindowEvent& e) {
   r.desktopWidth = e.width;
   r.desktopHeight = e.height;
   r.desktopBits = e.value;
-  if (r.windowMode && !Window().modeChanging) {
+  if (r.windowMode && !MainWindow().modeChanging) {
     int width = 0, height = 0, bits = 0;
     GetRequestedScreenMode(&width, &height, &bits);
     const bool differs = e.value != bits || e.width != width || e.height != height;
@@ -85,17 +85,17 @@ void OnDisplayChange(const WindowEvent& e) {
       PostCloseOnce();
     }
   }
-  Window().displayChangeSeen = 1;
+  MainWindow().displayChangeSeen = 1;
 }
 
 // The player may resize or maximise the window: the client area keeps the
 // size it was given and the display fits the picture into it.
 void OnSize() {
-  if (Runtime().windowMode && !Window().modeChanging && !Window().creating) RecordClientRect();
+  if (Runtime().windowMode && !MainWindow().modeChanging && !MainWindow().creating) RecordClientRect();
 }
 
 void OnSetCursor() {
-  if (!Runtime().windowMode || !Window().cursorShown) platform::Win().ShowCursor(false);
+  if (!Runtime().windowMode || !MainWindow().cursorShown) platform::Win().ShowCursor(false);
 }
 
 }  // namespace

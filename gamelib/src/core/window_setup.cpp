@@ -15,7 +15,7 @@ namespace {
 
 void ResetWindowState() {
   // shownBefore survives: a ChangeWindowMode before LibInit sets it.
-  WindowState& w = Window();
+  MainWindowState& w = MainWindow();
   w.destroyed = 0;
   w.creating = 0;
   w.modeChanging = 0;
@@ -54,7 +54,7 @@ void LogMemoryAndDesktop() {
 }
 
 int RegisterWindowClass() {
-  Window().creating = 1;
+  MainWindow().creating = 1;
   LogText(core_text::kRegisterClass);
   if (!platform::Win().RegisterClass(Options().iconId)) {
     Runtime().endFlag = 1;
@@ -100,18 +100,18 @@ void PrepareWindowUse() {
   platform::Window& win = platform::Win();
   win.Show();
   Runtime().closePosted = 0;
-  Window().destroyed = 0;
+  MainWindow().destroyed = 0;
   Runtime().activeFlag = 1;
   if (!Runtime().windowMode) {
     LogText(core_text::kCursorHidden);
     win.ShowCursor(false);
-    Window().cursorShown = 0;
+    MainWindow().cursorShown = 0;
   }
   LogText(core_text::kImeOff);
   win.EnableTextInput(false);
   win.InhibitScreenSaver(true);
   if (Runtime().windowMode) RecordClientRect();
-  Window().textCodePage = 1;  // the host's code page is never the Korean one
+  MainWindow().textCodePage = 1;  // the host's code page is never the Korean one
   ApplyCursorVisibility();
   Runtime().ending = 0;
 }
@@ -123,7 +123,7 @@ void PrepareWindowUse() {
 // not run.
 void CheckTimerResolution() {
   platform::System& sys = platform::Sys();
-  WindowState& w = Window();
+  MainWindowState& w = MainWindow();
   w.counterFrequency = sys.CounterFrequency();
   w.counterUsed = w.counterFrequency != 0;
   w.timerPeriodMs = sys.TimerMinimumPeriodMs();
@@ -178,7 +178,7 @@ int SetUpMainWindow() {
   Core().randomSeed = platform::Sys().Milliseconds();
   PumpFor200Ms();
   FitClientArea();
-  Window().creating = 0;
+  MainWindow().creating = 0;
   StartMessageThread();
   return 0;
 }
@@ -192,7 +192,7 @@ void TearDownMainWindow() {
   win.EnableTextInput(true);
   win.InhibitScreenSaver(false);
   win.ShowCursor(true);
-  Window().cursorShown = 1;
+  MainWindow().cursorShown = 1;
   if (!Runtime().closePosted) {
     Runtime().closePosted = 1;
     win.PostEvent({platform::WindowEventKind::Close});

@@ -17,7 +17,7 @@ struct WindowOptions {
   int iconId = 0;
 };
 
-struct WindowState {
+struct MainWindowState {
   int shownBefore = 0;        // the style carries the visible bit
   int destroyed = 0;
   int creating = 0;           // activation handling is skipped meanwhile
@@ -36,7 +36,7 @@ struct WindowState {
 };
 
 WindowOptions& Options();
-WindowState& Window();
+MainWindowState& MainWindow();
 
 // The window's class name: also how a second running copy is recognised.
 inline constexpr const char* kWindowClassName = "GameLib";
