@@ -3,7 +3,7 @@
 // one of its folders) and the plain one. LibInit installs one of them; every
 // loader reads through FileAccess() or through a Stream over it.
 //
-// Paths are Windows paths in Shift-JIS ("zumbat\graphic\car.png"); backslash and
+// Paths are Windows paths in Shift-JIS ("data\gfx\back.png"); backslash and
 // slash both separate, and the file layer maps them onto host paths.
 #pragma once
 

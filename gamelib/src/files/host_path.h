@@ -21,9 +21,9 @@ inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 bool ShiftJisToUtf8(const std::string& sjis, std::string* out);
 bool Utf8ToShiftJis(const std::string& utf8, std::string* out);
 
-// "zumbat\graphic\car.png" -> "zumbat/graphic/car.png" in UTF-8. A drive
-// prefix ("C:") is dropped: the host has one tree. Text that is not valid
-// Shift-JIS is passed through byte for byte.
+// "data\gfx\back.png" -> "data/gfx/back.png" in UTF-8. A drive prefix ("C:")
+// is dropped: the host has one tree. Text that is not valid Shift-JIS is
+// passed through byte for byte.
 std::string HostPathFromWindows(const char* path);
 
 // The process's current directory as a Windows-style Shift-JIS text (the

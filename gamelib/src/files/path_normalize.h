@@ -8,7 +8,7 @@
 namespace gamelib {
 
 struct NormalizedPath {
-  // "\work\game\zumbat\graphic\car.png": backslash separated, no drive, "."
+  // "\work\game\data\gfx\back.png": backslash separated, no drive, "."
   // and ".." resolved. original keeps the letters' case for the host; key has
   // ASCII letters upper-cased for comparison. Both have the same length.
   std::string original;
