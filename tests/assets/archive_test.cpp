@@ -8,7 +8,6 @@
 #include <string>
 
 #include "asset_files.h"
-#include "core/subsystems.h"
 #include "files/file_access.h"
 #include "files/files_state.h"
 #include "lib/fake_platform.h"

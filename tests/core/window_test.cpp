@@ -5,7 +5,7 @@
 #include <limits>
 #include <thread>
 
-#include "core/subsystems.h"
+#include "core/message.h"
 #include "library_fixture.h"
 #include "sjis_literal.h"
 

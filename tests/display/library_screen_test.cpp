@@ -18,6 +18,8 @@
 #include "graphics/graphics_state.h"
 #include "platform/services.h"
 #include "sjis_literal.h"
+#include "graphics/screen_device.h"
+#include "graphics/screen_present.h"
 
 using namespace gamelib;
 using platform::WindowEventKind;

@@ -8,9 +8,10 @@
 #include "fake_display.h"
 #include "fake_platform.h"
 #include "fake_system.h"
-#include "core/subsystems.h"
 #include "graphics/display_link.h"
 #include "graphics/graphics_state.h"
+#include "graphics/screen_device.h"
+#include "graphics/screen_ops.h"
 #include "workers.h"
 
 using namespace gamelib;

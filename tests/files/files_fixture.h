@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/subsystems.h"
 #include "files/file_access.h"
 #include "files/files_state.h"
 #include "lib/fake_platform.h"

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/subsystems.h"
 #include "files/archive_access.h"
 #include "files/file_access.h"
 #include "glapack/gla_writer.h"

@@ -18,7 +18,7 @@
 #include "core/runtime.h"
 #include "gamelib/gamelib.h"
 #include "graphics/graph/graph.h"
-#include "graphics/screen_device.h"
+#include "graphics/screen_state.h"
 #include "lib/bmp_file.h"
 #include "lib/fake_platform.h"
 #include "sound/sound_device.h"

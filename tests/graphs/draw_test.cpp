@@ -3,6 +3,8 @@
 
 #include "graph_fixture.h"
 #include "graphics/draw/draw_state.h"
+#include "graphics/graph/graph.h"
+#include "graphics/graph_manager.h"
 #include "text/text_graphics.h"
 
 namespace graphtest {

@@ -20,6 +20,7 @@
 #include "graphics/display_link.h"
 #include "graphics/draw/draw_ops.h"
 #include "graphics/graph/graph.h"
+#include "graphics/graph_manager.h"
 #include "graphics/graphics_state.h"
 #include "lib/bmp_file.h"
 #include "lib/fake_platform.h"

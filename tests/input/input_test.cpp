@@ -5,7 +5,7 @@
 
 #include "core/lock.h"
 #include "core/core_state.h"
-#include "core/subsystems.h"
+#include "input/input_device.h"
 #include "fake_input.h"
 #include "fake_platform.h"
 #include "fake_system.h"

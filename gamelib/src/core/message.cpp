@@ -5,10 +5,12 @@
 
 #include "core/lock.h"
 #include "core/log.h"
+#include "core/message.h"
 #include "core/runtime.h"
-#include "core/subsystems.h"
 #include "core/window_state.h"
 #include "core_text.h"
+#include "graphics/screen_ops.h"
+#include "input/input_device.h"
 #include "platform/services.h"
 #include "platform/system.h"
 #include "workers.h"

@@ -4,9 +4,9 @@
 
 #include "core/log.h"
 #include "core/runtime.h"
-#include "core/subsystems.h"
 #include "core/window_state.h"
 #include "core_text.h"
+#include "graphics/screen_ops.h"
 #include "platform/services.h"
 #include "platform/system.h"
 #include "workers.h"

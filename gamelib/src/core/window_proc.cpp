@@ -1,9 +1,11 @@
 // The main window's procedure: what each message does to the library.
 #include "core/log.h"
 #include "core/runtime.h"
-#include "core/subsystems.h"
 #include "core/window_state.h"
 #include "core_text.h"
+#include "graphics/draw/draw_state.h"
+#include "graphics/screen_ops.h"
+#include "input/input_device.h"
 #include "platform/services.h"
 
 namespace gamelib {

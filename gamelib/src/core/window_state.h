@@ -53,6 +53,9 @@ void ForceForeground(bool topmost);
 void ApplyCursorVisibility();
 void RecordClientRect();
 platform::WindowStyle CurrentStyle();
+// The main window takes the size of the screen mode now in force (scaled in
+// window mode, unscaled at 0, 0 in full screen). Nothing without a window.
+void AdaptMainWindowToScreen();
 
 // The window procedure: handles one message taken from the queue (or sent
 // directly, as the destroy notice is).

@@ -5,7 +5,6 @@
 
 #include "core/alloc.h"
 #include "core/log.h"
-#include "core/subsystems.h"
 #include "files/archive_reader.h"
 #include "files/file_access.h"
 #include "files/files_state.h"

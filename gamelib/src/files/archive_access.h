@@ -13,6 +13,11 @@ constexpr unsigned kOpenFileHandleBits = 0xF0000000u;
 // Forgets the archive last found, so that the next open walks its path again
 // (after the archive extension changes).
 void ForgetArchiveCache();
+// Closes every archive none of whose members is open: the others stay, their
+// members still read from them.
+void CloseUnusedArchives();
+// The same, and the archive found last is forgotten.
+void ResetArchiveTable();
 
 // How many archives are open (any use count); for tests and diagnostics.
 int OpenArchiveCount();

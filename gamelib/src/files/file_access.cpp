@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/alloc.h"
-#include "core/subsystems.h"
 #include "files/archive_access.h"
 #include "files/files_state.h"
 #include "files/host_path.h"

@@ -47,6 +47,8 @@ inline int64_t ClampedSeekTarget(int64_t position, int64_t size, int64_t offset,
 const FileAccessTable& FileAccess();
 const FileAccessTable& ArchiveFileAccessTable();
 const FileAccessTable& PlainFileAccessTable();
+// LibInit's choice of the table.
+void InstallFileAccessTable(bool archivesEnabled);
 
 // Settings kept across LibInit: whether LibInit installs the archive-aware
 // table, and the extension of archive files ("GLA" unless set).
@@ -81,6 +83,7 @@ struct Stream {
 };
 
 // The forwarding tables; InstallStreamTables (LibInit) fills them.
+void InstallStreamTables();
 const StreamFunctions& FileStreamFunctions();
 const StreamFunctions& MemoryStreamFunctions();
 

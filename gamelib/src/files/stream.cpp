@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "core/alloc.h"
-#include "core/subsystems.h"
 #include "files/file_access.h"
 #include "files/files_state.h"
 

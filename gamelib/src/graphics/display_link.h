@@ -1,6 +1,5 @@
-// What the graph and drawing layers read from the display device, and the
-// steps of theirs that the display device runs. The display device implements
-// the first group, the graph layer the second.
+// What the graph and drawing layers read from the display device: its format,
+// its size and its main buffers.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +10,6 @@
 namespace gamelib {
 
 struct MEMIMG;
-
-// ---- provided by the display device ----
 
 // A main buffer (front -4 or back -2) opened for the CPU. pixels points at the
 // buffer's (0, 0); image is set when the buffer is a MEMIMG (software screen).
@@ -59,27 +56,5 @@ inline void FrontBufferDrawOffset(int* x, int* y) { Screen().FrontOffset(x, y); 
 inline bool LockScreenBuffer(int target, ScreenBuffer* buffer) { return Screen().Lock(target, buffer); }
 inline void UnlockScreenBuffer(int target, const LibRect* changed) { Screen().Unlock(target, changed); }
 inline void ClearScreenBuffer(int target) { Screen().Clear(target); }
-
-// ---- provided by the graph layer ----
-
-int InitGraphManager();   // after every screen-mode change
-void TermGraphManager();  // before a screen-mode change and at shutdown
-void DeleteAllGraphs(int logFlag);
-void DeleteAll2DImages();
-// The library-wide transparent colour as 0xRRGGBB (kept across mode changes).
-uint32_t TransparentColorValue();
-void SetTransparentColorValue(uint32_t rgb);
-// Device loss: every graph's pixel store is released, then made again blank
-// (with its colour key); then every graph is marked for reloading and the
-// graph-restore callback runs.
-void ReleaseGraphSurfaces();
-void RecreateGraphSurfaces();
-void ReloadAllGraphs();
-// Selects the current draw target again (after the main buffers were made anew).
-int SelectDrawTargetAgain();
-// The draw target in force (-4 front, -2 back, or a graph).
-int CurrentDrawTarget();
-// True while the graph-restore callback runs.
-bool ReloadingGraphs();
 
 }  // namespace gamelib

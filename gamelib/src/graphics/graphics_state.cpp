@@ -13,6 +13,7 @@ ScreenMode& CurrentScreenMode() { return g_graphics.mode; }
 ScreenDevice& Device() { return g_graphics.device; }
 GraphState& Graphs() { return g_graphics.graphs; }
 DrawState& Draw() { return g_graphics.draw; }
+RegisteredDecoders& AddedDecoders() { return g_graphics.decoders; }
 
 void ResetGraphics() {
   // Made anew in place: the record is too large for a temporary.

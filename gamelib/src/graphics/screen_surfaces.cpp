@@ -1,10 +1,13 @@
 // The main buffers: primary, back buffer, two work images and the depth
 // store, all in system memory; and how the back buffer reaches the display.
+#include "graphics/screen_surfaces.h"
+
 #include <cstring>
 
 #include "core/log.h"
 #include "core/runtime.h"
-#include "graphics/screen_device.h"
+#include "graphics/screen_state.h"
+#include "graphics/screen_timing.h"
 #include "graphics_text.h"
 #include "platform/display.h"
 #include "platform/services.h"

@@ -1,8 +1,8 @@
 // Bringing the keyboard, mouse and joypads up and down.
 #include "core/log.h"
 #include "core/runtime.h"
-#include "core/subsystems.h"
 #include "gamelib/gamelib.h"
+#include "input/input_device.h"
 #include "input/input_state.h"
 #include "input_text.h"
 #include "platform/services.h"

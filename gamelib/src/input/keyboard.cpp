@@ -2,8 +2,9 @@
 // the window's own key messages on the main thread.
 #include <cstring>
 
+#include "core/message.h"
 #include "core/runtime.h"
-#include "core/subsystems.h"
+#include "input/input_device.h"
 #include "input/input_state.h"
 #include "input/key_table.h"
 #include "input/reads.h"

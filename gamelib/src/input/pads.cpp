@@ -1,7 +1,7 @@
 // Joypads: refresh, the merged pad-and-keyboard mask, vibration timing.
 #include "core/runtime.h"
-#include "core/subsystems.h"
 #include "gamelib/gamelib.h"
+#include "input/input_device.h"
 #include "input/input_state.h"
 #include "input/reads.h"
 #include "platform/services.h"

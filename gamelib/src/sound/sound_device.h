@@ -51,7 +51,8 @@ void ResetSound();
 platform::Audio& AudioDevice();
 
 int InitSoundDevice();
-int TermSoundDevice();
+int TermSoundDevice();  // -1 when the device was not open
+void SoundEndStep();    // LibEnd's first step, before the display goes down
 SoundHandle AddSoundData();
 int CreateSoundBuffers(const WaveFormatEx& format, int pcmLength, int bufferCount, SoundHandle handle);
 // Takes ownership of pcm (freed with the handle), even when the fill fails.

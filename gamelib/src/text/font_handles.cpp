@@ -7,7 +7,6 @@
 #include "core/log.h"
 #include "platform/services.h"
 #include "text/font_record.h"
-#include "core/subsystems.h"
 #include "font_text.h"
 #include "text/text_graphics.h"
 #include "workers.h"

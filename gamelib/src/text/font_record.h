@@ -76,7 +76,9 @@ TextState& Text();
 void ResetText();
 
 int DeleteFontHandle(int handle);
+// The font system's start-up and shutdown, run by the graph manager's.
 int InitFontSystem();
+void TermFontSystem();
 // Registers an int set to 1 when the font is deleted (cleared now).
 int SetFontDeletedNotice(int handle, int* notice);
 int DefaultFontHandle();

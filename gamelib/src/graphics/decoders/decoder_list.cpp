@@ -1,7 +1,6 @@
 #include <cstring>
 
 #include "graphics/decoders/decoders.h"
-#include "graphics/graphics_state.h"
 
 namespace gamelib {
 namespace {
@@ -16,18 +15,18 @@ bool Try(ImageDecoder decoder, ImageStream& stream, DecodedImage* image) {
 }  // namespace
 
 bool RegisterImageDecoder(ImageDecoder decoder) {
-  GraphicsState& g = Graphics();
-  if (!decoder || g.decoderCount >= kMaxRegisteredDecoders) return false;
-  g.decoders[g.decoderCount++] = decoder;
+  RegisteredDecoders& added = AddedDecoders();
+  if (!decoder || added.count >= kMaxRegisteredDecoders) return false;
+  added.decoders[added.count++] = decoder;
   return true;
 }
 
-void ClearRegisteredImageDecoders() { Graphics().decoderCount = 0; }
+void ClearRegisteredImageDecoders() { AddedDecoders().count = 0; }
 
 int DecodeImageStream(ImageStream& stream, DecodedImage* image) {
-  const GraphicsState& g = Graphics();
-  for (int i = 0; i < g.decoderCount; ++i) {
-    if (Try(g.decoders[i], stream, image)) return 0;
+  const RegisteredDecoders& added = AddedDecoders();
+  for (int i = 0; i < added.count; ++i) {
+    if (Try(added.decoders[i], stream, image)) return 0;
   }
   for (ImageDecoder decoder : kBuiltIn) {
     if (Try(decoder, stream, image)) return 0;

@@ -21,6 +21,15 @@ int DecodeDds(ImageStream& stream, DecodedImage* image);
 bool RegisterImageDecoder(ImageDecoder decoder);
 void ClearRegisteredImageDecoders();
 
+constexpr int kMaxRegisteredDecoders = 16;
+
+struct RegisteredDecoders {
+  ImageDecoder decoders[kMaxRegisteredDecoders] = {};
+  int count = 0;
+};
+
+RegisteredDecoders& AddedDecoders();
+
 // Offers the stream to every decoder in turn, rewinding it before each.
 int DecodeImageStream(ImageStream& stream, DecodedImage* image);
 

@@ -8,7 +8,6 @@
 
 #include "graphics/draw/draw_ops.h"
 #include "graphics/graph/graph_state.h"
-#include "graphics/graphics_state.h"
 
 namespace gamelib {
 namespace {
@@ -99,7 +98,7 @@ int TryFastCopy(const GraphRecord& g, const ImageSurface& s, const Image2DRecord
   CopyKeyed(src, s.surface.pitch, dst, t.pitch, dest.right - dest.left, dest.bottom - dest.top, bytes, trans != 0,
             s.surface.colorKey);
   ClosePlainTarget(&t, &at);
-  ++Graphics().fastCopies;
+  ++Draw().fastCopies;
   return 1;
 }
 
@@ -120,7 +119,7 @@ int RenderOnTarget(int graph, const LibRect& affected, Render render) {
 
 }  // namespace
 
-int FastCopyCount() { return Graphics().fastCopies; }
+int FastCopyCount() { return Draw().fastCopies; }
 
 int DrawGraph(int x, int y, int graph, int trans) {
   if (Graphs().reloading) return 0;

@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "core/subsystems.h"
 #include "graphics/graph/graph.h"
 
 namespace gamelib {
@@ -42,7 +41,9 @@ int SetDrawArea(int x1, int y1, int x2, int y2) {
 
 void ResetDrawState() {
   DrawState& d = Draw();
+  const int fastCopies = d.fastCopies;  // counted over the whole run
   d = DrawState{};
+  d.fastCopies = fastCopies;
   TargetSize(DRAW_TARGET_FRONT, &d.targetWidth, &d.targetHeight);
   if (DisplayObjectExists()) FrontBufferDrawOffset(&d.offsetX, &d.offsetY);
   SetDrawArea(0, 0, d.targetWidth, d.targetHeight);
@@ -82,11 +83,6 @@ int SelectDrawTargetAgain() { return SelectDrawTarget(Draw().target); }
 
 int CurrentDrawTarget() { return Draw().target; }
 
-}  // namespace gamelib
-
-namespace gamelib {
-
-// The window moved: the front buffer's draw offset follows the client origin.
 void ResetDrawingArea() {
   if (GraphManagerRunning()) SelectDrawTarget(Draw().target);
 }

@@ -21,6 +21,7 @@ struct DrawState {
   uint32_t brightness = 0xFFFFFF;
   int blendGraph = -1, blendGraphParam1 = 0, blendGraphParam2 = 0;
   int targetVideoMemory = 0;
+  int fastCopies = 0;  // draws that took the plain copy path
 };
 
 DrawState& Draw();
@@ -28,6 +29,12 @@ DrawState& Draw();
 // with parameter 0, full brightness.
 void ResetDrawState();
 int SelectDrawTarget(int target);
+// Selects the current draw target again (after the main buffers were made anew).
+int SelectDrawTargetAgain();
+// The draw target in force (-4 front, -2 back, or a graph).
+int CurrentDrawTarget();
+// The window moved: the front buffer's draw offset follows the client origin.
+void ResetDrawingArea();
 int SetDrawArea(int x1, int y1, int x2, int y2);
 MemImgDrawState RendererState();
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "core/subsystems.h"
+#include "core/message.h"
 #include "graphics/draw/draw_ops.h"
 #include "graphics/graph/graph_state.h"
 #include "workers.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/subsystems.h"
+#include "core/message.h"
 #include "graphics/draw/draw_ops.h"
 #include "graphics/draw/rectangles.h"
 #include "graphics/graph/graph_state.h"

@@ -110,10 +110,15 @@ bool GraphManagerRunning();
 bool ReloadingGraphs();
 int LiveGraphCount();
 int GraphHighWater();
+// The library-wide transparent colour as 0xRRGGBB (kept across mode changes).
+uint32_t TransparentColorValue();
+void SetTransparentColorValue(uint32_t rgb);
 
 // ---- creation and deletion ----
 int CreateGraph(int width, int height, int alpha, int palette);
 int DeleteGraph(int handle, int logFlag);
+void DeleteAllGraphs(int logFlag);
+void DeleteAll2DImages();
 int AddSurface2D(int width, int height, int x, int y, int graph, int parentImage, int surfaceX, int surfaceY,
                  const GraphFlags& flags);
 int DeriveGraph(int x, int y, int width, int height, int source);
@@ -139,6 +144,12 @@ int SetDepthStore(int surface, int on);
 using GraphRestoreCallback = void (*)();
 void SetGraphRestoreCallback(GraphRestoreCallback callback);
 void DefaultGraphReload();
+// Device loss: every graph's pixel store is released, then made again blank
+// (with its colour key); then every graph is marked for reloading and the
+// graph-restore callback runs.
+void ReleaseGraphSurfaces();
+void RecreateGraphSurfaces();
+void ReloadAllGraphs();
 
 // A MEMIMG view of a graph's pixels, whatever its store: over the MEMIMG or
 // over a plain surface whose format a MEMIMG kind can describe. False when

@@ -7,11 +7,13 @@
 #include "graphics/display_link.h"
 #include "graphics/graph/graph_state.h"
 #include "graphics_text.h"
+#include "workers.h"
 
 namespace gamelib {
 namespace {
 
-int RequestedBits() {
+// The depth of a graph that asks for none: the requested screen depth, 16 while unset.
+int DefaultGraphBits() {
   const int bits = RequestedColorBits();
   return bits == 0 ? 16 : bits;
 }
@@ -93,7 +95,7 @@ GraphRecord* NewGraphRecord(int width, int height, int alpha, int palette) {
     g->flags.alphaTest = static_cast<uint8_t>(o.alphaTest != 0);
     g->flags.mask = static_cast<uint8_t>(o.mask != 0);
   }
-  g->flags.colorBits = static_cast<uint8_t>(o.colorBits ? o.colorBits : RequestedBits());
+  g->flags.colorBits = static_cast<uint8_t>(o.colorBits ? o.colorBits : DefaultGraphBits());
   g->flags.systemMemory = static_cast<uint8_t>(o.systemMemory != 0);
   g->flags.palette = static_cast<uint8_t>(palette != 0);
   g->handle = st.graphs.Add(g);
@@ -248,6 +250,10 @@ int DeriveGraph(int x, int y, int width, int height, int source) {
     return -1;
   }
   return g->handle;
+}
+
+GraphHandle DoDeriveImage(int srcX, int srcY, int width, int height, GraphHandle source) {
+  return DeriveGraph(srcX, srcY, width, height, source);
 }
 
 }  // namespace gamelib

@@ -3,11 +3,12 @@
 #include <cstring>
 
 #include "core/log.h"
-#include "core/subsystems.h"
+#include "core/message.h"
 #include "files/file_access.h"
 #include "graphics/decoders/decoders.h"
 #include "graphics/graph/graph_state.h"
 #include "graphics_text.h"
+#include "workers.h"
 
 namespace gamelib {
 
@@ -150,5 +151,7 @@ void RecreateGraphSurfaces() {
     if (s && !s->useMemImg && !s->surface.pixels) CreateSurfaceStore(s);
   }
 }
+
+GraphHandle DoLoadImageFile(const char* path) { return path ? LoadGraphFile(path, 0) : -1; }
 
 }  // namespace gamelib

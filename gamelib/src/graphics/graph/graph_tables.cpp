@@ -1,6 +1,8 @@
 // The three tables, their lookups and the manager's library-wide values.
 #include "core/log.h"
+#include "graphics/display_link.h"
 #include "graphics/graph/graph_state.h"
+#include "workers.h"
 
 namespace gamelib {
 
@@ -27,6 +29,13 @@ bool GraphStore(int graph, Image2DRecord** image, ImageSurface** surface) {
 
 uint32_t TransparentColorValue() { return Graphs().transparentColor; }
 void SetTransparentColorValue(uint32_t rgb) { Graphs().transparentColor = rgb & 0xFFFFFF; }
+
+int DoSetTransparentColor(int r, int g, int b) {
+  if (RequestedColorBits() == 8) return 0;
+  Graphs().transparentColor = static_cast<uint32_t>(r & 0xFF) << 16 | static_cast<uint32_t>(g & 0xFF) << 8 |
+                              static_cast<uint32_t>(b & 0xFF);
+  return 0;
+}
 
 void SetGraphRestoreCallback(GraphRestoreCallback callback) {
   Graphs().restoreCallback = callback ? callback : DefaultGraphReload;

@@ -1,11 +1,13 @@
-// The graph manager's start-up and shutdown, the library hooks of the graph
-// layer, and the public graph operations.
+// The graph manager's start-up and shutdown, which also set the draw state
+// and the fonts going, and its steps in the library's start-up.
+#include "graphics/graph_manager.h"
+
+#include "core/handles.h"
 #include "core/log.h"
-#include "core/subsystems.h"
-#include "graphics/display_link.h"
-#include "graphics/draw/draw_ops.h"
+#include "graphics/draw/draw_state.h"
 #include "graphics/graph/graph_state.h"
 #include "graphics_text.h"
+#include "text/font_record.h"
 #include "workers.h"
 
 namespace gamelib {
@@ -55,25 +57,5 @@ void FirstDrawingUse() {
   DoSetDrawTarget(DRAW_TARGET_FRONT);
   DeleteGraph(graph, 0);
 }
-
-// Graph stores live in system memory here; a store that lost its pixels (a
-// released plain surface) comes back blank, to be refilled by the reload.
-void RestoreLostGraphs() {
-  RestoreDisplaySurfaces();
-  RecreateGraphSurfaces();
-}
-
-int DoSetTransparentColor(int r, int g, int b) {
-  if (RequestedColorBits() == 8) return 0;
-  Graphs().transparentColor = static_cast<uint32_t>(r & 0xFF) << 16 | static_cast<uint32_t>(g & 0xFF) << 8 |
-                              static_cast<uint32_t>(b & 0xFF);
-  return 0;
-}
-
-GraphHandle DoDeriveImage(int srcX, int srcY, int width, int height, GraphHandle source) {
-  return DeriveGraph(srcX, srcY, width, height, source);
-}
-
-GraphHandle DoLoadImageFile(const char* path) { return path ? LoadGraphFile(path, 0) : -1; }
 
 }  // namespace gamelib
