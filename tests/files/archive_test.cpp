@@ -1,4 +1,5 @@
 // Archives packed by the packer read back through the archive-aware table.
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -179,6 +180,32 @@ TEST_F(ArchiveTest, ExtensionFollowsTheSetting) {
   EXPECT_EQ(ReadAll(Table(), "res\\x.txt"), "in archive") << "63 characters";
   gamelib::DoSetArchiveExtension((longest + "e").c_str());
   EXPECT_STREQ(gamelib::ArchiveExtension(), "GLA") << "64 characters fall back to the default";
+}
+
+// The packer's command line names an archive after its folder as the library
+// looks for it: with the library's own extension unless told another.
+TEST_F(ArchiveTest, PackerNamesTheArchiveTheLibraryLooksFor) {
+  struct Case {
+    const char* options;
+    const char* extension;  // as the game sets it; null for none
+    const char* archive;
+  } cases[] = {{"", nullptr, "res.GLA"}, {"-e data", "data", "res.data"}, {"--extension dat", "dat", "res.dat"}};
+  for (const Case& c : cases) {
+    Write("res/x.txt", "in archive");
+    const std::string command = std::string("'") + GLAPACK_PROGRAM + "' pack " + c.options + " res";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_TRUE(std::filesystem::exists(dir_ / c.archive)) << command;
+    Write("res/x.txt", "plain");
+    gamelib::ResetFiles();
+    gamelib::DoSetArchiveExtension(c.extension);
+    EXPECT_EQ(ReadAll(Table(), "res\\x.txt"), "in archive") << command;
+    std::filesystem::remove(dir_ / c.archive);
+  }
+  for (const std::string& refused : {std::string("-e ''"), std::string("-e a/b"), "-e " + std::string(64, 'e')}) {
+    const std::string command = std::string("'") + GLAPACK_PROGRAM + "' pack " + refused + " res 2>/dev/null";
+    EXPECT_NE(std::system(command.c_str()), 0) << command;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << "no archive written";
 }
 
 TEST_F(ArchiveTest, SecondOpenUnderTheSameFolderUsesTheCachedArchive) {

@@ -91,7 +91,7 @@ const FileAccessTable& FileAccess() { return g_files.installed ? *g_files.instal
 
 bool ArchiveEnabled() { return g_files.archiveEnabled; }
 
-const char* ArchiveExtension() { return g_files.extension[0] ? g_files.extension : "GLA"; }
+const char* ArchiveExtension() { return g_files.extension[0] ? g_files.extension : kDefaultArchiveExtension; }
 
 void InstallFileAccessTable(bool archivesEnabled) {
   g_files.installed = archivesEnabled ? &ArchiveFileAccessTable() : &kPlainTable;

@@ -51,7 +51,9 @@ const FileAccessTable& PlainFileAccessTable();
 void InstallFileAccessTable(bool archivesEnabled);
 
 // Settings kept across LibInit: whether LibInit installs the archive-aware
-// table, and the extension of archive files ("GLA" unless set).
+// table, and the extension of archive files (kDefaultArchiveExtension unless
+// set; the packer names its archives with it too).
+inline constexpr char kDefaultArchiveExtension[] = "GLA";
 bool ArchiveEnabled();
 const char* ArchiveExtension();
 

@@ -43,7 +43,7 @@ struct ArchiveCache {
 struct FilesState {
   // The settings: they survive every LibInit.
   bool archiveEnabled = true;
-  char extension[kMaxArchiveExtension] = "";  // empty: "GLA"
+  char extension[kMaxArchiveExtension] = "";  // empty: kDefaultArchiveExtension
   const FileAccessTable* installed = nullptr;    // the table in force; none: the archive table
   const FileAccessTable* streamTable = nullptr;  // what file streams forward to, bound at LibInit
   OpenFile* files[kMaxOpenFiles] = {};
