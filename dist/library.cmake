@@ -19,6 +19,7 @@ install(TARGETS gamelib_static EXPORT GameLibStatic
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libgamelib-dev)
 install(TARGETS glapack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT libgamelib-dev)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/glapack.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT libgamelib-dev)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/gamelib.7.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man7 COMPONENT libgamelib-dev)
 
 # The CMake package GameLib: GameLib::GameLib, shared unless GAMELIB_STATIC.
 install(EXPORT GameLibShared NAMESPACE GameLib:: FILE GameLibSharedTargets.cmake

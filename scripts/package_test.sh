@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian packages as a user meets them: made by cpack from a build, free of
-# lintian errors, installed together with apt, the game played, a game built
-# against the library in every way an author may (tests/install/build_against.sh),
-# then purged, leaving no file, folder or loader cache entry of theirs behind.
+# lintian errors and warnings, installed together with apt, the game played, the
+# library's manual page found by man, a game built against the library in every
+# way an author may (tests/install/build_against.sh), then purged, leaving no
+# file, folder or loader cache entry of theirs behind.
 # Needs root (or sudo): it installs into the system.
 #   package_test.sh [BUILD_DIR]
 set -euo pipefail
@@ -30,7 +31,8 @@ for p in "${packages[@]}"; do
   [ -n "$deb" ] || fail "cpack made no package $p: $(ls "$build"/*.deb)"
   debs+=("$deb")
 done
-lintian --fail-on error "${debs[@]}" >"$work/lintian.txt" 2>&1 || { cat "$work/lintian.txt"; fail "lintian reports errors"; }
+lintian --fail-on error,warning "${debs[@]}" >"$work/lintian.txt" 2>&1 ||
+  { cat "$work/lintian.txt"; fail "lintian reports errors or warnings"; }
 
 export DEBIAN_FRONTEND=noninteractive
 apt_get() { $sudo apt-get -o DPkg::Lock::Timeout=600 -y -qq "$@" >"$work/apt.txt" 2>&1 || { cat "$work/apt.txt"; fail "apt-get $*"; }; }
@@ -46,6 +48,7 @@ mkdir -p "$work/home" "$work/start" "$work/run"
 (cd "$work/start" && env -i PATH=/usr/games:/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZUMBAT_MAX_FRAMES=5 zumbat >"$work/zumbat.txt" 2>&1) ||
   { cat "$work/zumbat.txt"; fail "the installed game ended with an error"; }
+[ "$(man -w gamelib 2>&1)" = /usr/share/man/man7/gamelib.7.gz ] || fail "man gamelib finds $(man -w gamelib 2>&1), not the package's page"
 bash "$root/tests/install/build_against.sh" /usr "$work/games"
 
 apt_get purge "${packages[@]}"
@@ -60,4 +63,4 @@ if [ ${#left[@]} -gt 0 ]; then
   [ -z "$orphans" ] || fail "left behind: $orphans"
 fi
 ! ldconfig -p | grep -q libgamelib || fail "the loader's cache still lists libgamelib"
-echo "passed: three packages, no lintian error, installed, played, built against, purged without a trace"
+echo "passed: three packages, no lintian error or warning, installed, played, man gamelib, built against, purged without a trace"

@@ -2,11 +2,15 @@
 # Installs the build into a scratch prefix, sees that it holds what a game
 # author needs and nothing of the library's insides, then builds and runs the
 # README's first program against that prefix alone (build_against.sh), after
-# seeing that the README still shows that program as it is.
-#   library_install_test.sh BUILD_DIR SOURCE_DIR
+# seeing that the README still shows that program as it is, that the manual
+# pages read without a warning, and that gamelib(7) names every switch the
+# library reads. LIBDIR is the build's library folder (lib, or
+# Debian's multiarch one).
+#   library_install_test.sh BUILD_DIR SOURCE_DIR LIBDIR
 set -u
 build=$1
 source=$2
+libdir=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,18 +27,28 @@ done
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.txt" 2>&1 ||
   { cat "$work/install.txt"; fail "cmake --install"; }
-for f in include/gamelib/gamelib.h include/gamelib/operation_list.h lib/libgamelib.a lib/libgamelib.so.1 \
-    lib/cmake/GameLib/GameLibConfig.cmake lib/cmake/GameLib/GameLibConfigVersion.cmake \
-    lib/pkgconfig/gamelib.pc bin/glapack share/man/man1/glapack.1.gz; do
+for f in include/gamelib/gamelib.h include/gamelib/operation_list.h "$libdir/libgamelib.a" \
+    "$libdir/libgamelib.so.1" "$libdir/cmake/GameLib/GameLibConfig.cmake" \
+    "$libdir/cmake/GameLib/GameLibConfigVersion.cmake" "$libdir/pkgconfig/gamelib.pc" bin/glapack \
+    share/man/man1/glapack.1.gz share/man/man7/gamelib.7.gz; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
+done
+man="$prefix/share/man"
+for page in man1/glapack.1.gz man7/gamelib.7.gz; do
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' man --warnings -E UTF-8 -l -Tutf8 -Z "$man/$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "$page reads with warnings: $warnings"
+done
+for switch in $(grep -rhoE '"GAMELIB_[A-Z_0-9]+"' "$source/gamelib" "$source/platform" | tr -d '"' | sort -u); do
+  zcat "$man/man7/gamelib.7.gz" | grep -qw "$switch" || fail "gamelib(7) does not name the switch $switch"
 done
 # The headers a game includes name no header of the library's insides.
 extra=$(grep -h '#include' "$prefix"/include/gamelib/*.h | grep -v -E '<cstdint>|"gamelib/operation_list.h"')
 [ -z "$extra" ] || fail "the installed headers include more: $extra"
 # Every member of the static library comes from the library's code or the
 # host services over SDL2, none from the test fakes.
-fakes=$(ar t "$prefix/lib/libgamelib.a" | grep -i fake)
+fakes=$(ar t "$prefix/$libdir/libgamelib.a" | grep -i fake)
 [ -z "$fakes" ] || fail "libgamelib.a holds the fakes: $fakes"
-grep -qx "prefix=$prefix" "$prefix/lib/pkgconfig/gamelib.pc" || fail "gamelib.pc names another prefix: $(grep ^prefix= "$prefix/lib/pkgconfig/gamelib.pc")"
+pc="$prefix/$libdir/pkgconfig/gamelib.pc"
+grep -qx "prefix=$prefix" "$pc" || fail "gamelib.pc names another prefix: $(grep ^prefix= "$pc")"
 
 bash "$here/build_against.sh" "$prefix" "$work/games"
