@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sdl/host_audio.h"
+#include "sdl/sdl_audio.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ void EnsureDriver() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
 
 void BM_PlayToOutput_Mixer(benchmark::State& state) {
   EnsureDriver();
-  platform::HostAudio audio;
+  platform::SdlAudio audio;
   if (!audio.Open() || !audio.InitializeDefaultDevice() || !audio.CreatePrimary()) {
     state.SkipWithError("no audio device");
     return;
@@ -57,7 +57,7 @@ void BM_PlayToOutput_BareCallback(benchmark::State& state) {
   want.freq = 44100;
   want.format = AUDIO_S16LSB;
   want.channels = 2;
-  want.samples = platform::HostAudio::kCallbackFrames;
+  want.samples = platform::SdlAudio::kCallbackFrames;
   want.callback = PeerCallback;
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   SDL_PauseAudioDevice(device, 0);

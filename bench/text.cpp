@@ -18,10 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "fontconfig/font_match.h"
+#include "freetype/ft_glyphs.h"
 #include "gamelib/gamelib.h"
-#include "table_reporter.h"
-#include "sdl/ft_glyphs.h"
 #include "sjis_literal.h"
+#include "table_reporter.h"
 
 namespace {
 

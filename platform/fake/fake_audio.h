@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/mixing_audio.h"
+#include "mixer/mixing_audio.h"
 
 namespace platform {
 

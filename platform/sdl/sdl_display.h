@@ -82,8 +82,4 @@ class SdlDisplay : public Display {
   Staged staged_;
 };
 
-// The display the program presents on (made at the first call, kept to the
-// end): this one on Linux; the browser's build has one of its own.
-Display& HostDisplay();
-
 }  // namespace platform

@@ -109,6 +109,10 @@ int SDLCALL SdlInput::Watch(void* self, SDL_Event* event) {
   return 0;
 }
 
+void SdlInput::AddKnownMapping(int deviceIndex) {
+  if (addKnownMapping_) addKnownMapping_(deviceIndex);
+}
+
 bool SdlInput::Setup(Device device, DeviceStep step, int pad) {
   if (device == Device::System && step == DeviceStep::CreateObject) {
     // The pads are brought up to date here (UpdatePads), not by every pump.
@@ -125,7 +129,7 @@ bool SdlInput::Setup(Device device, DeviceStep step, int pad) {
     const int index = DeviceIndex(pad);
     if (index < 0) return false;
     Pad& p = pads_[pad];
-    AddKnownControllerMapping(index);
+    AddKnownMapping(index);
     if (SDL_IsGameController(index)) {
       p.controller = SDL_GameControllerOpen(index);
       p.joystick = p.controller ? SDL_GameControllerGetJoystick(p.controller) : nullptr;
@@ -197,7 +201,7 @@ PadInfo SdlInput::PadDescription(int pad) {
   const int index = DeviceIndex(pad);
   const char* name = index >= 0 ? SDL_JoystickNameForIndex(index) : nullptr;
   info.instanceName = name ? name : "Joystick";
-  if (index >= 0) AddKnownControllerMapping(index);
+  if (index >= 0) AddKnownMapping(index);
   const char* product = index >= 0 && SDL_IsGameController(index) ? SDL_GameControllerNameForIndex(index) : nullptr;
   info.productName = product ? product : info.instanceName;
   return info;

@@ -13,15 +13,14 @@ namespace platform {
 // still reach the full range.
 int32_t ScaleAxis(int value);
 
-// Gives SDL the game-controller layout of a pad it has none for, where the
-// host knows it (the browser's standard gamepads); a no-op on Linux, whose SDL
-// has its own database.
-void AddKnownControllerMapping(int pad);
-
 // Keyboard from SDL's key state; joypads through the game-controller API
 // where SDL knows the pad's layout, else as a raw joystick.
 class SdlInput : public Input {
  public:
+  // addKnownMapping gives SDL the game-controller layout of the pad at an SDL
+  // device index where the host knows one that SDL lacks (the browser's
+  // standard gamepads); null where SDL's own database serves (Linux).
+  explicit SdlInput(void (*addKnownMapping)(int deviceIndex) = nullptr) : addKnownMapping_(addKnownMapping) {}
   bool Setup(Device device, DeviceStep step, int pad) override;
   void Release(Device device, int pad) override;
   int EnumeratePads() override;
@@ -57,6 +56,9 @@ class SdlInput : public Input {
   int DeviceIndex(int pad);
   void UpdatePads();
 
+  void AddKnownMapping(int deviceIndex);
+
+  void (*addKnownMapping_)(int deviceIndex);
   bool systemUp_ = false;
   Uint64 padsUpdatedMs_ = 0;
   bool watching_ = false;

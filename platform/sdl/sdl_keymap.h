@@ -1,4 +1,4 @@
-// The host's keys in the library's key codes and virtual-key codes.
+// The host keyboard's keys (platform/key_list.h) by SDL scan code.
 #pragma once
 
 #include <SDL.h>

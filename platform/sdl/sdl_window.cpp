@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "sdl/sjis_text.h"
+#include "iconv/sjis_text.h"
 
 namespace platform {
 namespace {

@@ -4,7 +4,7 @@
 # thread keeps serving the canvas, input and sound. The saves live in an
 # IndexedDB-backed folder; the packed data and fonts come with the page.
 set(ZUMBAT_WEB_PACK "" CACHE PATH "Folder laid out as the page's file system (data and fonts)")
-target_link_options(platform_sdl INTERFACE
+target_link_options(platform_web INTERFACE
   -pthread
   -sPROXY_TO_PTHREAD=1
   -sPTHREAD_POOL_SIZE=4
@@ -16,10 +16,10 @@ target_link_options(platform_sdl INTERFACE
   -lidbfs.js
   # The JavaScript helpers SDL's Web Audio back end calls (a list in a file:
   # their names begin with a dollar sign, which the build tools would mangle).
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library_funcs.json"
-  "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/zumbat_pre.js"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/library_funcs.json"
+  "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/zumbat_pre.js"
   # The page's side of the display: puts the game's pictures on the canvas.
-  "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/web_frames.js")
+  "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web_frames.js")
 if(ZUMBAT_WEB_PACK)
-  target_link_options(platform_sdl INTERFACE "SHELL:--preload-file ${ZUMBAT_WEB_PACK}@/")
+  target_link_options(platform_web INTERFACE "SHELL:--preload-file ${ZUMBAT_WEB_PACK}@/")
 endif()

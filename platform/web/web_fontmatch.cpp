@@ -5,7 +5,9 @@
 // Japanese characters every game text needs.
 #include <string>
 
-#include "sdl/ft_glyphs.h"
+#include "freetype/faces.h"
+#include "iconv/sjis_text.h"
+#include "web/web_parts.h"
 
 namespace platform {
 namespace {
@@ -28,7 +30,7 @@ const PackedFace* FindPacked(const std::string& familyUtf8) {
 
 }  // namespace
 
-std::string FindFontFile(const std::string& faceShiftJis, int weight, bool italic, int* index) {
+std::string FindPackedFontFile(const std::string& faceShiftJis, int weight, bool italic, int* index) {
   *index = 0;
   if (const FaceAlias* alias = FindFaceAlias(faceShiftJis)) {
     for (const char* family : alias->families) {

@@ -7,9 +7,9 @@
 // (Module.zumbatPicture.scale), to scale the canvas crisply, and lays itself
 // out anew when that changes (zumbatLayout).
 mergeInto(LibraryManager.library, {
-  zumbat_show_frames__proxy: 'sync',
-  zumbat_show_frames__sig: 'vi',
-  zumbat_show_frames: function (frames) {
+  gamelib_show_frames__proxy: 'sync',
+  gamelib_show_frames__sig: 'vi',
+  gamelib_show_frames: function (frames) {
     var kSlots = 3, kSlotFields = 7;
     var published = frames >> 2, shown = published + 1, slots = published + 2;
     var canvas = Module['canvas'];

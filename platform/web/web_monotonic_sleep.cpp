@@ -5,11 +5,11 @@
 #include <chrono>
 #include <thread>
 
-#include "sdl/monotonic_sleep.h"
+#include "web/web_parts.h"
 
 namespace platform {
 
-void SleepUntilMonotonicNs(uint64_t ns) {
+void SleepUntilNsByWhatIsLeft(uint64_t ns) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point due{std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(ns))};
   for (Clock::time_point now = Clock::now(); now < due; now = Clock::now()) std::this_thread::sleep_for(due - now);

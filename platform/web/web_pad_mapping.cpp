@@ -2,12 +2,13 @@
 // mapping the same way; SDL's browser back end hands such pads over as plain
 // joysticks, numbered by the API's own order. The layout, written as SDL's
 // game-controller mapping, lets them be read as game controllers as on Linux.
+#include <SDL.h>
 #include <emscripten/html5.h>
 
 #include <cstring>
 #include <string>
 
-#include "sdl/sdl_input.h"
+#include "web/web_parts.h"
 
 namespace platform {
 namespace {
@@ -31,12 +32,12 @@ bool HasStandardLayout(const char* name) {
 
 }  // namespace
 
-void AddKnownControllerMapping(int pad) {
-  if (SDL_IsGameController(pad)) return;
-  const char* name = SDL_JoystickNameForIndex(pad);
+void AddStandardGamepadMapping(int deviceIndex) {
+  if (SDL_IsGameController(deviceIndex)) return;
+  const char* name = SDL_JoystickNameForIndex(deviceIndex);
   if (!name || !HasStandardLayout(name)) return;
   char guid[33];
-  SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(pad), guid, sizeof guid);
+  SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(deviceIndex), guid, sizeof guid);
   // The mapping's fields are separated by commas: the name must have none.
   std::string label = name;
   for (char& c : label) {

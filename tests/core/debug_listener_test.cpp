@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "sdl/debug_listener.h"
+#include "posix/debug_listener.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "lib/tools.h"
 #include "library_fixture.h"
-#include "sdl/host_system.h"
+#include "posix/posix_system.h"
 #include "sdl/sdl_window.h"
 #include "sjis_literal.h"
 
@@ -100,7 +100,7 @@ TEST(SdlWindow, IconResourcesByIdWithTheDefaultForOthers) {
 TEST(HostSystem, SecondInstanceLockIsRefusedUntilReleased) {
   testsupport::TempDir runtimeDir;
   setenv("XDG_RUNTIME_DIR", runtimeDir.path().c_str(), 1);
-  platform::HostSystem first, second;
+  platform::PosixSystem first, second;
   EXPECT_TRUE(first.AcquireSingleInstance("GameLib"));
   EXPECT_FALSE(second.AcquireSingleInstance("GameLib"));
   first.ReleaseSingleInstance();

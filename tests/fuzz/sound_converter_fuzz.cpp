@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/codec.h"
-#include "platform/resampled_sound.h"
+#include "codec/standard_codec.h"
+#include "mixer/resampled_sound.h"
 
 namespace {
 

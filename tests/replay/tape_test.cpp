@@ -7,9 +7,9 @@
 #include "fake_input.h"
 #include "fake_system.h"
 #include "log_capture.h"
-#include "sdl/replay/replay_session.h"
-#include "sdl/replay/replay_wrappers.h"
-#include "sdl/replay/tape.h"
+#include "replay/replay_session.h"
+#include "replay/replay_wrappers.h"
+#include "replay/tape.h"
 
 using namespace platform;
 

@@ -9,6 +9,7 @@
 
 #include "fake_audio.h"
 #include "gamelib/gamelib.h"
+#include "platform/host_services.h"
 #include "sjis_literal.h"
 #include "sound_test_support.h"
 

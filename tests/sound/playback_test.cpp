@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gamelib/gamelib.h"
-#include "platform/mixing_audio.h"
+#include "mixer/mixing_audio.h"
 #include "sound_test_support.h"
 
 using namespace soundtest;

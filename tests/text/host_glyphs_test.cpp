@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "fake_platform.h"
+#include "fontconfig/font_match.h"
+#include "freetype/ft_glyphs.h"
 #include "gamelib/gamelib.h"
+#include "iconv/char_codes.h"
+#include "iconv/sjis_text.h"
 #include "language_texts.h"
 #include "memory_graphics.h"
 #include "platform/services.h"
-#include "sdl/ft_glyphs.h"
 #include "sjis_literal.h"
 #include "text/font_record.h"
 #include "text/glyph_cache.h"
@@ -36,7 +39,7 @@ class HostGlyphs : public ::testing::Test {
     ResetText();
     platform::Install<TextGraphics>(nullptr);
   }
-  platform::FtGlyphs glyphs;
+  platform::FtGlyphs glyphs{platform::FindFontFile};
   testsupport::MemoryGraphics gfx;
 };
 

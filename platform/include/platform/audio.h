@@ -101,7 +101,4 @@ class Audio {
   virtual bool SetVolume(AudioBufferId buffer, int hundredthsDb) = 0;
 };
 
-// A new audio service over the host's SDL2 output (platform_sdl); the caller owns it.
-Audio* MakeHostAudio();
-
 }  // namespace platform

@@ -51,8 +51,4 @@ class Codec {
   virtual void CloseConverter(Converter* converter) = 0;
 };
 
-// The converters the real program uses (MP3 through libmpg123, the compressed
-// WAVE formats decoded by our own code). Lives in the SDL platform library.
-Codec& StandardCodec();
-
 }  // namespace platform

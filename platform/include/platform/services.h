@@ -27,12 +27,32 @@ struct ServiceSet {
   Codec* codec = nullptr;
 };
 
+namespace detail {
+template <typename Interface>
+void Put(Interface* service, bool keepInstalled) {
+  if (service && !(keepInstalled && Installed<Interface>())) Install<Interface>(service);
+}
+
+inline void PutAll(const ServiceSet& s, bool keepInstalled) {
+  Put(s.system, keepInstalled);
+  Put(s.window, keepInstalled);
+  Put(s.display, keepInstalled);
+  Put(s.input, keepInstalled);
+  Put(s.audio, keepInstalled);
+  Put(s.glyphs, keepInstalled);
+  Put(s.codec, keepInstalled);
+}
+}  // namespace detail
+
 // Installs each service of the set; a null member keeps the one installed.
-void Install(const ServiceSet& services);
+inline void Install(const ServiceSet& services) { detail::PutAll(services, false); }
 // Installs the set's services only where none is installed yet.
-void InstallWhereMissing(const ServiceSet& services);
+inline void InstallWhereMissing(const ServiceSet& services) { detail::PutAll(services, true); }
 // True when every service has an implementation installed.
-bool AllServicesInstalled();
+inline bool AllServicesInstalled() {
+  return Installed<System>() && Installed<Window>() && Installed<Display>() && Installed<Input>() &&
+         Installed<Audio>() && Installed<Glyphs>() && Installed<Codec>();
+}
 
 inline System& Sys() { return Service<System>(); }
 inline Window& Win() { return Service<Window>(); }

@@ -1,12 +1,12 @@
 #include "fake_platform.h"
 
+#include "codec/standard_codec.h"
 #include "fake_audio.h"
 #include "fake_display.h"
 #include "fake_glyphs.h"
 #include "fake_input.h"
 #include "fake_system.h"
 #include "fake_window.h"
-#include "platform/codec.h"
 
 namespace testsupport {
 namespace {

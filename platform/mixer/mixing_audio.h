@@ -1,0 +1,87 @@
+// The buffer half of the audio service, shared by the real device and the test
+// one: static buffers in any PCM format, each converted once to the output
+// rate when its samples are written (duplicates share the conversion), and
+// mixed with saturation into the output format. A buffer whose converted copy
+// would be out of proportion to its own bytes (a sound far below the output
+// rate) is refused when it is created. The device half (opening the host device, the
+// primary format, capabilities) is left to the subclass, which calls Render
+// from its audio thread or its virtual clock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/audio.h"
+#include "mixer/resampled_sound.h"
+
+namespace platform {
+
+class MixingAudio : public Audio {
+ public:
+  AudioBufferId CreateBuffer(const PcmFormat& format, uint32_t bytes, uint32_t flags) override;
+  AudioBufferId Duplicate(AudioBufferId source) override;
+  void Release(AudioBufferId buffer) override;
+  bool Lock(AudioBufferId buffer, uint32_t offset, uint32_t bytes, void** part1, uint32_t* bytes1,
+            void** part2, uint32_t* bytes2) override;
+  bool Unlock(AudioBufferId buffer, void* part1, uint32_t bytes1, void* part2,
+              uint32_t bytes2) override;
+  bool Play(AudioBufferId buffer, bool loop) override;
+  bool Stop(AudioBufferId buffer) override;
+  bool Status(AudioBufferId buffer, uint32_t* status) override;
+  bool PlayCursor(AudioBufferId buffer, uint32_t* bytes) override;
+  bool SetPosition(AudioBufferId buffer, uint32_t bytes) override;
+  bool SetVolume(AudioBufferId buffer, int hundredthsDb) override;
+
+  // The format Render writes (8 or 16 bits, 1 or 2 channels, any rate).
+  void SetOutputFormat(const PcmFormat& format);
+  PcmFormat OutputFormat();
+  // Mixes the playing buffers into out (bytes of the output format) and
+  // advances them. Holds the mixer lock only for the length of the mix.
+  void Render(void* out, size_t bytes);
+  // Drops every buffer (device closing).
+  void ReleaseAllBuffers();
+  int LiveBuffers();
+
+  // Amplitude factor of a volume in hundredths of a decibel.
+  static float GainOf(int hundredthsDb);
+
+ protected:
+  // Runs first in every buffer operation, outside the mixer lock: a device
+  // that renders on a clock of its own brings its output up to date here, so
+  // that each change lands where that clock stands.
+  virtual void CatchUp() {}
+
+ private:
+  // The samples a buffer and its duplicates share, as written and as heard.
+  struct SoundData {
+    PcmFormat format;
+    std::vector<uint8_t> bytes;
+    uint64_t digest = 0;  // of bytes, when converted
+    ResampledSound heard;
+  };
+  struct Voice {
+    bool used = false;
+    std::shared_ptr<SoundData> data;
+    uint32_t position = 0;  // frames of the converted sound
+    bool playing = false;
+    bool loop = false;
+    bool wrapped = false;  // looped back to the start at least once
+    int volume = 0;
+    float gain = 1.0f;
+  };
+
+  Voice* Find(AudioBufferId buffer);
+  AudioBufferId Store(Voice voice);
+  void MixVoice(Voice& voice, float* mix, size_t frames);
+  void SetPlaying(AudioBufferId buffer, bool on);
+
+  std::mutex mutex_;
+  std::vector<Voice> voices_;
+  std::vector<uint32_t> playing_;  // the playing voices, in voice order
+  PcmFormat output_;
+  std::vector<float> mix_;
+};
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+// The state the replay wrappers share.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "replay/tape.h"
+
+namespace platform {
+
+class System;
+class Window;
+
+struct ReplaySession {
+  bool replaying = false;
+  bool recording = false;
+  Tape tape;
+  TapeFrame current;  // the keys and the pad as last read (recording)
+  int frame = 1;      // the game's loop pass under way, counted from 1
+  std::set<int> shots;
+  std::string shotDir;
+  int maxFrames = 0;
+  FILE* out = nullptr;
+  Window* window = nullptr;
+  uint64_t virtualUs = 0;
+  uint64_t frameStartUs = 0;
+  // A paced replay holds each frame back until the real clock has caught up
+  // with the frame clock, both counted from the end of the first frame (the
+  // loading before it is no part of the pace). Nor does the frame clock fall
+  // behind the real one from there: the game's own pacing sleeps are the
+  // system's, which the frame clock does not see, and a wait for the clock
+  // to move on would otherwise poll for as long as the reads take to add up.
+  System* realClock = nullptr;
+  bool paceStarted = false;
+  uint64_t paceRealStart = 0;
+  uint64_t paceVirtualStart = 0;
+
+  // Reads the frame clock (every reading moves it on by a microsecond, so
+  // that a loop waiting on the clock alone still ends).
+  uint64_t ReadClock();
+  // Called once the picture that ends a frame is presented.
+  void EndFrame();
+  // Called as the program ends: the pass under way presents nothing (Escape
+  // or a closed window ended the loop), but what it read ends the play.
+  void EndRecording();
+
+ private:
+  void WriteFrame();
+  void Pace();
+  void KeepUpWithRealClock();
+};
+
+ReplaySession& Session();
+
+// Saves a picture in a pixel format given by masks as a PNG file.
+bool SavePicture(const std::string& path, const void* pixels, int pitch, int width, int height, int bits,
+                 uint32_t red, uint32_t green, uint32_t blue);
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+#include "replay/tape.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+bool ParseKeys(const std::string& list, TapeFrame* frame) {
+  std::stringstream in(list);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    if (item.empty()) continue;
+    unsigned code = 0;
+    if (std::sscanf(item.c_str(), "%x", &code) != 1 || code > 0xFF) return false;
+    frame->keys.push_back(static_cast<uint8_t>(code));
+  }
+  return true;
+}
+
+bool ParsePad(const std::string& text, TapeFrame* frame) {
+  unsigned buttons = 0;
+  if (std::sscanf(text.c_str(), "%d,%d,%x", &frame->padX, &frame->padY, &buttons) != 3) return false;
+  frame->buttons = buttons;
+  frame->hasPad = true;
+  return true;
+}
+
+bool ParseLine(const std::string& line, std::map<int, TapeFrame>* frames, int* pads, long long* start) {
+  std::stringstream in(line);
+  std::string range;
+  in >> range;
+  if (range.rfind("pads=", 0) == 0) return std::sscanf(range.c_str() + 5, "%d", pads) == 1;
+  if (range.rfind("start=", 0) == 0) return std::sscanf(range.c_str() + 6, "%lld", start) == 1;
+  int first = 0, last = 0;
+  const int n = std::sscanf(range.c_str(), "%d-%d", &first, &last);
+  if (n < 1 || first < 0) return false;
+  if (n == 1) last = first;
+  if (last < first || last - first > 1000000) return false;
+  TapeFrame frame;
+  std::string field;
+  while (in >> field) {
+    if (field.rfind("k=", 0) == 0) {
+      if (!ParseKeys(field.substr(2), &frame)) return false;
+    } else if (field.rfind("p=", 0) == 0) {
+      if (!ParsePad(field.substr(2), &frame)) return false;
+    } else {
+      return false;
+    }
+  }
+  for (int f = first; f <= last; ++f) (*frames)[f] = frame;
+  return true;
+}
+
+}  // namespace
+
+bool Tape::Parse(const std::string& text, std::string* error) {
+  std::stringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    if (!ParseLine(line, &frames_, &pads_, &start_)) {
+      *error = "tape line " + std::to_string(number) + " cannot be read: " + line;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string Tape::Format() const {
+  std::ostringstream out;
+  out << "# gamelib tape: frame k=<key codes> p=<x>,<y>,<buttons>\n";
+  out << "pads=" << pads_ << "\n";
+  if (start_) out << "start=" << start_ << "\n";
+  for (const auto& [frame, state] : frames_) {
+    if (state.keys.empty() && !state.hasPad) continue;
+    out << frame;
+    if (!state.keys.empty()) {
+      out << " k=";
+      for (size_t i = 0; i < state.keys.size(); ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02x", state.keys[i]);
+        out << (i ? "," : "") << hex;
+      }
+    }
+    if (state.hasPad) {
+      char pad[48];
+      std::snprintf(pad, sizeof pad, " p=%d,%d,%x", state.padX, state.padY, state.buttons);
+      out << pad;
+    }
+    out << "\n";
+  }
+  return out.str();
+}
+
+const TapeFrame& Tape::At(int frame) const {
+  static const TapeFrame kNothing;
+  auto it = frames_.find(frame);
+  return it == frames_.end() ? kNothing : it->second;
+}
+
+void Tape::Set(int frame, const TapeFrame& state) {
+  if (state.keys.empty() && !state.hasPad) {
+    frames_.erase(frame);
+  } else {
+    frames_[frame] = state;
+  }
+}
+
+std::vector<uint8_t> PressedKeys(const uint8_t state[256]) {
+  std::vector<uint8_t> keys;
+  for (int i = 0; i < 256; ++i) {
+    if (state[i] & 0x80) keys.push_back(static_cast<uint8_t>(i));
+  }
+  return keys;
+}
+
+uint32_t PressedButtons(const PadState& state) {
+  uint32_t mask = 0;
+  for (int i = 0; i < 32; ++i) {
+    if (state.buttons[i] & 0x80) mask |= 1u << i;
+  }
+  return mask;
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "mixer/mixing_audio.h"
+
+namespace platform {
+
+// The audio service over an SDL2 output device: our own mixer renders in SDL's
+// callback; SDL converts to whatever the hardware takes.
+class SdlAudio : public MixingAudio {
+ public:
+  // beforeStart runs just before the audio system starts (the desktop quiets
+  // ALSA there); null: nothing to do.
+  explicit SdlAudio(void (*beforeStart)() = nullptr) : beforeStart_(beforeStart) {}
+  ~SdlAudio() override;
+  bool Open() override;
+  bool InitializeDefaultDevice() override;
+  void Close() override;
+  bool SetPriorityLevel() override;
+  bool CreatePrimary() override;
+  bool SetPrimaryFormat(const PcmFormat& format) override;
+  void ReleasePrimary() override;
+  bool Caps(AudioCaps* caps) override;
+  bool EnumerateDevices(std::vector<AudioDeviceName>* names) override;
+
+  // Frames per callback: small enough that a play is heard within a few tens
+  // of milliseconds, large enough that the callback never starves.
+  static constexpr int kCallbackFrames = 512;
+
+  // Milliseconds of output the device queues (callback period plus what SDL
+  // reports it holds back); for latency figures.
+  double OutputLatencyMs();
+  // Counter (SDL performance counter) of the last callback's start.
+  uint64_t LastCallbackCounter() const { return lastCallback_; }
+
+ private:
+  bool OpenDevice(const PcmFormat& format);
+  static void Callback(void* self, Uint8* stream, int len);
+
+  void (*beforeStart_)();
+  bool subsystem_ = false;
+  SDL_AudioDeviceID device_ = 0;
+  SDL_AudioSpec obtained_{};
+  volatile uint64_t lastCallback_ = 0;
+};
+
+}  // namespace platform

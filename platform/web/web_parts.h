@@ -1,0 +1,22 @@
+// What the browser does its own way, handed to the services it shares with
+// the desktop (web_services.cpp).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// The font file of a face among the outline faces packed with the page
+// (FtGlyphs' finder): the page has no fontconfig.
+std::string FindPackedFontFile(const std::string& faceShiftJis, int weight, bool italic, int* index);
+
+// SDL's layout of a pad that the browser's Gamepad API lays out the standard
+// way (SdlInput's known mappings).
+void AddStandardGamepadMapping(int deviceIndex);
+
+// A sleep to a point of the monotonic clock as a sleep for what is left
+// (PosixSystem's sleep).
+void SleepUntilNsByWhatIsLeft(uint64_t ns);
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+// The services of the program in the browser: those of the desktop over SDL2,
+// FreeType and POSIX, but the pictures go straight to the page's canvas, fonts
+// are found among those packed with the page, the browser's standard gamepads
+// get their controller layout, a sleep to a point of the clock is a sleep for
+// what is left, and no other copy's window can be raised nor ALSA quieted.
+#include "platform/host_services.h"
+
+#include "codec/standard_codec.h"
+#include "freetype/ft_glyphs.h"
+#include "posix/posix_system.h"
+#include "replay/replay.h"
+#include "sdl/sdl_audio.h"
+#include "sdl/sdl_input.h"
+#include "sdl/sdl_window.h"
+#include "web/page_display.h"
+#include "web/web_parts.h"
+
+namespace platform {
+
+ServiceSet SdlServices() {
+  // Made in this order, so taken down in the reverse one at exit.
+  static PosixSystem system({.sleepUntilNs = &SleepUntilNsByWhatIsLeft});
+  static SdlAudio audio;
+  static SdlInput input(&AddStandardGamepadMapping);
+  static FtGlyphs glyphs(&FindPackedFontFile);
+  static SdlWindow window;
+  static PageDisplay display;
+  return {&system, &window, &display, &input, &audio, &glyphs, &StandardCodec()};
+}
+
+ServiceSet HostServices() {
+  static const ServiceSet services = WrapForEnvironment(SdlServices());
+  return services;
+}
+
+Audio* MakeHostAudio() { return new SdlAudio(); }
+
+}  // namespace platform
