@@ -36,6 +36,26 @@ seed_archives() {
   rm -rf "$folder"
 }
 
+# Seeds: short WAVE files of each sample layout beyond 8- and 16-bit PCM, in
+# the plain and the extensible format record, as sox and ffmpeg write them.
+seed_sounds() {
+  local corpus=$1 tool codec
+  for tool in sox ffmpeg; do
+    command -v "$tool" >/dev/null || { echo "fuzz: FAILED: $tool is not installed (it makes the sound seeds)"; exit 1; }
+  done
+  local sox=(sox -D -n -r 8000) tone=(synth 0.01 sine 440 sine 900)
+  "${sox[@]}" -c 1 -b 24 "$corpus/seed-sox-s24.wav" "${tone[@]}"
+  "${sox[@]}" -c 2 -t wavpcm -b 24 "$corpus/seed-sox-s24-plain.wav" "${tone[@]}"
+  "${sox[@]}" -c 2 -b 32 "$corpus/seed-sox-s32.wav" "${tone[@]}"
+  "${sox[@]}" -c 2 -e floating-point -b 32 "$corpus/seed-sox-f32.wav" "${tone[@]}"
+  "${sox[@]}" -c 1 -e floating-point -b 64 "$corpus/seed-sox-f64.wav" "${tone[@]}"
+  "${sox[@]}" -c 6 -b 16 "$corpus/seed-sox-six-channels.wav" "${tone[@]}"
+  for codec in pcm_s24le pcm_s32le pcm_f32le pcm_f64le; do
+    ffmpeg -v error -y -f lavfi -i 'aevalsrc=1.2*sin(2*PI*440*t)|0.5*sin(2*PI*900*t):s=8000:d=0.01' \
+      -c:a "$codec" "$corpus/seed-ffmpeg-$codec.wav"
+  done
+}
+
 status=0
 ran=0
 for target in "$build"/tests/fuzz/*_fuzz; do
@@ -46,6 +66,7 @@ for target in "$build"/tests/fuzz/*_fuzz; do
   artifacts="$build/artifacts/$name"
   mkdir -p "$corpus" "$artifacts"
   if [ "$name" = archive_reader_fuzz ] && [ -z "$(ls -A "$corpus")" ]; then seed_archives "$corpus"; fi
+  if [ "$name" = sound_file_fuzz ] && [ ! -e "$corpus/seed-sox-s24.wav" ]; then seed_sounds "$corpus"; fi
   echo "fuzz: $name for ${seconds}s"
   if ! "$target" -max_total_time="$seconds" -print_final_stats=1 -malloc_limit_mb=$malloc_limit_mb \
       -rss_limit_mb=$rss_limit_mb \

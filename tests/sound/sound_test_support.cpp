@@ -43,6 +43,29 @@ Bytes PcmFmt(int channels, int rate, int bits, int blockAlign) {
   return f;
 }
 
+Bytes FormatRecord(int tag, int channels, int rate, int blockAlign, int bits, const Bytes& extra) {
+  Bytes f;
+  PutU16(f, static_cast<uint32_t>(tag));
+  PutU16(f, static_cast<uint32_t>(channels));
+  PutU32(f, static_cast<uint32_t>(rate));
+  PutU32(f, static_cast<uint32_t>(rate * blockAlign));
+  PutU16(f, static_cast<uint32_t>(blockAlign));
+  PutU16(f, static_cast<uint32_t>(bits));
+  PutU16(f, static_cast<uint32_t>(extra.size()));
+  f.insert(f.end(), extra.begin(), extra.end());
+  return f;
+}
+
+Bytes ExtensibleFmt(int subformat, int channels, int rate, int containerBits, int validBits, uint32_t mask) {
+  Bytes extra;
+  PutU16(extra, static_cast<uint32_t>(validBits));
+  PutU32(extra, mask);
+  PutU16(extra, static_cast<uint32_t>(subformat));
+  const Bytes tail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+  extra.insert(extra.end(), tail.begin(), tail.end());
+  return FormatRecord(0xFFFE, channels, rate, channels * containerBits / 8, containerBits, extra);
+}
+
 Bytes Riff(const Bytes& chunks) {
   Bytes b;
   PutId(b, "RIFF");
@@ -52,11 +75,15 @@ Bytes Riff(const Bytes& chunks) {
   return b;
 }
 
-Bytes PcmWave(int channels, int rate, int bits, const Bytes& samples) {
+Bytes Wave(const Bytes& fmt, const Bytes& samples) {
   Bytes chunks;
-  PutChunk(chunks, "fmt ", PcmFmt(channels, rate, bits));
+  PutChunk(chunks, "fmt ", fmt);
   PutChunk(chunks, "data", samples);
   return Riff(chunks);
+}
+
+Bytes PcmWave(int channels, int rate, int bits, const Bytes& samples) {
+  return Wave(PcmFmt(channels, rate, bits), samples);
 }
 
 Bytes Ramp16(int frames, int channels) {

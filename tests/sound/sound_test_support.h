@@ -27,8 +27,16 @@ void PutChunk(Bytes& b, const char* id, const Bytes& body);
 // The 16-byte PCM format body (bits per sample as given), its block align
 // the one channels and bits make unless one is given.
 Bytes PcmFmt(int channels, int rate, int bits, int blockAlign = 0);
+// An 18-byte format record of any tag, followed by extra (whose size it
+// gives), its average byte rate the one rate and block align make.
+Bytes FormatRecord(int tag, int channels, int rate, int blockAlign, int bits, const Bytes& extra = {});
+// The 40-byte extensible record: containerBits a sample, of which validBits
+// count, the speakers in mask, and the subformat of the given tag.
+Bytes ExtensibleFmt(int subformat, int channels, int rate, int containerBits, int validBits, uint32_t mask);
 // RIFF WAVE around the chunks given (already laid out).
 Bytes Riff(const Bytes& chunks);
+// fmt then data.
+Bytes Wave(const Bytes& fmt, const Bytes& samples);
 // A plain PCM WAVE: fmt then data.
 Bytes PcmWave(int channels, int rate, int bits, const Bytes& samples);
 // n frames of a 16-bit ramp (distinct, non-zero values) in the layout given.

@@ -510,15 +510,24 @@ GAMELIB_LOCKED(int, DrawTextWithFont,
 
 /// \brief Loads a sound file into a new sound handle.
 ///
-/// Formats: WAV (PCM 8/16-bit, IMA and MS ADPCM, A-law, mu-law, MP3 inside
-/// WAV), MP3 and Ogg Vorbis. At most 4096 sounds.
+/// Formats: WAVE of PCM (8, 16, 24 or 32 bits) or floating point (32 or 64
+/// bits) samples, in the plain or the extensible (WAVE_FORMAT_EXTENSIBLE)
+/// format record; WAVE of IMA or MS ADPCM, A-law, mu-law or MP3 data; MP3;
+/// Ogg Vorbis. Mono or stereo. Samples wider than 16 bits become 16-bit ones
+/// at load, rounded to the nearest; floating point beyond +-1.0 clips and NaN
+/// is silence. A sound decodes to at most 256 MiB of PCM, counted at 16 bits.
+/// At most 4096 sounds.
 /// \param path Shift-JIS path, through the archives when they are on.
 /// \param bufferCount How many copies of the sound can play at once, 1-10 (less
 ///   is taken as 1, more as 10).
 /// \return A SoundHandle; -1.
 /// \log "右記のファイルのオープンに失敗しました：%s" and
 ///   "右記の音声ファイルのロードに失敗しました_1：%s" when the file cannot be read; "音声ファイルのＰＣＭへの変換に失敗しました" and
-///   "右記の音声ファイルのロードに失敗しました_2：%s" when it cannot be decoded.
+///   "右記の音声ファイルのロードに失敗しました_2：%s" when it cannot be decoded. Before those, a WAVE file
+///   of samples wider than 16 bits, of floating point or in the extensible record logs why it cannot be
+///   played: "%d チャンネルの WAVE ファイルには対応していません（再生できるのはモノラルとステレオです）" for more
+///   than two channels, "この WAVE ファイルのサンプル形式には対応していません（形式 0x%04X、%d ビット）" with the
+///   format tag (the extensible record's subformat) and the bits per sample for any other layout.
 /// \when After LibInit.
 /// \ends The sound lives until LibEnd; screen changes keep it.
 GAMELIB_LOCKED(SoundHandle, LoadSound, (const char* path, int bufferCount), (path, bufferCount))

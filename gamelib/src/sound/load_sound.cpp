@@ -21,6 +21,16 @@ uint8_t* ReadFileImage(const char* path, size_t* size) {
   return image;
 }
 
+// Why the samples of a WAVE file were refused, when they were.
+void LogWaveRefusal(const WaveSamples& wave) {
+  if (wave.kind != WaveSampleKind::Refused) return;
+  if (wave.channels > 2) {
+    LogFormat(sound_text::kWaveChannelsRefused, wave.channels);
+  } else {
+    LogFormat(sound_text::kWaveSamplesRefused, unsigned{wave.tag}, wave.bits);
+  }
+}
+
 // Decodes the image into the handle. -1 when any step fails (logged here).
 int DecodeInto(SoundHandle handle, const uint8_t* image, size_t size, int bufferCount) {
   OwnedStream stream(image, size);
@@ -31,6 +41,7 @@ int DecodeInto(SoundHandle handle, const uint8_t* image, size_t size, int buffer
   const bool opened = OpenSoundDecoder(stream, &decoder) == 0;
   const bool decoded = opened && DecodeWholeSound(&decoder, &format, &pcm, &length) == 0;
   if (decoder.open) CloseSoundDecoder(&decoder);
+  if (!opened) LogWaveRefusal(decoder.wave);
   if (!decoded) {
     if (pcm) GL_FREE(pcm);
     return LogFailure(opened ? sound_text::kNoPcmMemory

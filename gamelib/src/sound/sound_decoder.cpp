@@ -25,6 +25,20 @@ bool RefillPcm(SoundDecoder* d) {
   return got > 0;
 }
 
+// Whole frames of the file's samples, made 16-bit in place.
+bool RefillWidened(SoundDecoder* d) {
+  const SampleLayout& layout = d->wave.layout;
+  const int64_t frame = int64_t{layout.bytes} * d->outputFormat.channels;
+  const int64_t remaining = d->dataPosition + d->dataSize - d->stream.Tell();
+  const int64_t want = std::min<int64_t>(remaining, d->chunkSize) / frame * frame;
+  if (want <= 0) return false;
+  const size_t got = d->stream.Read(d->chunk, 1, static_cast<size_t>(want));
+  const size_t samples = got / static_cast<size_t>(frame) * d->outputFormat.channels;
+  WidenTo16(d->chunk, samples, layout, d->chunk);
+  d->available = static_cast<uint32_t>(samples * 2);
+  return samples > 0;
+}
+
 bool RefillAcm(SoundDecoder* d) {
   const uint32_t slice = std::max<uint32_t>(kSourceSlice, d->sourceFormat.blockAlign);
   // A streaming converter may take a slice in and give nothing out yet; it
@@ -60,6 +74,7 @@ bool Refill(SoundDecoder* d) {
     case DecoderKind::Pcm: return RefillPcm(d);
     case DecoderKind::Acm: return RefillAcm(d);
     case DecoderKind::Ogg: return RefillOgg(d);
+    case DecoderKind::Widened: return RefillWidened(d);
   }
   return false;
 }
@@ -70,9 +85,9 @@ void ReleaseProbe(SoundDecoder* d) {
   d->oggOpen = 0;
 }
 
-// The PCM length the block must hold, or -1 when it cannot be known. A length
-// over the budget comes out as one byte past it; the product is formed only
-// when it stays inside.
+// The PCM length the block must hold (for widened samples, of their 16-bit
+// form), or -1 when it cannot be known. A length over the budget comes out as
+// one byte past it; the product is formed only when it stays inside.
 int64_t WholeLength(SoundDecoder* d) {
   int64_t count = -1, unit = 1;
   switch (d->kind) {
@@ -86,6 +101,10 @@ int64_t WholeLength(SoundDecoder* d) {
       }
       break;
     case DecoderKind::Ogg: count = ov_pcm_total(&d->ogg, -1), unit = int64_t{d->outputFormat.channels} * 2; break;
+    case DecoderKind::Widened:
+      count = d->dataSize / (int64_t{d->wave.layout.bytes} * d->outputFormat.channels);
+      unit = d->outputFormat.blockAlign;
+      break;
   }
   if (count < 0 || unit < 1) return -1;
   return count > kSoundPcmBudget / unit ? kSoundPcmBudget + 1 : count * unit;

@@ -9,6 +9,7 @@
 #include "files/file_access.h"
 #include "platform/codec.h"
 #include "sound/sound_device.h"
+#include "sound/wave_samples.h"
 
 namespace gamelib {
 
@@ -17,7 +18,8 @@ namespace gamelib {
 // allocated.
 constexpr int64_t kSoundPcmBudget = int64_t{256} << 20;
 
-enum class DecoderKind : int { Pcm = 0, Acm = 1, Ogg = 2 };
+// Widened: WAVE samples made 16-bit as they are read (wave.layout).
+enum class DecoderKind : int { Pcm = 0, Acm = 1, Ogg = 2, Widened = 3 };
 
 struct SoundDecoder {
   int open = 0;
@@ -27,6 +29,9 @@ struct SoundDecoder {
   int64_t dataPosition = 0;
   uint32_t dataSize = 0;
   WaveFormatEx outputFormat;
+  // What the WAVE probe found of the samples: their layout when they are
+  // widened, and why they were refused when a load fails on them.
+  WaveSamples wave;
 
   uint8_t* chunk = nullptr;
   uint32_t chunkSize = 0;
@@ -73,7 +78,8 @@ int DecodeWholeSound(SoundDecoder* decoder, WaveFormatEx* format, uint8_t** pcm,
 int CloseSoundDecoder(SoundDecoder* decoder);
 
 // The probes, each leaving the decoder untouched (everything it allocated
-// released) when it fails.
+// released) when it fails, but for the PCM WAVE probe's note of the samples
+// it found (wave).
 bool ProbePcmWave(SoundDecoder* decoder);
 bool ProbeAcmWave(SoundDecoder* decoder);
 bool ProbeOggVorbis(SoundDecoder* decoder);

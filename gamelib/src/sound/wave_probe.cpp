@@ -1,11 +1,12 @@
-// The two RIFF WAVE probes: PCM data read as it stands, anything else handed
-// to the codec service.
+// The two RIFF WAVE probes: PCM and floating-point data read as it stands or
+// made 16-bit as it is read, anything else handed to the codec service.
 #include <algorithm>
 
 #include "core/alloc.h"
 #include "platform/services.h"
 #include "sound/sound_decoder.h"
 #include "sound/stream_helpers.h"
+#include "sound/wave_samples.h"
 
 namespace gamelib {
 namespace {
@@ -107,13 +108,23 @@ bool ProbePcmWave(SoundDecoder* d) {
   DataChunk data;
   if (!ReadWaveChunks(s, length, &fmt, &data)) return false;
   const WaveFormatEx format = FormatRecordOf(fmt);
-  if (format.formatTag != 1 || format.channels == 0) return false;
-  d->outputFormat = format;
+  d->wave = ReadWaveSamples(fmt.bytes, fmt.size, format);
+  if (d->wave.kind == WaveSampleKind::Stored) {
+    // One second of sound, but never more than the data itself.
+    d->chunkSize = std::clamp<uint32_t>(d->wave.output.avgBytesPerSec, 1, std::max<uint32_t>(data.size, 1));
+    d->kind = DecoderKind::Pcm;
+  } else if (d->wave.kind == WaveSampleKind::Widened) {
+    // A second of the file's samples, at least a frame of them.
+    const uint64_t frame = static_cast<uint64_t>(d->wave.layout.bytes) * format.channels;
+    d->chunkSize = static_cast<uint32_t>(
+        std::clamp<uint64_t>(uint64_t{format.samplesPerSec} * frame, frame, std::max<uint64_t>(data.size, frame)));
+    d->kind = DecoderKind::Widened;
+  } else {
+    return false;
+  }
+  d->outputFormat = d->wave.output;
   d->dataPosition = data.position;
   d->dataSize = data.size;
-  // One second of sound, but never more than the data itself.
-  d->chunkSize = std::clamp<uint32_t>(format.avgBytesPerSec, 1, std::max<uint32_t>(data.size, 1));
-  d->kind = DecoderKind::Pcm;
   return true;
 }
 

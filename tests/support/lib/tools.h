@@ -1,5 +1,5 @@
 // The programs some tests make their fixtures with or run the game under
-// (sox, lame, oggenc, ImageMagick's convert, xvfb-run). scripts/packages.txt
+// (sox, ffmpeg, lame, oggenc, ImageMagick's convert, xvfb-run). scripts/packages.txt
 // installs them all. A test whose program is missing is skipped, naming it,
 // unless tools are required: then it fails, naming it. They are required
 // where ZUMBAT_REQUIRE_TOOLS is set (the test command sets it) and under
