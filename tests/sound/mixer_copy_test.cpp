@@ -14,19 +14,6 @@ namespace {
 
 class MixerCopyTest : public SoundTest {};
 
-// An 18-byte fmt body of the given tag.
-Bytes Fmt18(int tag, int channels, int rate, int blockAlign, int bits) {
-  Bytes f;
-  PutU16(f, static_cast<uint32_t>(tag));
-  PutU16(f, static_cast<uint32_t>(channels));
-  PutU32(f, static_cast<uint32_t>(rate));
-  PutU32(f, static_cast<uint32_t>(rate * blockAlign));
-  PutU16(f, static_cast<uint32_t>(blockAlign));
-  PutU16(f, static_cast<uint32_t>(bits));
-  PutU16(f, 0);
-  return f;
-}
-
 // A slow wave in 8-bit samples (PCM, or A-law bytes: any byte is a sample).
 Bytes Wave8(size_t n) {
   Bytes b(n);
@@ -42,7 +29,7 @@ TEST_F(MixerCopyTest, AHundredHertzFileIsRefusedBeforeItsCopyIsMade) {
     const char* name;
     Bytes fmt;
   };
-  const std::vector<Case> cases = {{"pcm100.wav", PcmFmt(1, 100, 8)}, {"alaw100.wav", Fmt18(6, 1, 100, 1, 8)}};
+  const std::vector<Case> cases = {{"pcm100.wav", PcmFmt(1, 100, 8)}, {"alaw100.wav", FormatRecord(6, 1, 100, 1, 8)}};
   for (const Case& c : cases) {
     Bytes chunks;
     PutChunk(chunks, "fmt ", c.fmt);

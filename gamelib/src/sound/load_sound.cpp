@@ -24,7 +24,7 @@ uint8_t* ReadFileImage(const char* path, size_t* size) {
 // Why the samples of a WAVE file were refused, when they were.
 void LogWaveRefusal(const WaveSamples& wave) {
   if (wave.kind != WaveSampleKind::Refused) return;
-  if (wave.channels > 2) {
+  if (wave.channels > kMaxWaveChannels) {
     LogFormat(sound_text::kWaveChannelsRefused, wave.channels);
   } else {
     LogFormat(sound_text::kWaveSamplesRefused, unsigned{wave.tag}, wave.bits);

@@ -18,7 +18,6 @@ constexpr size_t kValidBitsAt = 18;
 constexpr size_t kSubformatAt = 24;
 constexpr uint8_t kSubformatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                         0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-constexpr int kMaxChannels = 2;
 // Integers up to this many bytes a sample are the device's own.
 constexpr int kStoredBytes = 2;
 constexpr int kMaxIntegerBytes = 4;
@@ -77,7 +76,7 @@ WaveSamples ReadWaveSamples(const uint8_t* body, uint32_t size, const WaveFormat
   }
   const bool isFloat = w.tag == kWaveTagFloat;
   const int containerBytes = record.blockAlign / record.channels;
-  if (record.channels > kMaxChannels || record.blockAlign % record.channels != 0 ||
+  if (record.channels > kMaxWaveChannels || record.blockAlign % record.channels != 0 ||
       !SizesAgree(isFloat, containerBytes, w.bits, validBits)) {
     return Refuse(w);
   }

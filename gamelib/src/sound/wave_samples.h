@@ -14,6 +14,8 @@ namespace gamelib {
 constexpr uint16_t kWaveTagPcm = 0x0001;
 constexpr uint16_t kWaveTagFloat = 0x0003;
 constexpr uint16_t kWaveTagExtensible = 0xFFFE;
+// Mono and stereo: the mixer plays no more.
+constexpr int kMaxWaveChannels = 2;
 
 // How one sample of a widened file is stored.
 struct SampleLayout {
