@@ -1,7 +1,7 @@
 // Wide integer and floating-point samples made 16-bit ones.
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "core/le_bytes.h"
 #include "sound/wave_samples.h"
@@ -35,6 +35,16 @@ int16_t FloatTo16(double v) {
   return static_cast<int16_t>(std::floor(scaled + 0.5));
 }
 
+// The floating-point number whose bits these are (the browser's library
+// has no std::bit_cast).
+template <typename Float, typename Bits>
+Float FloatOfBits(Bits bits) {
+  static_assert(sizeof(Float) == sizeof(Bits));
+  Float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
 template <typename Read>
 void Widen(const uint8_t* src, size_t count, int bytes, uint8_t* dst, Read read) {
   for (size_t i = 0; i < count; ++i) {
@@ -46,10 +56,10 @@ void Widen(const uint8_t* src, size_t count, int bytes, uint8_t* dst, Read read)
 
 void WidenTo16(const uint8_t* src, size_t count, const SampleLayout& layout, uint8_t* dst) {
   if (layout.isFloat && layout.bytes == 8) {
-    return Widen(src, count, 8, dst, [](const uint8_t* p) { return FloatTo16(std::bit_cast<double>(LoadLe64(p))); });
+    return Widen(src, count, 8, dst, [](const uint8_t* p) { return FloatTo16(FloatOfBits<double>(LoadLe64(p))); });
   }
   if (layout.isFloat) {
-    return Widen(src, count, 4, dst, [](const uint8_t* p) { return FloatTo16(std::bit_cast<float>(LoadLe32(p))); });
+    return Widen(src, count, 4, dst, [](const uint8_t* p) { return FloatTo16(FloatOfBits<float>(LoadLe32(p))); });
   }
   const uint32_t validMask = ~uint32_t{0} << (32 - layout.validBits);
   const int bytes = layout.bytes;
