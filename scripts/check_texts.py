@@ -4,7 +4,8 @@
 Each PROGRAM (a build's text_dump) prints its texts as `name hexbytes`. Each
 must hold exactly the tables' texts, and each text must be the bytes the C
 library's iconv gives for the table's UTF-8 in Windows Shift-JIS (CP932), the
-same bytes as in IBM943 (the conversion the texts were once compiled with).
+same bytes as in IBM943 (the conversion the texts were once compiled with);
+the UTF-8 form of each (`SCOPE::utf8::kName`) must be the table's own bytes.
 With several programs, they must also agree with each other byte for byte.
 
 Usage: check_texts.py TABLE... -- PROGRAM...
@@ -58,6 +59,11 @@ def dumped(program):
     return result
 
 
+def utf8_name(name):
+    scope, _, text = name.rpartition("::")
+    return scope + "::utf8::" + text
+
+
 def main(tables, programs):
     texts = {}
     for table in tables:
@@ -68,25 +74,27 @@ def main(tables, programs):
     conversions = [converted([texts[n] for n in names], e) for e in ENCODINGS]
     for i, name in enumerate(names):
         expected[name] = conversions[0][i]
+        expected[utf8_name(name)] = texts[name].encode("utf-8")
         for encoding, conversion in zip(ENCODINGS[1:], conversions[1:]):
             if conversion[i] != expected[name]:
                 failures.append("%s: %s %s, %s %s" % (name, ENCODINGS[0], expected[name].hex(),
                                                       encoding, conversion[i].hex()))
+    names = sorted(expected)
     dumps = [(program, dumped(program)) for program in programs]
     for program, dump in dumps:
         for name in sorted(set(dump) ^ set(expected)):
             failures.append("%s: %s in %s only" % (name, "the build" if name in dump else "the tables", program))
         for name in names:
             if name in dump and dump[name] != expected[name]:
-                failures.append("%s: iconv %s, %s %s" % (name, expected[name].hex(), program, dump[name].hex()))
+                failures.append("%s: tables %s, %s %s" % (name, expected[name].hex(), program, dump[name].hex()))
     for (first, a), (other, b) in zip(dumps, dumps[1:]):
         for name in sorted(set(a) & set(b)):
             if a[name] != b[name]:
                 failures.append("%s: %s %s, %s %s" % (name, first, a[name].hex(), other, b[name].hex()))
     for failure in failures:
         print("check_texts: " + failure)
-    print("check_texts: %d texts of %d tables, %d builds: %s" % (
-        len(names), len(tables), len(programs), "DIFFER" if failures else "same bytes"))
+    print("check_texts: %d texts of %d tables in two encodings, %d builds: %s" % (
+        len(texts), len(tables), len(programs), "DIFFER" if failures else "same bytes"))
     return 1 if failures else 0
 
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Turns a text table into a C++ header defining each text as its Shift-JIS
-bytes (Windows code page 932), so that every compiler stores the same bytes
-whatever its execution character set. The texts are constexpr arrays: the
-compilers still check the format strings among them against their arguments.
+bytes (Windows code page 932) and as its UTF-8 bytes, so that every compiler
+stores the same bytes whatever its execution character set. The texts are
+constexpr arrays: the compilers still check the format strings among them
+against their arguments.
 
 A table is UTF-8. Its first line that is not blank or a comment names the
 namespace: `namespace gamelib::core_text`. Each text is one line, a name and a
@@ -11,15 +12,25 @@ C string literal: `kWindowClosing "ウインドウを閉じようとしていま
 in the table's, and each language of a table defines the same names. '#'
 starts a comment line.
 
+The Shift-JIS bytes of a text are `SCOPE::kName`, its UTF-8 bytes
+`SCOPE::utf8::kName`, where SCOPE is the table's namespace, or the language's
+in a table with languages. A table with languages has Japanese ([ja]) and
+English ([en]), and each text of it is also `NAMESPACE::kName`, its four
+forms by language and encoding:
+`const char* kName[2][2] = {{ja, ja::utf8}, {en, en::utf8}}`. The English
+text of a name takes the same printf arguments as the Japanese, in the same
+order (width and precision aside), so that either can be formatted with them.
+
 ASCII characters, escape sequences included, are copied as they are; every
 other character becomes octal escapes of its bytes. An octal escape takes at
 most three digits, so a following digit never joins it (as it would a hex
 escape), and a trail byte 0x5C never reads as a backslash.
 
 Usage: text_table.py TABLE OUT_HEADER OUT_LIST
-OUT_LIST receives one `ZUMBAT_TEXT(qualified::name)` line per text, for the
-programs that check every text. Files are written only when their contents
-change, so that a rebuild after an unrelated edit compiles nothing."""
+OUT_LIST receives one `ZUMBAT_TEXT(qualified::name)` line per text and
+encoding, for the programs that check every text. Files are written only when
+their contents change, so that a rebuild after an unrelated edit compiles
+nothing."""
 import os
 import re
 import sys
@@ -27,6 +38,10 @@ import sys
 NAMESPACE = re.compile(r"namespace\s+([A-Za-z_][\w:]*)$")
 LANGUAGE = re.compile(r"\[([a-z]{2,3})\]$")
 TEXT = re.compile(r'(k[A-Za-z0-9_]+)\s+("(?:[^"\\]|\\.)*")$')
+# The languages of a table with languages, in the order of the four forms.
+LANGUAGES = ("ja", "en")
+# A printf conversion: flags, width, precision, length, conversion.
+CONVERSION = re.compile(r"%(%|[-+ #0]*(\*|\d+)?(?:\.(\*|\d*))?(hh|h|ll|l|L|z|j|t)?([diouxXeEfFgGaAcspn]))")
 
 
 class TableError(Exception):
@@ -80,6 +95,43 @@ def check(path, languages):
         if sorted(names) != sorted(first):
             missing = sorted(set(first) ^ set(names))
             raise TableError("%s: [%s] and [%s] differ in %s" % (path, languages[0][0], language, ", ".join(missing)))
+    if languages[0][0] is not None:
+        if sorted(seen) != sorted(LANGUAGES):
+            raise TableError("%s: a table with languages has [%s], not [%s]" % (
+                path, "] and [".join(LANGUAGES), "], [".join(language for language, _ in languages)))
+        check_arguments(path, languages)
+
+
+def arguments(literal):
+    """The printf arguments a text takes: one word per argument, the same for
+    conversions that take the same type (%d and %5d, %f and %.2lf)."""
+    words = []
+    for match in CONVERSION.finditer(literal):
+        if match.group(1) == "%":
+            continue
+        _, width, precision, length, conversion = match.groups()
+        words += ["int"] * [width, precision].count("*")
+        length = length or ""
+        if conversion in "di":
+            words.append(length + "d")
+        elif conversion in "ouxX":
+            words.append(length + "u")
+        elif conversion in "eEfFgGaA":
+            words.append("Lf" if length == "L" else "f")
+        else:
+            words.append(conversion)
+    return words
+
+
+def check_arguments(path, languages):
+    texts = {language: dict(entries) for language, entries in languages}
+    for name, literal in languages[0][1]:
+        wanted = arguments(literal)
+        for language, entries in texts.items():
+            found = arguments(entries[name])
+            if found != wanted:
+                raise TableError("%s: %s takes (%s) in [%s] but (%s) in [%s]" % (
+                    path, name, ", ".join(wanted), languages[0][0], ", ".join(found), language))
 
 
 def ibm_extensions():
@@ -108,29 +160,54 @@ def sjis(ch, where):
     return IBM_EXTENSIONS.get(ch, code) if code[0] in (0xED, 0xEE) else code
 
 
-def escaped(literal, where):
-    return "".join(ch if ord(ch) < 0x80 else "".join("\\%03o" % b for b in sjis(ch, where)) for ch in literal)
+def utf8(ch, where):
+    return ch.encode("utf-8")
+
+
+# Each encoding: the namespace its texts are in, below the scope, and the
+# bytes of one character.
+ENCODINGS = (("", sjis), ("utf8", utf8))
+
+
+def escaped(literal, where, encode=sjis):
+    return "".join(ch if ord(ch) < 0x80 else "".join("\\%03o" % b for b in encode(ch, where)) for ch in literal)
 
 
 def scopes(namespace, languages):
+    """Yields (scope, texts, encode) for each language and encoding."""
     for language, texts in languages:
-        yield (namespace + "::" + language if language else namespace), texts
+        scope = namespace + "::" + language if language else namespace
+        for inner, encode in ENCODINGS:
+            yield (scope + "::" + inner if inner else scope), texts, encode
+
+
+def forms(namespace, languages):
+    """The four forms of each text of a table with languages."""
+    if languages[0][0] is None:
+        return []
+    lines = ["namespace %s {" % namespace,
+             "// Each text by language (%s) and encoding (Shift-JIS, UTF-8)." % ", ".join(LANGUAGES)]
+    for name, _ in languages[0][1]:
+        pairs = ["{%s::%s, %s::utf8::%s}" % (language, name, language, name) for language in LANGUAGES]
+        lines.append("inline constexpr const char* %s[2][2] = {%s};" % (name, ", ".join(pairs)))
+    return lines + ["}  // namespace %s" % namespace, ""]
 
 
 def header(table, namespace, languages):
     lines = ["// Generated from %s: edit the table, not this file." % table, "#pragma once", ""]
-    for scope, texts in scopes(namespace, languages):
+    for scope, texts, encode in scopes(namespace, languages):
         lines.append("namespace %s {" % scope)
         for name, literal in texts:
-            lines.append("// %s" % literal)
-            lines.append("inline constexpr char %s[] = %s;" % (name, escaped(literal, "%s: %s" % (table, name))))
+            if encode is sjis:
+                lines.append("// %s" % literal)
+            lines.append("inline constexpr char %s[] = %s;" % (name, escaped(literal, "%s: %s" % (table, name), encode)))
         lines += ["}  // namespace %s" % scope, ""]
-    return "\n".join(lines)
+    return "\n".join(lines + forms(namespace, languages))
 
 
 def listing(namespace, languages):
     return "".join("ZUMBAT_TEXT(%s::%s)\n" % (scope, name)
-                   for scope, texts in scopes(namespace, languages) for name, _ in texts)
+                   for scope, texts, _ in scopes(namespace, languages) for name, _ in texts)
 
 
 def write_if_changed(path, text):

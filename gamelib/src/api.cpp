@@ -1,6 +1,7 @@
 // Public entry points: take the call lock, see that the platform services are
-// in place, run the worker, return its result.
+// in place, run the worker, tell its failures, return its result.
 #include "core/default_host.h"
+#include "core/failure.h"
 #include "core/lock.h"
 #include "workers.h"
 
@@ -8,15 +9,16 @@ namespace {
 
 // Held by every public entry for its whole duration.
 struct EntryScope {
-  EntryScope() { gamelib::InstallDefaultHostWhereMissing(); }
+  explicit EntryScope(const char* operation) : call(operation) { gamelib::InstallDefaultHostWhereMissing(); }
   gamelib::LockScope lock;  // taken before the constructor's body runs
+  gamelib::CallScope call;  // its failures are told before the lock is let go
 };
 
 }  // namespace
 
 #define GAMELIB_LOCKED(Ret, Name, Params, Args) \
   Ret Name Params {                              \
-    EntryScope entry;                            \
+    EntryScope entry{#Name};                     \
     return gamelib::Do##Name Args;               \
   }
 #define GAMELIB_CLOSING(Ret, Name, Params, Args)
@@ -29,7 +31,7 @@ struct EntryScope {
 int LibEnd() {
   int result;
   {
-    EntryScope entry;
+    EntryScope entry{"LibEnd"};
     result = gamelib::DoLibEnd();
   }
   gamelib::TearDownLibraryLock();

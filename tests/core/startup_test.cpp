@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/system_info.h"
+#include "font_text.h"
 #include "library_fixture.h"
 #include "sjis_literal.h"
 
@@ -176,11 +177,11 @@ TEST_F(StartupTest, FatalExitLogsShutsDownAndEndsWithMinusOne) {
         std::filesystem::remove_all(dir.path());
         sys->directory = std::getenv("GAMELIB_FATAL_LOG_DIR");
         RunGameSequence();
-        FatalExitFormat("致命的な状態です %d"_sjis.c_str(), 7);
+        gamelib::FatalExitFormat(gamelib::font_text::kTooManyFonts, 7);
       },
       ::testing::ExitedWithCode(255), "");
   unsetenv("GAMELIB_FATAL_LOG_DIR");
-  EXPECT_TRUE(LinesInOrder(Log(), {"致命的な状態です 7\r\n"_sjis, "Alloc memory dump\r\n"}));
+  EXPECT_TRUE(LinesInOrder(Log(), {"作成できるフォントハンドル数 7 の限界を超えました\r\n"_sjis, "Alloc memory dump\r\n"}));
   const std::string log = Log();
   EXPECT_EQ(log.find("ウインドウを閉じようとしています"_sjis), log.rfind("ウインドウを閉じようとしています"_sjis)) << log;
 }

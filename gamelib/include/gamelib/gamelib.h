@@ -5,8 +5,9 @@
 /// Every operation returns a signed 32-bit int unless stated otherwise: 0 on
 /// success, -1 on failure, a handle (or -1) for creating operations. Every
 /// operation takes the library-wide call lock for its whole duration, except
-/// the pure ones (MakeColorFormat, MakePixelFormatRecord, ClipRect). The
-/// operations and their contracts are listed in operation_list.h.
+/// the pure ones (MakeColorFormat, MakePixelFormatRecord, ClipRect,
+/// GetLastErrorText). The operations and their contracts are listed in
+/// operation_list.h.
 #pragma once
 
 #include <cstdint>
@@ -72,6 +73,18 @@ constexpr int BlendMultiply = 4;  ///< s x d / 256, p unused
 constexpr int PlayTypeWait = 0;        ///< play once, return when the sound has ended
 constexpr int PlayTypeBackground = 1;  ///< play once, return at once
 constexpr int PlayTypeLoop = 3;        ///< play looping, return at once
+/// @}
+
+/// \name SetTextEncoding's encodings of the strings a program passes and gets back
+/// @{
+constexpr int TEXT_ENCODING_SHIFT_JIS = 0;  ///< Shift-JIS (Windows code page 932), the default
+constexpr int TEXT_ENCODING_UTF8 = 1;       ///< UTF-8
+/// @}
+
+/// \name SetMessageLanguage's languages of the library's own lines
+/// @{
+constexpr int MESSAGE_LANGUAGE_JAPANESE = 0;  ///< Japanese, the default
+constexpr int MESSAGE_LANGUAGE_ENGLISH = 1;   ///< English
 /// @}
 
 /// \name GetPadState's input type: a joypad number (1 the first, 0 none), and the

@@ -9,7 +9,8 @@
 //   GAMELIB_CLOSING(Ret, Name, (parameters), (arguments))
 //     likewise, then closes the lock itself (the library's last call);
 //   GAMELIB_PURE(Ret, Name, (parameters), (arguments))
-//     touches no library state, takes no lock and has no worker.
+//     touches no state shared between threads, takes no lock and has no
+//     worker.
 //
 // Every operation returns 0 on success and -1 on failure, or a handle (or -1)
 // for creating operations, unless its comment says otherwise. The comments are
@@ -25,14 +26,16 @@
 ///   handle (never negative) or -1.
 /// - A handle of the wrong kind, a deleted handle or a negative value makes the
 ///   operation return -1 and do nothing else, without a log line (the font
-///   operations log "フォントハンドル値が異常です").
+///   operations log "フォントハンドル値が異常です"); GetLastErrorText tells it.
 /// - Strings (`const char*`) are Shift-JIS, NUL-terminated: a byte 0x81-0x9F or
-///   0xE0-0xFC starts a two-byte character. Paths use `\` or `/` and are
-///   relative to the working directory.
-/// - Log lines go to `AppLog.txt` (Shift-JIS, CR LF, each line starting with the
-///   milliseconds since LibInit) unless SetAppLogEnabled(0) was called first.
+///   0xE0-0xFC starts a two-byte character. SetTextEncoding chooses UTF-8
+///   instead. Paths use `\` or `/` and are relative to the working directory.
+/// - Log lines go to `AppLog.txt` (Japanese, Shift-JIS, CR LF, each line
+///   starting with the milliseconds since LibInit) unless SetAppLogEnabled(0)
+///   was called first; SetMessageLanguage and SetTextEncoding choose English
+///   and UTF-8. The lines quoted here are the Japanese ones.
 /// - Threads: every operation takes one library-wide lock for its whole
-///   duration (except the three pure ones), so calls from several threads run
+///   duration (except the pure ones), so calls from several threads run
 ///   one after the other. Window events are read only on the thread that ran
 ///   LibInit: call ProcessMessage, the drawing and the input reads there.
 
@@ -159,6 +162,65 @@ GAMELIB_LOCKED(unsigned int, GetTickCountMs, (int ignored), (ignored))
 /// \return 0.
 /// \when Before LibInit, to keep the file from being created; any time after.
 GAMELIB_LOCKED(int, SetAppLogEnabled, (int enabled), (enabled))
+
+/// @}
+/// \defgroup messages Text encoding, messages and failures
+/// @{
+
+/// \brief Chooses the encoding of every string the program passes to the
+///   library or gets back: Shift-JIS (the default) or UTF-8.
+///
+/// With TEXT_ENCODING_UTF8 these are UTF-8: the text drawn (DrawTextWithFont),
+/// the window title, file and archive paths and the archive extension, font
+/// face names, the log file and the failure texts (GetLastErrorText). Text is
+/// then drawn by code point: accented Latin, Greek, Cyrillic, Japanese and
+/// symbols such as € and — all draw, a character the font's face lacks comes
+/// from an installed face that has it, `\` is a backslash, and an invalid
+/// sequence draws U+FFFD. `AppLog.txt` is then UTF-8 with LF line ends.
+/// Without the call every string is Shift-JIS and `AppLog.txt` has CR LF line
+/// ends, as before.
+/// \param encoding TEXT_ENCODING_SHIFT_JIS or TEXT_ENCODING_UTF8.
+/// \return 0; -1 for any other value, or while the library runs (from a
+///   successful LibInit to LibEnd): the encoding then stays as it was.
+/// \when Before LibInit.
+GAMELIB_LOCKED(int, SetTextEncoding, (int encoding), (encoding))
+
+/// \brief Chooses the language of the library's own lines: Japanese (the
+///   default) or English.
+///
+/// The lines of `AppLog.txt`, its copy on stderr (GAMELIB_LOG_STDERR=1) and the
+/// failure texts (GetLastErrorText) are in that language. In English each
+/// failure is also said on stderr, in one line after the program's name: a
+/// refused load names the file and the reason, a bad handle the operation
+/// (`mygame: LoadImageFile: Failed to load image "data/ship.png". Reason:
+/// Unable to open the file`). A line said once is not said again until the
+/// next LibInit, and the progress lines are not said at all. In Japanese the
+/// library says nothing on stderr of its own.
+/// \param language MESSAGE_LANGUAGE_JAPANESE or MESSAGE_LANGUAGE_ENGLISH.
+/// \return 0; -1 for any other value, or while the library runs (from a
+///   successful LibInit to LibEnd): the language then stays as it was.
+/// \when Before LibInit.
+GAMELIB_LOCKED(int, SetMessageLanguage, (int language), (language))
+
+/// \brief The text of the last failure of a call made on this thread, as
+///   SDL_GetError gives it.
+///
+/// A failing call leaves its text: the operation's name, what failed, and the
+/// reason where an earlier failure led to it, as in
+/// `LoadSound: Failed to load sound "a.wav". Reason: Unable to open the file a.wav`
+/// (in Japanese by default: the log's lines). The failures told are those the
+/// log reports as such, a refused handle, and the sound operations' refusal
+/// without a sound device; a value out of range or a call before LibInit leaves
+/// no text. A call that succeeds leaves the text as it was: read it right after
+/// a call that returned -1. In the chosen language (SetMessageLanguage) and
+/// encoding (SetTextEncoding).
+/// \return The library's own NUL-terminated string; "" when no call on this
+///   thread has failed. The pointer stays valid as long as the thread lives;
+///   the text it points to changes at the thread's next failing call: copy it
+///   to keep it.
+/// \when Any time, any thread, also before LibInit: takes no lock. Each thread
+///   has its own text; another thread's failures never change it.
+GAMELIB_PURE(const char*, GetLastErrorText, (), ())
 
 /// @}
 /// \defgroup files Files and archives

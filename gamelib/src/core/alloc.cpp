@@ -10,6 +10,7 @@
 
 #include "core/alloc_internal.h"
 #include "core/log.h"
+#include "core_text.h"
 
 namespace gamelib {
 namespace {
@@ -35,13 +36,15 @@ void StoreFileName(BlockHeader* block, const char* file) {
   std::memcpy(block->file, from, std::strlen(from));
 }
 
-void WriteBlockLine(const char* prefix, const BlockHeader* block) {
-  if (prefix) LogText(prefix);
+void WriteBlockLine(const Message* prefix, const BlockHeader* block) {
+  if (prefix) LogText(*prefix);
   const unsigned char* data = reinterpret_cast<const unsigned char*>(block + 1);
   const uint32_t shown = block->size < 16 ? block->size : 16;
   char line[256];
-  int n = std::snprintf(line, sizeof line, "\tsize:%u(%.3fkb)  file:%s  line:%d  ID:%d  data:<", block->size,
-                        block->size / 1024.0, block->file, block->line, block->serial);
+  // Room is kept for the bytes shown after the block's description.
+  FormatText(line, sizeof line - 72, core_text::kDumpBlock, block->size, block->size / 1024.0, block->file, block->line,
+             block->serial);
+  int n = static_cast<int>(std::strlen(line));
   for (uint32_t i = 0; i < shown; ++i) {
     line[n++] = static_cast<signed char>(data[i]) < 0x20 ? '.' : static_cast<char>(data[i]);
   }
@@ -49,7 +52,7 @@ void WriteBlockLine(const char* prefix, const BlockHeader* block) {
   for (uint32_t i = 0; i < shown; ++i) n += std::snprintf(line + n, sizeof line - n, "%02x ", data[i]);
   if (line[n - 1] == ' ') n--;
   std::snprintf(line + n, sizeof line - n, "]\n");
-  LogText(line);
+  LogData(line);
 }
 
 }  // namespace
@@ -75,7 +78,7 @@ void* Track(void* raw, size_t size, const char* file, int line) {
   RefreshCopy(block);
   g_alloc.totalBytes += size;
   g_alloc.count++;
-  if (block->size == g_alloc.watchedSize) WriteBlockLine("mem alloc  ", block);
+  if (block->size == g_alloc.watchedSize) WriteBlockLine(&core_text::kBlockAllocated, block);
   return block + 1;
 }
 
@@ -107,18 +110,18 @@ int TrackedFree(void* pointer) {
   }
   RefreshCopy(older);
   if (g_alloc.newest == block) g_alloc.newest = older;
-  if (block->size == g_alloc.watchedSize) WriteBlockLine("mem free  ", block);
+  if (block->size == g_alloc.watchedSize) WriteBlockLine(&core_text::kBlockFreed, block);
   std::free(block);
   return 0;
 }
 
 void DumpTrackedAllocations() {
-  LogText("\n");
-  LogFormat("Alloc memory dump");
+  LogData("\n");
+  LogFormat(core_text::kDumpTitle);
   for (const BlockHeader* b = g_alloc.newest; b != &g_alloc.sentinel; b = b->older) WriteBlockLine(nullptr, b);
-  LogFormat("\tTotal size:%lld(%.3fkb)  Alloc num:%d", static_cast<long long>(g_alloc.totalBytes),
-            g_alloc.totalBytes / 1024.0, g_alloc.count);
-  LogText("\n");
+  LogFormat(core_text::kDumpTotal, static_cast<long long>(g_alloc.totalBytes), g_alloc.totalBytes / 1024.0,
+            g_alloc.count);
+  LogData("\n");
 }
 
 TrackedTotals InspectTrackedAllocations() { return {g_alloc.totalBytes, g_alloc.count, g_alloc.newest != &g_alloc.sentinel ? g_alloc.newest : nullptr}; }

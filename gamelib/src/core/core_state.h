@@ -12,6 +12,7 @@
 
 #include "core/runtime.h"
 #include "core/system_info.h"
+#include "core/text_choice.h"
 #include "core/window_state.h"
 
 namespace gamelib {
@@ -27,6 +28,7 @@ struct LogState {
 struct CoreState {
   RuntimeState runtime;
   WindowOptions options;  // the option setters' values: they survive every LibInit
+  TextChoice text;        // likewise
   MainWindowState mainWindow;
   SystemFacts facts;
   LogState log;

@@ -1,10 +1,10 @@
 // AppLog.txt: every text is opened, appended and closed again so that the log
 // survives a crash; a copy goes to stderr, the stand-in for the debugger output,
 // when the host says someone hears it (a debugger, or whoever asked for it).
+// A Shift-JIS log ends its lines in CR LF, a UTF-8 one in LF.
 #include "core/log.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -13,7 +13,9 @@
 
 #include "core/alloc.h"
 #include "core/core_state.h"
-#include "core/sjis.h"
+#include "core/failure.h"
+#include "core/terminal.h"
+#include "core/text_choice.h"
 #include "platform/services.h"
 #include "platform/system.h"
 #include "workers.h"
@@ -31,51 +33,20 @@ constexpr size_t kFormatBuffer = 1024;
 
 std::string LogPath() { return State().directory + "/" + kLogFileName; }
 
-// Every line feed not already preceded by a carriage return gains one.
+// In Shift-JIS every line feed not already preceded by a carriage return
+// gains one; in UTF-8 a carriage return before a line feed is dropped.
 // previous is the character before src (0 at the start of a text).
 size_t ConvertLineFeeds(const char* src, size_t length, char previous, char* dst) {
+  const bool lineFeedsOnly = Utf8Chosen();
   size_t out = 0;
   for (size_t i = 0; i < length; ++i) {
     const char c = src[i];
-    if (c == '\n' && previous != '\r') dst[out++] = '\r';
+    if (lineFeedsOnly && c == '\r' && i + 1 < length && src[i + 1] == '\n') continue;
+    if (!lineFeedsOnly && c == '\n' && previous != '\r') dst[out++] = '\r';
     dst[out++] = c;
     previous = c;
   }
   return out;
-}
-
-// The terminal reads UTF-8: the Shift-JIS text is converted and the carriage
-// returns dropped. Bytes that do not convert go out as they are.
-void DebugOutput(const char* bytes, size_t length) {
-  static iconv_t converter = iconv_open("UTF-8", "CP932");
-  char out[1024];
-  while (length > 0) {
-    size_t used = 0;
-    size_t n = 0;
-    while (used < length && n + 4 < sizeof out) {
-      if (bytes[used] == '\r') {
-        used++;
-        continue;
-      }
-      size_t step = IsSjisLeadByte(static_cast<unsigned char>(bytes[used])) && used + 1 < length ? 2 : 1;
-      char* in = const_cast<char*>(bytes + used);
-      size_t inLeft = step;
-      char* outPtr = out + n;
-      size_t outLeft = sizeof out - n;
-      if (converter == reinterpret_cast<iconv_t>(-1) ||
-          iconv(converter, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
-        std::memcpy(out + n, bytes + used, step);
-        n += step;
-      } else {
-        n = static_cast<size_t>(outPtr - out);
-      }
-      used += step;
-    }
-    std::fwrite(out, 1, n, stderr);
-    bytes += used;
-    length -= used;
-  }
-  std::fflush(stderr);
 }
 
 class LogSink {
@@ -101,7 +72,7 @@ class LogSink {
   }
   void ToBoth(const char* bytes, size_t length) {
     ToFile(bytes, length);
-    if (heard_) DebugOutput(bytes, length);
+    if (heard_) WriteToTerminal(bytes, length);
   }
 
  private:
@@ -138,16 +109,31 @@ void WriteConverted(LogSink& sink, const char* text, size_t length) {
   }
 }
 
-// Formats into a buffer of kFormatBuffer bytes with room kept for the line
-// feed; a longer result is cut, never in the middle of a two-byte character.
-void FormatLine(char (&line)[kFormatBuffer], const char* format, va_list args) {
-  const int n = std::vsnprintf(line, kFormatBuffer - 1, format, args);
+// Formats into size bytes; a longer result is cut, never in the middle of a
+// character.
+void FormatInto(char* buffer, size_t size, const char* format, va_list args) {
+  const int n = std::vsnprintf(buffer, size, format, args);
   if (n < 0) {
-    line[0] = '\0';
-  } else if (static_cast<size_t>(n) >= kFormatBuffer - 1) {
-    TrimSjisTail(line, kFormatBuffer - 2);
+    buffer[0] = '\0';
+  } else if (static_cast<size_t>(n) >= size) {
+    TrimToCharacter(buffer, size - 1);
   }
+}
+
+// A line of LogFormat: formatted with room kept for the line feed it gains.
+void FormatLine(char (&line)[kFormatBuffer], const char* format, va_list args) {
+  FormatInto(line, kFormatBuffer - 1, format, args);
   std::strcat(line, "\n");
+}
+
+int WriteText(const char* text) {
+  if (!State().enabled || !text || !*text) return -1;
+  const size_t length = std::strlen(text);
+  LogSink sink;
+  if (!State().midLine) WriteLineStart(sink);
+  WriteConverted(sink, text, length);
+  State().midLine = text[length - 1] != '\n';
+  return -1;
 }
 
 }  // namespace
@@ -173,38 +159,12 @@ void PrepareLogFile(const std::string& directory) {
   State().startTime = platform::Sys().Milliseconds();
 }
 
-int LogText(const char* text) {
-  if (!State().enabled || !text || !*text) return -1;
-  const size_t length = std::strlen(text);
-  LogSink sink;
-  if (!State().midLine) WriteLineStart(sink);
-  WriteConverted(sink, text, length);
-  State().midLine = text[length - 1] != '\n';
-  return -1;
-}
+int LogText(const Message& text) { return WriteText(Chosen(text)); }
+int LogData(const char* bytes) { return WriteText(bytes); }
 
-namespace {
-
-void LogFormatted(const char* format, va_list args) {
-  if (!State().enabled) return;
-  char line[kFormatBuffer];
-  FormatLine(line, format, args);
-  LogText(line);
-}
-
-}  // namespace
-
-int LogFormat(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  LogFormatted(format, args);
-  va_end(args);
-  return -1;
-}
-
-int LogFailure(const char* text) {
-  LogText(text);
-  return -1;
+int LogFailure(const Message& text) {
+  NoteFailure(text);
+  return LogText(text);
 }
 
 void LogIndent() { State().indent++; }
@@ -213,15 +173,45 @@ void LogUnindent() {
   if (State().indent > 0) State().indent--;
 }
 
-void FatalExitFormat(const char* format, ...) {
+namespace log_detail {
+
+int LogChosenFormat(const char* format, ...) {
+  if (!State().enabled) return -1;
   char line[kFormatBuffer];
   va_list args;
   va_start(args, format);
-  const int n = std::vsnprintf(line, sizeof line, format, args);
+  FormatLine(line, format, args);
   va_end(args);
-  if (n < 0) line[0] = '\0';
-  if (n >= static_cast<int>(sizeof line)) TrimSjisTail(line, sizeof line - 1);
-  FatalExit(line);
+  return WriteText(line);
 }
 
+// Formatted whether the log is on or not: the failure's text needs it.
+int LogChosenFailure(const char* format, ...) {
+  char line[kFormatBuffer];
+  va_list args;
+  va_start(args, format);
+  FormatLine(line, format, args);
+  va_end(args);
+  NoteFailureText(line);
+  return WriteText(line);
+}
+
+char* FormatChosen(char* buffer, size_t size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  FormatInto(buffer, size, format, args);
+  va_end(args);
+  return buffer;
+}
+
+void FatalExitChosen(const char* format, ...) {
+  char line[kFormatBuffer];
+  va_list args;
+  va_start(args, format);
+  FormatInto(line, sizeof line, format, args);
+  va_end(args);
+  FatalExitWithText(line);
+}
+
+}  // namespace log_detail
 }  // namespace gamelib

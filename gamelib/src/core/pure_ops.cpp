@@ -1,6 +1,7 @@
-// The three operations that take no lock: they touch no library state.
+// The operations that take no lock: they touch no shared library state.
 #include <cstring>
 
+#include "core/failure.h"
 #include "gamelib/gamelib.h"
 #include "graphics/color.h"
 
@@ -35,3 +36,5 @@ int ClipRect(LibRect* r, const LibRect* bounds) {
   r->left = clamp(r->left, bounds->left, bounds->right);
   return 0;
 }
+
+const char* GetLastErrorText() { return gamelib::LastFailureText(); }

@@ -1,6 +1,7 @@
 // LibInit and LibEnd: the library comes up and goes down in a fixed order.
 #include "core/alloc.h"
 #include "core/core_state.h"
+#include "core/failure.h"
 #include "core/log.h"
 #include "core/runtime.h"
 #include "core/system_info.h"
@@ -71,6 +72,7 @@ int FinishStartUp() {
 }  // namespace
 
 int DoLibInit() {
+  ForgetFailuresSaid();
   ApplySoftwareScreenOption();
   ResetArchiveTable();
   InstallFileAccessTable(ArchiveEnabled());

@@ -39,8 +39,8 @@ void LogProcessor() {
   }
   if (!cpu.hasCpuid) return;
   LogText(core_text::kCpuVendor);
-  LogText(cpu.vendor.substr(0, 12).c_str());
-  LogText("\n");
+  LogData(cpu.vendor.substr(0, 12).c_str());
+  LogData("\n");
   if (!cpu.brand.empty()) LogFormat(core_text::kCpuName, cpu.brand.c_str());
 }
 
@@ -52,7 +52,7 @@ void LogSystemInformation() {
   LogFormat(core_text::kLibraryVersion, kLibraryVersion);
   const platform::OsVersion os = platform::Sys().Version();
   LogText(core_text::kOs);
-  LogFormat("%s ( Build %d %s )", os.name.c_str(), os.build, os.servicePack.c_str());
+  LogFormat(core_text::kOsVersion, os.name.c_str(), os.build, os.servicePack.c_str());
   LogProcessor();
   LogUnindent();
 }

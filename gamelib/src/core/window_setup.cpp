@@ -35,7 +35,7 @@ void ResetWindowState() {
 int CheckSecondInstance() {
   LogText(core_text::kSecondCopyCheck);
   if (!platform::Sys().AcquireSingleInstance(kWindowClassName)) {
-    LogText(core_text::kSecondCopyRunning);
+    LogFailure(core_text::kSecondCopyRunning);
     Runtime().endFlag = 1;
     return -1;
   }
@@ -58,7 +58,7 @@ int RegisterWindowClass() {
   LogText(core_text::kRegisterClass);
   if (!platform::Win().RegisterClass(Options().iconId)) {
     Runtime().endFlag = 1;
-    LogText(core_text::kRegisterClassFailed);
+    LogFailure(core_text::kRegisterClassFailed);
     return -1;
   }
   LogText(core_text::kRegistered);
@@ -89,7 +89,7 @@ int CreateMainWindow() {
   }
   if (!platform::Win().Create(Options().title, rect, CurrentStyle())) {
     Runtime().endFlag = 1;
-    LogText(core_text::kCreateWindowFailed);
+    LogFailure(core_text::kCreateWindowFailed);
     return -1;
   }
   Runtime().mainWindowExists = 1;

@@ -149,7 +149,7 @@ void DetectColorFormat() {
   p.RGBBitCount = static_cast<uint32_t>(m.bitsPerPixel);
   p.RedMask = m.redMask, p.GreenMask = m.greenMask, p.BlueMask = m.blueMask, p.AlphaMask = m.alphaMask;
   LogText(graphics_text::kColorInfo);
-  LogFormat("A:%08x  B:%08x  G:%08x  B:%08x", m.alphaMask, m.redMask, m.greenMask, m.blueMask);
+  LogFormat(graphics_text::kColorMasks, m.alphaMask, m.redMask, m.greenMask, m.blueMask);
   Mode().colorBits = m.bitsPerPixel;
   Device().formatKind = FormatKind(Device().format);
 }

@@ -22,7 +22,7 @@ int ScreenKind(const ScreenDevice& d) {
   return d.format.ColorBitDepth == 32 ? MEMIMG_32BIT : MEMIMG_16BIT;
 }
 
-void MustCreate(int result, const char* message) {
+void MustCreate(int result, const Message& message) {
   if (result != 0) FatalExit(message);
 }
 
@@ -56,11 +56,11 @@ int CreateMainSurfaces() {
   d.surfacesMade = true;
   LogText(graphics_text::kScreenAddresses);
   if (d.softwareScreen) {
-    LogText("PrimaryBuffer : SYSTEMMEMORY( MEMIMG ) ");
-    LogText("BaskBuffer : SYSTEMMEMORY( MEMIMG ) \n");
+    LogText(graphics_text::kSoftwareBuffers);
+    LogText(graphics_text::kSoftwareBackBuffer);
   } else {
-    LogFormat("PrimaryBuffer : %s  ", "SYSTEMMEMORY");
-    LogFormat("BaskBuffer : %s  ", "SYSTEMMEMORY");
+    LogFormat(graphics_text::kFrontBufferIn, Chosen(graphics_text::kSystemMemory));
+    LogFormat(graphics_text::kBackBufferIn, Chosen(graphics_text::kSystemMemory));
   }
   LogUnindent();
   LogText(graphics_text::kCreateScreenDone);

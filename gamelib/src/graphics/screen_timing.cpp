@@ -73,7 +73,7 @@ void MeasureFramePeriod() {
   }
   if (d.frameTimeMs < 0) LogText(graphics_text::kNoFrameTime);
   else LogFormat(graphics_text::kFrameTime, d.frameTimeMs);
-  for (int i = 0; i < 4; ++i) LogFormat("\tTri%02d:%d msec", i, samples[i]);
+  for (int i = 0; i < 4; ++i) LogFormat(graphics_text::kFrameSample, i, samples[i]);
 }
 
 void ChoosePresentMethod() {
@@ -93,7 +93,8 @@ void ChoosePresentMethod() {
   for (int n = 0; n < 8; ++n) MemImgDraw(&d.work1, &d.back, 0, 0, 0, st);
   const double generalUs = static_cast<double>(sys.Counter() - t0) / perUs;
   d.presentMethod = generalUs <= fastUs ? 1 : 0;
-  LogFormat(graphics_text::kPresentMethod, d.presentMethod ? "BitBlt" : "BltFast");
+  LogFormat(graphics_text::kPresentMethod,
+            d.presentMethod ? Chosen(graphics_text::kThroughRenderer) : Chosen(graphics_text::kRowByRow));
   LogFormat(graphics_text::kPresentTimes, generalUs, fastUs);
 }
 

@@ -31,14 +31,14 @@ bool CreateInputObject(platform::Input& service) {
   LogIndent();
   LogText(input_text::kGetObject);
   if (!service.Setup(Device::System, DeviceStep::CreateObject, 0)) {
-    LogText(input_text::kGetFailed);
+    LogFailure(input_text::kGetFailed);
     return false;
   }
   LogText(input_text::kSucceeded);
   LogIndent();
   LogText(input_text::kInitContinues);
   if (!service.Setup(Device::System, DeviceStep::InitObject, 0)) {
-    LogText(input_text::kInitFailed);
+    LogFailure(input_text::kInitFailed);
     service.Release(Device::System, 0);
     return false;
   }
@@ -51,24 +51,24 @@ bool CreateInputObject(platform::Input& service) {
 bool ConfigurePad(platform::Input& service, int pad) {
   struct Step {
     DeviceStep step;
-    const char* failure;  // null: a failure is ignored
+    const Message* failure;  // null: a failure is ignored
   };
   static const Step kSteps[] = {
-      {DeviceStep::DataFormat, input_text::kPadDataFormatFailed},
-      {DeviceStep::CooperativeLevel, input_text::kPadCooperativeLevelFailed},
-      {DeviceStep::RangeX, input_text::kPadRangeXFailed},
-      {DeviceStep::RangeY, input_text::kPadRangeYFailed},
+      {DeviceStep::DataFormat, &input_text::kPadDataFormatFailed},
+      {DeviceStep::CooperativeLevel, &input_text::kPadCooperativeLevelFailed},
+      {DeviceStep::RangeX, &input_text::kPadRangeXFailed},
+      {DeviceStep::RangeY, &input_text::kPadRangeYFailed},
       {DeviceStep::RangeZ, nullptr},
       {DeviceStep::RangeRz, nullptr},
-      {DeviceStep::DeadZoneX, input_text::kPadDeadZoneXFailed},
-      {DeviceStep::DeadZoneY, input_text::kPadDeadZoneYFailed},
+      {DeviceStep::DeadZoneX, &input_text::kPadDeadZoneXFailed},
+      {DeviceStep::DeadZoneY, &input_text::kPadDeadZoneYFailed},
       {DeviceStep::DeadZoneZ, nullptr},
       {DeviceStep::DeadZoneRz, nullptr},
   };
   for (const Step& s : kSteps) {
     if (service.Setup(Device::Pad, s.step, pad) || !s.failure) continue;
     service.Release(Device::Pad, pad);
-    LogText(s.failure);
+    LogText(*s.failure);
     return false;
   }
   return true;

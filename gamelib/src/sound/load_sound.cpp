@@ -1,5 +1,6 @@
 // LoadSound: file image -> decoder -> one PCM block -> the handle's buffers.
 #include "core/alloc.h"
+#include "core/failure.h"
 #include "core/log.h"
 #include "files/file_access.h"
 #include "sound/sound_decoder.h"
@@ -14,9 +15,9 @@ uint8_t* ReadFileImage(const char* path, size_t* size) {
   bool opened = false;
   uint8_t* image = ReadWholeFile(path, size, &opened);
   if (!opened) {
-    LogFormat(sound_text::kOpenFailed, path);
+    LogFailureFormat(sound_text::kOpenFailed, path);
   } else if (!image) {
-    LogFormat(sound_text::kNoFileMemory, path);
+    LogFailureFormat(sound_text::kNoFileMemory, path);
   }
   return image;
 }
@@ -25,9 +26,9 @@ uint8_t* ReadFileImage(const char* path, size_t* size) {
 void LogWaveRefusal(const WaveSamples& wave) {
   if (wave.kind != WaveSampleKind::Refused) return;
   if (wave.channels > kMaxWaveChannels) {
-    LogFormat(sound_text::kWaveChannelsRefused, wave.channels);
+    LogFailureFormat(sound_text::kWaveChannelsRefused, wave.channels);
   } else {
-    LogFormat(sound_text::kWaveSamplesRefused, unsigned{wave.tag}, wave.bits);
+    LogFailureFormat(sound_text::kWaveSamplesRefused, unsigned{wave.tag}, wave.bits);
   }
 }
 
@@ -44,8 +45,7 @@ int DecodeInto(SoundHandle handle, const uint8_t* image, size_t size, int buffer
   if (!opened) LogWaveRefusal(decoder.wave);
   if (!decoded) {
     if (pcm) GL_FREE(pcm);
-    return LogFailure(opened ? sound_text::kNoPcmMemory
-                             : sound_text::kPcmFailed);
+    return opened ? LogFailure(sound_text::kNoPcmMemory) : LogFailure(sound_text::kPcmFailed);
   }
   if (CreateSoundBuffers(format, length, bufferCount, handle) != 0) {
     GL_FREE(pcm);
@@ -69,15 +69,15 @@ SoundHandle LoadSoundFromImage(const uint8_t* image, size_t size, int bufferCoun
 }
 
 SoundHandle DoLoadSound(const char* path, int bufferCount) {
-  if (!Sound().open || !path) return -1;
+  if (!Sound().open) return NoteFailure(sound_text::kNoSoundDevice);
+  if (!path) return -1;
   size_t size = 0;
   uint8_t* image = ReadFileImage(path, &size);
   if (!image) {
-    LogFormat(sound_text::kLoadFailed1, path);
-    return -1;
+    return LogFailureFormat(sound_text::kLoadFailed1, path);
   }
   const SoundHandle handle = LoadSoundFromImage(image, size, bufferCount);
-  if (handle == -1) LogFormat(sound_text::kLoadFailed2, path);
+  if (handle == -1) LogFailureFormat(sound_text::kLoadFailed2, path);
   GL_FREE(image);
   return handle;
 }

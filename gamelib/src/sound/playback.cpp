@@ -1,8 +1,10 @@
 // Playing, stopping and querying the buffers of a sound handle.
+#include "core/failure.h"
 #include "gamelib/gamelib.h"
 #include "platform/services.h"
 #include "platform/system.h"
 #include "sound/sound_device.h"
+#include "sound_text.h"
 #include "workers.h"
 
 namespace gamelib {
@@ -15,10 +17,23 @@ bool IsPlaying(platform::AudioBufferId buffer, bool* playing) {
   return true;
 }
 
+// The record of a sound a public operation was given; a refusal is noted as
+// the call's failure (no log line).
+SoundRecord* GivenSound(SoundHandle sound) {
+  SoundRecord* record = FindSound(sound);
+  if (record) return record;
+  if (Sound().open) {
+    NoteFailure(sound_text::kBadSoundHandle);
+  } else {
+    NoteFailure(sound_text::kNoSoundDevice);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int DoPlaySoundHandle(SoundHandle sound, int playType, int fromTop) {
-  SoundRecord* record = FindSound(sound);
+  SoundRecord* record = GivenSound(sound);
   if (!record || record->bufferCount < 1) return -1;
   platform::Audio& audio = AudioDevice();
   uint32_t previousCursor = 0;
@@ -42,7 +57,7 @@ int DoPlaySoundHandle(SoundHandle sound, int playType, int fromTop) {
 }
 
 int DoStopSoundHandle(SoundHandle sound) {
-  SoundRecord* record = FindSound(sound);
+  SoundRecord* record = GivenSound(sound);
   if (!record) return -1;
   for (int i = 0; i < record->bufferCount; ++i) {
     bool playing = false;
@@ -53,7 +68,7 @@ int DoStopSoundHandle(SoundHandle sound) {
 }
 
 int DoIsSoundPlaying(SoundHandle sound) {
-  SoundRecord* record = FindSound(sound);
+  SoundRecord* record = GivenSound(sound);
   if (!record) return -1;
   for (int i = 0; i < record->bufferCount; ++i) {
     bool playing = false;
@@ -63,7 +78,7 @@ int DoIsSoundPlaying(SoundHandle sound) {
 }
 
 int DoSetSoundVolume(int volume, SoundHandle sound) {
-  SoundRecord* record = FindSound(sound);
+  SoundRecord* record = GivenSound(sound);
   if (!record) return -1;
   const int hundredthsDb = SoundVolumeToHundredthsDb(volume);
   for (int i = 0; i < record->bufferCount; ++i) AudioDevice().SetVolume(record->buffers[i], hundredthsDb);

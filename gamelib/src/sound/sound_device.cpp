@@ -104,7 +104,7 @@ int InitSoundDevice() {
   LogText(sound_text::kInit);
   LogText(sound_text::kGetInterface);
   if (!platform::Installed<platform::Audio>() || !AudioDevice().Open()) {
-    return LogFailure(sound_text::kInterfaceFailed);
+    return LogText(sound_text::kInterfaceFailed);  // the library goes on without sound
   }
   d.open = true;
   LogText(sound_text::kSucceeded);

@@ -45,7 +45,7 @@ platform::FontId MakeGlyphFont(const FontSettings& s) {
       const platform::FontId id = GlyphService().CreateFont(request);
       if (id >= 0) return id;
     }
-    LogText(font_text::kNamedFontFailed);
+    LogFailure(font_text::kNamedFontFailed);
     return -1;
   }
   request.charSet = GdiCharSet(s.charSet);
@@ -54,7 +54,7 @@ platform::FontId MakeGlyphFont(const FontSettings& s) {
   request.charSet = platform::kCharSetDefault;
   request.italic = false;
   id = GlyphService().CreateFont(request);
-  if (id < 0) LogText(font_text::kFontFailed);
+  if (id < 0) LogFailure(font_text::kFontFailed);
   return id;
 }
 
@@ -114,7 +114,7 @@ bool BuildFont(FontRecord* f, const FontSettings& s) {
   if (f->glyphFont < 0) return false;
   DeriveCellSize(f, GlyphService().Metrics(f->glyphFont));
   if (!MakeCache(f)) {
-    LogText(font_text::kNoCacheMemory);
+    LogFailure(font_text::kNoCacheMemory);
     return false;
   }
   int width = 640, height = 480;
@@ -122,7 +122,7 @@ bool BuildFont(FontRecord* f, const FontSettings& s) {
   const int bits = TextGfx().ScreenBits() == 0 ? 16 : TextGfx().ScreenBits();
   f->fontScreen = TextGfx().CreateFontScreen(width, height, bits, (f->fontType & kFontTypeSmooth) != 0);
   if (f->fontScreen == -1) {
-    LogText(font_text::kNoDrawScreen);
+    LogFailure(font_text::kNoDrawScreen);
     return false;
   }
   ResetCache(f);

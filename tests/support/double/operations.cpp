@@ -130,6 +130,9 @@ struct Answers : DefaultAnswers {
 
   static unsigned int MakeColor(int r, int g, int b) { return Rgb(r, g, b); }
 
+  // Nothing fails in the double that a text could tell.
+  static const char* GetLastErrorText() { return ""; }
+
   static int MakePixelFormatRecord(PixelFormatRecord* out, int bits, unsigned int red,
                                    unsigned int green, unsigned int blue, unsigned int alpha) {
     if (out) *out = PixelFormatRecord{32, 0x40, 0, static_cast<uint32_t>(bits), red, green, blue, alpha};

@@ -12,7 +12,8 @@ namespace testsupport {
 std::string ReadFileBytes(const std::string& path);
 bool FileExists(const std::string& path);
 
-// The log text with each line's "%d:" time stamp removed (lines end in CR LF).
+// The log text with each line's "%d:" time stamp removed (lines end in CR LF,
+// or in LF alone in UTF-8).
 std::string WithoutStamps(const std::string& log);
 
 // Points the library's log at dir (as LibInit would) with logging on.

@@ -54,6 +54,7 @@ int DoSetDrawTarget(int target) {
   if (!GraphManagerRunning()) return -1;
   if (Graphs().reloading) return 0;
   WaitWhileInactive();
+  if (target != DRAW_TARGET_FRONT && target != DRAW_TARGET_BACK && !GivenGraph(target)) return -1;
   return SelectDrawTarget(target);
 }
 
@@ -84,12 +85,15 @@ int DoSetBrightness(int r, int g, int b) {
   return 0;
 }
 
-int DoDrawImage(int x, int y, GraphHandle graph, int transparent) { return DrawGraph(x, y, graph, transparent); }
+int DoDrawImage(int x, int y, GraphHandle graph, int transparent) {
+  if (!Graphs().reloading && !GivenGraph(graph)) return -1;
+  return DrawGraph(x, y, graph, transparent);
+}
 
 int DoDrawImageRect(int x, int y, int srcX, int srcY, int width, int height, GraphHandle graph, int transparent,
                     int turn) {
   if (Graphs().reloading) return 0;
-  GraphRecord* g = GraphFromHandle(graph);
+  GraphRecord* g = GivenGraph(graph);
   if (!g) return -1;
   const int graphWidth = g->width;
   x = ClampCoord(x), y = ClampCoord(y), srcX = ClampCoord(srcX), srcY = ClampCoord(srcY);
@@ -103,7 +107,7 @@ int DoDrawImageRect(int x, int y, int srcX, int srcY, int width, int height, Gra
 int DoDrawImageRectScaled(int x1, int y1, int x2, int y2, int srcX, int srcY, int width, int height,
                           GraphHandle graph, int transparent) {
   if (Graphs().reloading) return 0;
-  GraphRecord* g = GraphFromHandle(graph);
+  GraphRecord* g = GivenGraph(graph);
   if (!g) return -1;
   if (width <= 0 || height <= 0) return 0;  // an empty source rectangle shows nothing
   x1 = ClampCoord(x1), y1 = ClampCoord(y1), x2 = ClampCoord(x2), y2 = ClampCoord(y2);
@@ -125,7 +129,7 @@ int DoDrawImageRectScaled(int x1, int y1, int x2, int y2, int srcX, int srcY, in
 int DoDrawImageRotated(int x, int y, int centerX, int centerY, double scale, double angle, GraphHandle graph,
                        int transparent, int turn) {
   if (Graphs().reloading) return 0;
-  GraphRecord* g = GraphFromHandle(graph);
+  GraphRecord* g = GivenGraph(graph);
   if (!g) return -1;
   if (!std::isfinite(scale) || !std::isfinite(angle)) return -1;
   x = ClampCoord(x), y = ClampCoord(y), centerX = ClampCoord(centerX), centerY = ClampCoord(centerY);

@@ -90,6 +90,9 @@ inline bool HasImage(const ImageSurface& s) { return s.useMemImg || s.surfaceOnI
 
 // ---- lookups (null for an invalid handle) ----
 GraphRecord* GraphFromHandle(int handle);
+// The same for a handle a public operation was given: a handle that is not a
+// graph's is noted as the call's failure (no log line).
+GraphRecord* GivenGraph(int handle);
 Image2DRecord* Image2DFromHandle(int handle);
 ImageSurface* SurfaceFromHandle(int handle);
 // The graph's (first) 2D image and its surface data; false when missing.

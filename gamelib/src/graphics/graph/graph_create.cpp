@@ -193,7 +193,7 @@ int CreateGraph(int width, int height, int alpha, int palette) {
   }
   GraphRecord* g = NewGraphRecord(width, height, alpha, palette);
   if (AddSurface2D(width, height, 0, 0, g->handle, -1, 0, 0, g->flags) == -1) {
-    LogText(graphics_text::kGraphFailed);
+    LogFailure(graphics_text::kGraphFailed);
     FreeGraphRecord(g);
     return -1;
   }
@@ -245,7 +245,7 @@ int DeriveGraph(int x, int y, int width, int height, int source) {
   g->sourceY = src->sourceY + y;
   if (AddSurface2D(width, height, 0, 0, g->handle, parent->handle, parent->surfaceX + x, parent->surfaceY + y,
                    g->flags) == -1) {
-    LogText(graphics_text::kDeriveFailed);
+    LogFailure(graphics_text::kDeriveFailed);
     FreeGraphRecord(g);
     return -1;
   }
@@ -253,6 +253,7 @@ int DeriveGraph(int x, int y, int width, int height, int source) {
 }
 
 GraphHandle DoDeriveImage(int srcX, int srcY, int width, int height, GraphHandle source) {
+  if (!Graphs().reloading && !GivenGraph(source)) return -1;
   return DeriveGraph(srcX, srcY, width, height, source);
 }
 

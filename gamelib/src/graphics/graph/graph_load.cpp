@@ -60,7 +60,7 @@ int LoadGraphFile(const char* path, int reverse) {
   }
   if (!OwnedStream(path).IsOpen()) return LogFailureFormat(graphics_text::kNoGraphFile, path);
   // Files no decoder takes would go to movie playback, which this system lacks.
-  LogFormat(graphics_text::kGraphLoadFailed, path);
+  LogFailureFormat(graphics_text::kGraphLoadFailed, path);
   return -1;
 }
 

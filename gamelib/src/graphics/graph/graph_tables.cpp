@@ -1,7 +1,9 @@
 // The three tables, their lookups and the manager's library-wide values.
+#include "core/failure.h"
 #include "core/log.h"
 #include "graphics/display_link.h"
 #include "graphics/graph/graph_state.h"
+#include "graphics_text.h"
 #include "workers.h"
 
 namespace gamelib {
@@ -13,6 +15,12 @@ int LiveGraphCount() { return Graphs().graphs.count; }
 int GraphHighWater() { return Graphs().graphs.highWater; }
 
 GraphRecord* GraphFromHandle(int handle) { return Graphs().graphs.Find(handle); }
+
+GraphRecord* GivenGraph(int handle) {
+  GraphRecord* g = GraphFromHandle(handle);
+  if (!g) NoteFailure(graphics_text::kBadGraphHandle);
+  return g;
+}
 Image2DRecord* Image2DFromHandle(int handle) { return Graphs().images.Find(handle); }
 ImageSurface* SurfaceFromHandle(int handle) { return Graphs().surfaces.Find(handle); }
 
