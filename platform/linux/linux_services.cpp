@@ -18,16 +18,24 @@
 #include "x11/running_window.h"
 
 namespace platform {
+namespace {
+
+// Made in this order, so taken down in the reverse one at exit.
+struct LinuxServices {
+  PosixSystem system{{.raiseWindowOfProcess = &RaiseWindowOfProcess}};
+  SdlAudio audio{&QuietAlsaDiagnostics};
+  SdlInput input;
+  FtGlyphs glyphs{&FindFontFile};
+  SdlWindow window;
+  SdlDisplay display;
+  Codec& codec = StandardCodec();
+};
+
+}  // namespace
 
 ServiceSet SdlServices() {
-  // Made in this order, so taken down in the reverse one at exit.
-  static PosixSystem system({.raiseWindowOfProcess = &RaiseWindowOfProcess});
-  static SdlAudio audio(&QuietAlsaDiagnostics);
-  static SdlInput input;
-  static FtGlyphs glyphs(&FindFontFile);
-  static SdlWindow window;
-  static SdlDisplay display;
-  return {&system, &window, &display, &input, &audio, &glyphs, &StandardCodec()};
+  static LinuxServices services;
+  return SetOf(services);
 }
 
 ServiceSet HostServices() {

@@ -16,16 +16,24 @@
 #include "web/web_parts.h"
 
 namespace platform {
+namespace {
+
+// Made in this order, so taken down in the reverse one at exit.
+struct WebServices {
+  PosixSystem system{{.sleepUntilNs = &SleepUntilNsByWhatIsLeft}};
+  SdlAudio audio;
+  SdlInput input{&AddStandardGamepadMapping};
+  FtGlyphs glyphs{&FindPackedFontFile};
+  SdlWindow window;
+  PageDisplay display;
+  Codec& codec = StandardCodec();
+};
+
+}  // namespace
 
 ServiceSet SdlServices() {
-  // Made in this order, so taken down in the reverse one at exit.
-  static PosixSystem system({.sleepUntilNs = &SleepUntilNsByWhatIsLeft});
-  static SdlAudio audio;
-  static SdlInput input(&AddStandardGamepadMapping);
-  static FtGlyphs glyphs(&FindPackedFontFile);
-  static SdlWindow window;
-  static PageDisplay display;
-  return {&system, &window, &display, &input, &audio, &glyphs, &StandardCodec()};
+  static WebServices services;
+  return SetOf(services);
 }
 
 ServiceSet HostServices() {

@@ -11,24 +11,25 @@
 namespace {
 
 void UninstallEveryService() {
-  platform::Install<platform::System>(nullptr);
-  platform::Install<platform::Window>(nullptr);
-  platform::Install<platform::Display>(nullptr);
-  platform::Install<platform::Input>(nullptr);
-  platform::Install<platform::Audio>(nullptr);
-  platform::Install<platform::Glyphs>(nullptr);
-  platform::Install<platform::Codec>(nullptr);
+#define PLATFORM_SERVICE(Interface, member) platform::Install<platform::Interface>(nullptr);
+#include "platform/service_list.h"
+#undef PLATFORM_SERVICE
 }
 
 std::vector<const void*> Members(const platform::ServiceSet& s) {
-  return {s.system, s.window, s.display, s.input, s.audio, s.glyphs, s.codec};
+  std::vector<const void*> members;
+#define PLATFORM_SERVICE(Interface, member) members.push_back(s.member);
+#include "platform/service_list.h"
+#undef PLATFORM_SERVICE
+  return members;
 }
 
 std::vector<const void*> InForce() {
-  return Members({platform::Installed<platform::System>(), platform::Installed<platform::Window>(),
-                  platform::Installed<platform::Display>(), platform::Installed<platform::Input>(),
-                  platform::Installed<platform::Audio>(), platform::Installed<platform::Glyphs>(),
-                  platform::Installed<platform::Codec>()});
+  std::vector<const void*> installed;
+#define PLATFORM_SERVICE(Interface, member) installed.push_back(platform::Installed<platform::Interface>());
+#include "platform/service_list.h"
+#undef PLATFORM_SERVICE
+  return installed;
 }
 
 class DefaultHostTest : public ::testing::Test {

@@ -73,7 +73,7 @@ TEST_F(HostAudioTest, WithoutADeviceEverySoundOperationFails) {
 
 TEST_F(HostAudioTest, LibraryStartsTheSameWithoutSound) {
   gamelib::TermSoundDevice();
-  auto& fake = static_cast<platform::FakeAudio&>(platform::Service<platform::Audio>());
+  auto& fake = static_cast<platform::FakeAudio&>(platform::AudioService());
   const int withSound = LibInit();
   LibEnd();
   fake.failOpen = true;

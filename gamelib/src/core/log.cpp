@@ -51,7 +51,7 @@ size_t ConvertLineFeeds(const char* src, size_t length, char previous, char* dst
 
 class LogSink {
  public:
-  LogSink() : heard_(platform::Sys().DebugOutputHeard()) {
+  LogSink() : heard_(platform::SystemService().DebugOutputHeard()) {
     if (!State().directory.empty()) {
       fd_ = open(LogPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     }
@@ -82,7 +82,7 @@ class LogSink {
 
 void WriteLineStart(LogSink& sink) {
   char stamp[16];
-  const uint32_t elapsed = platform::Sys().Milliseconds() - State().startTime;
+  const uint32_t elapsed = platform::SystemService().Milliseconds() - State().startTime;
   const int n = std::snprintf(stamp, sizeof stamp, "%d:", static_cast<int>(elapsed));
   sink.ToFile(stamp, static_cast<size_t>(n));
   for (int i = 0; i < State().indent; ++i) sink.ToBoth("\t", 1);
@@ -156,7 +156,7 @@ void PrepareLogFile(const std::string& directory) {
   if (fd >= 0) close(fd);
   State().indent = 0;
   State().midLine = false;
-  State().startTime = platform::Sys().Milliseconds();
+  State().startTime = platform::SystemService().Milliseconds();
 }
 
 int LogText(const Message& text) { return WriteText(Chosen(text)); }

@@ -23,7 +23,7 @@ constexpr int kMessagesPerCall = 5;
 // The screen-saver request goes first so that it is refused before anything
 // else runs; then the thread's own messages, then the window's.
 bool NextMessage(platform::WindowEvent* e) {
-  platform::Window& win = platform::Win();
+  platform::Window& win = platform::WindowService();
   if (win.PeekEvent(e) && e->kind == platform::WindowEventKind::ScreenSaver) return win.TakeEvent(e);
   if (win.TakeEventOfKind(platform::WindowEventKind::Quit, e)) return true;
   return win.TakeEvent(e);
@@ -33,7 +33,7 @@ bool NextMessage(platform::WindowEvent* e) {
 // sleeping, until it is activated again or closed.
 void PumpMessages() {
   RuntimeState& r = Runtime();
-  platform::System& sys = platform::Sys();
+  platform::System& sys = platform::SystemService();
   int dispatched = 0;
   bool quiet = false;
   while ((!r.closePosted && !r.activeFlag) || (!quiet && !r.endFlag && dispatched < kMessagesPerCall)) {
@@ -84,7 +84,7 @@ int DoProcessMessage() {
   if (r.mainWindowExists) {
     PumpMessages();
     if (IsMainThread()) {
-      if (!r.windowMode) platform::Win().ShowCursor(w.cursorShown != 0);
+      if (!r.windowMode) platform::WindowService().ShowCursor(w.cursorShown != 0);
       RefreshKeyboard();
     }
     UpdatePadVibration();

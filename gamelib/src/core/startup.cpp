@@ -24,7 +24,7 @@ namespace {
 bool RefusesTwentyFourBits() {
   int width = 0, height = 0, bits = 0;
   GetRequestedScreenMode(&width, &height, &bits);
-  const int desktopBits = platform::Win().Desktop().bitsPerPixel;
+  const int desktopBits = platform::WindowService().Desktop().bitsPerPixel;
   return (desktopBits == 24 && Runtime().windowMode) || bits == 24;
 }
 
@@ -76,11 +76,11 @@ int DoLibInit() {
   ApplySoftwareScreenOption();
   ResetArchiveTable();
   InstallFileAccessTable(ArchiveEnabled());
-  PrepareLogFile(platform::Sys().CurrentDirectory());
+  PrepareLogFile(platform::SystemService().CurrentDirectory());
   if (RefusesTwentyFourBits()) {
     return LogFailure(core_text::kNo24BitColor);
   }
-  MainWindow().counterFrequency = platform::Sys().CounterFrequency();
+  MainWindow().counterFrequency = platform::SystemService().CounterFrequency();
   LogSystemInformation();
   InstallStreamTables();
   InstallDefaultGraphRestore();
@@ -104,7 +104,7 @@ int DoLibEnd() {
   // Without a window nothing could ever set the end flag: one call is enough.
   while (DoProcessMessage() == 0 && !r.endFlag && r.mainWindowExists) {
   }
-  if (!LogDirectory().empty()) platform::Sys().SetCurrentDirectory(LogDirectory());
+  if (!LogDirectory().empty()) platform::SystemService().SetCurrentDirectory(LogDirectory());
   CloseUnusedArchives();
   ForgetArchiveCache();
   DumpTrackedAllocations();

@@ -12,7 +12,7 @@ constexpr const char* kLibraryVersion = "1.00";
 
 // Time-stamp counter cycles over 100 ms of the millisecond timer.
 uint64_t MeasureCycles() {
-  platform::System& sys = platform::Sys();
+  platform::System& sys = platform::SystemService();
   const uint32_t start = sys.Milliseconds();
   const uint64_t first = sys.TimeStampCounter();
   while (sys.Milliseconds() - start < 100) sys.SleepMs(1);
@@ -20,7 +20,7 @@ uint64_t MeasureCycles() {
 }
 
 void LogProcessor() {
-  const platform::CpuInfo cpu = platform::Sys().Cpu();
+  const platform::CpuInfo cpu = platform::SystemService().Cpu();
   // The clock is measured for the log alone (nothing reads it), so with the
   // log off its 100 ms are not spent.
   if (cpu.hasCpuid && cpu.hasTsc && LogEnabled()) {
@@ -50,7 +50,7 @@ void LogSystemInformation() {
   LogText(core_text::kSystemInfo);
   LogIndent();
   LogFormat(core_text::kLibraryVersion, kLibraryVersion);
-  const platform::OsVersion os = platform::Sys().Version();
+  const platform::OsVersion os = platform::SystemService().Version();
   LogText(core_text::kOs);
   LogFormat(core_text::kOsVersion, os.name.c_str(), os.build, os.servicePack.c_str());
   LogProcessor();

@@ -14,12 +14,12 @@
 namespace gamelib {
 namespace {
 
-bool HaveWindow() { return Runtime().mainWindowExists && platform::Win().Exists(); }
+bool HaveWindow() { return Runtime().mainWindowExists && platform::WindowService().Exists(); }
 
-void PostSetCursor() { platform::Win().PostEvent({platform::WindowEventKind::SetCursor}); }
+void PostSetCursor() { platform::WindowService().PostEvent({platform::WindowEventKind::SetCursor}); }
 
 void PlaceForWindowMode() {
-  platform::Window& win = platform::Win();
+  platform::Window& win = platform::WindowService();
   win.SetStyle(platform::WindowStyle::Windowed);
   int width = 0, height = 0;
   ScaledClientSize(&width, &height);
@@ -40,7 +40,7 @@ void PlaceForWindowMode() {
 }
 
 void PlaceForFullScreen() {
-  platform::Window& win = platform::Win();
+  platform::Window& win = platform::WindowService();
   win.SetStyle(platform::WindowStyle::FullScreen);
   int width = 0, height = 0, bits = 0;
   GetRequestedScreenMode(&width, &height, &bits);
@@ -67,7 +67,7 @@ void ScaledClientSize(int* width, int* height) {
 }
 
 void RecordClientRect() {
-  const platform::WindowRect c = platform::Win().GetClientRect();
+  const platform::WindowRect c = platform::WindowService().GetClientRect();
   Runtime().clientLeft = c.left;
   Runtime().clientTop = c.top;
   Runtime().clientWidth = c.Width();
@@ -76,7 +76,7 @@ void RecordClientRect() {
 
 void FitClientArea() {
   if (!HaveWindow()) return;
-  platform::Window& win = platform::Win();
+  platform::Window& win = platform::WindowService();
   int width = 0, height = 0;
   ScaledClientSize(&width, &height);
   const platform::WindowRect w = win.GetWindowRect();
@@ -101,7 +101,7 @@ void ApplyWindowStyle() {
     PlaceForFullScreen();
   }
   LogText(core_text::kDone);
-  platform::Win().BringToFront(false);
+  platform::WindowService().BringToFront(false);
   PostSetCursor();
 }
 
@@ -113,19 +113,19 @@ void AdaptMainWindowToScreen() {
   }
   int width = 0, height = 0, bits = 0;
   GetRequestedScreenMode(&width, &height, &bits);
-  platform::Win().SetWindowRect({0, 0, width, height}, false);
+  platform::WindowService().SetWindowRect({0, 0, width, height}, false);
   Runtime().clientLeft = Runtime().clientTop = 0;
   Runtime().clientWidth = width;
   Runtime().clientHeight = height;
 }
 
 void ForceForeground(bool topmost) {
-  if (HaveWindow()) platform::Win().BringToFront(topmost);
+  if (HaveWindow()) platform::WindowService().BringToFront(topmost);
 }
 
 void ApplyCursorVisibility() {
   const bool show = Runtime().windowMode != 0;
-  platform::Win().ShowCursor(show);
+  platform::WindowService().ShowCursor(show);
   MainWindow().cursorShown = show;
   PostSetCursor();
 }
@@ -151,13 +151,13 @@ int DoChangeWindowMode(int windowed) {
 
 int DoSetMainWindowTitle(const char* title) {
   Options().title = title ? title : "";
-  if (HaveWindow()) platform::Win().SetTitle(Options().title);
+  if (HaveWindow()) platform::WindowService().SetTitle(Options().title);
   return 0;
 }
 
 int DoSetWindowIconId(int id) {
   Options().iconId = id;
-  if (HaveWindow()) platform::Win().SetClassIcon(id);
+  if (HaveWindow()) platform::WindowService().SetClassIcon(id);
   return 0;
 }
 
@@ -168,6 +168,6 @@ int DoSetWindowScale(double rate) {
   return 0;
 }
 
-unsigned int DoGetTickCountMs(int) { return platform::Sys().Milliseconds(); }
+unsigned int DoGetTickCountMs(int) { return platform::SystemService().Milliseconds(); }
 
 }  // namespace gamelib

@@ -17,14 +17,14 @@ using platform::WindowEventKind;
 void PostCloseOnce() {
   if (Runtime().closePosted) return;
   Runtime().closePosted = 1;
-  platform::Win().PostEvent({WindowEventKind::Close});
+  platform::WindowService().PostEvent({WindowEventKind::Close});
 }
 
 void OnDestroy() {
   LogText(core_text::kWindowDestroying);
   MainWindow().destroyed = 1;
   LogText(core_text::kReadyToEnd);
-  platform::Win().PostEvent({WindowEventKind::Quit});
+  platform::WindowService().PostEvent({WindowEventKind::Quit});
   Runtime().endFlag = 1;
 }
 
@@ -64,7 +64,7 @@ void OnMoving() {
   if (Runtime().windowMode) return;
   int width = 0, height = 0, bits = 0;
   GetRequestedScreenMode(&width, &height, &bits);
-  platform::Win().SetWindowRect({0, 0, width, height}, false);
+  platform::WindowService().SetWindowRect({0, 0, width, height}, false);
 }
 
 // The screen follows a desktop change in window mode when it still can;
@@ -97,14 +97,14 @@ void OnSize() {
 }
 
 void OnSetCursor() {
-  if (!Runtime().windowMode || !MainWindow().cursorShown) platform::Win().ShowCursor(false);
+  if (!Runtime().windowMode || !MainWindow().cursorShown) platform::WindowService().ShowCursor(false);
 }
 
 }  // namespace
 
 void DestroyMainWindow() {
-  if (!platform::Win().Exists()) return;  // already gone: no second notice
-  platform::Win().Destroy();
+  if (!platform::WindowService().Exists()) return;  // already gone: no second notice
+  platform::WindowService().Destroy();
   WindowProcedure({WindowEventKind::Destroy});
 }
 

@@ -34,7 +34,7 @@ void ResetWindowState() {
 
 int CheckSecondInstance() {
   LogText(core_text::kSecondCopyCheck);
-  if (!platform::Sys().AcquireSingleInstance(kWindowClassName)) {
+  if (!platform::SystemService().AcquireSingleInstance(kWindowClassName)) {
     LogFailure(core_text::kSecondCopyRunning);
     Runtime().endFlag = 1;
     return -1;
@@ -44,9 +44,9 @@ int CheckSecondInstance() {
 }
 
 void LogMemoryAndDesktop() {
-  const platform::MemoryStatus m = platform::Sys().Memory();
+  const platform::MemoryStatus m = platform::SystemService().Memory();
   LogFormat(core_text::kMemory, m.totalPhysical / 1048576.0, m.availablePhysical / 1048576.0);
-  const platform::DesktopInfo d = platform::Win().Desktop();
+  const platform::DesktopInfo d = platform::WindowService().Desktop();
   Runtime().desktopWidth = d.width;
   Runtime().desktopHeight = d.height;
   Runtime().desktopBits = d.bitsPerPixel;
@@ -56,7 +56,7 @@ void LogMemoryAndDesktop() {
 int RegisterWindowClass() {
   MainWindow().creating = 1;
   LogText(core_text::kRegisterClass);
-  if (!platform::Win().RegisterClass(Options().iconId)) {
+  if (!platform::WindowService().RegisterClass(Options().iconId)) {
     Runtime().endFlag = 1;
     LogFailure(core_text::kRegisterClassFailed);
     return -1;
@@ -70,7 +70,7 @@ int RegisterWindowClass() {
 platform::WindowRect CentredWindowRect() {
   int width = 0, height = 0;
   ScaledClientSize(&width, &height);
-  platform::WindowRect r = platform::Win().AdjustRect({0, 0, width, height}, platform::WindowStyle::Windowed);
+  platform::WindowRect r = platform::WindowService().AdjustRect({0, 0, width, height}, platform::WindowStyle::Windowed);
   const int dx = (Runtime().desktopWidth - r.Width()) / 2;
   const int dy = (Runtime().desktopHeight - r.Height()) / 2;
   return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
@@ -87,7 +87,7 @@ int CreateMainWindow() {
     GetRequestedScreenMode(&width, &height, &bits);
     rect = {0, 0, width, height};
   }
-  if (!platform::Win().Create(Options().title, rect, CurrentStyle())) {
+  if (!platform::WindowService().Create(Options().title, rect, CurrentStyle())) {
     Runtime().endFlag = 1;
     LogFailure(core_text::kCreateWindowFailed);
     return -1;
@@ -97,7 +97,7 @@ int CreateMainWindow() {
 }
 
 void PrepareWindowUse() {
-  platform::Window& win = platform::Win();
+  platform::Window& win = platform::WindowService();
   win.Show();
   Runtime().closePosted = 0;
   MainWindow().destroyed = 0;
@@ -122,7 +122,7 @@ void PrepareWindowUse() {
 // high-resolution clock whatever it says), so with the log off the check is
 // not run.
 void CheckTimerResolution() {
-  platform::System& sys = platform::Sys();
+  platform::System& sys = platform::SystemService();
   MainWindowState& w = MainWindow();
   w.counterFrequency = sys.CounterFrequency();
   w.counterUsed = w.counterFrequency != 0;
@@ -155,8 +155,8 @@ void CheckTimerResolution() {
 // The messages of the new window are handled as they come for 200 ms, with
 // a 1 ms sleep between looks so that the wait leaves the core free.
 void PumpFor200Ms() {
-  platform::Win().BringToFront(false);
-  platform::System& sys = platform::Sys();
+  platform::WindowService().BringToFront(false);
+  platform::System& sys = platform::SystemService();
   const uint32_t start = sys.Milliseconds();
   while (sys.Milliseconds() - start <= 199) {
     DoProcessMessage();
@@ -175,7 +175,7 @@ int SetUpMainWindow() {
   if (CreateMainWindow() != 0) return -1;
   PrepareWindowUse();
   CheckTimerResolution();
-  Core().randomSeed = platform::Sys().Milliseconds();
+  Core().randomSeed = platform::SystemService().Milliseconds();
   PumpFor200Ms();
   FitClientArea();
   MainWindow().creating = 0;
@@ -184,9 +184,9 @@ int SetUpMainWindow() {
 }
 
 void TearDownMainWindow() {
-  platform::Window& win = platform::Win();
+  platform::Window& win = platform::WindowService();
   if (!Runtime().mainWindowExists) {
-    platform::Sys().ReleaseSingleInstance();
+    platform::SystemService().ReleaseSingleInstance();
     return;
   }
   win.EnableTextInput(true);
@@ -200,7 +200,7 @@ void TearDownMainWindow() {
   while (DoProcessMessage() == 0) {
   }
   win.UnregisterClass();
-  platform::Sys().ReleaseSingleInstance();
+  platform::SystemService().ReleaseSingleInstance();
   WaitForMessageThread();
   Runtime().mainWindowExists = 0;
 }

@@ -24,7 +24,7 @@ namespace {
 
 ScreenMode& Mode() { return CurrentScreenMode(); }
 
-using platform::Dsp;
+using platform::DisplayService;
 
 int Or(int value, int fallback) { return value == 0 ? fallback : value; }
 
@@ -32,14 +32,14 @@ int Or(int value, int fallback) { return value == 0 ? fallback : value; }
 // absence ends the program.
 void OpenDisplayObject() {
   LogText(graphics_text::kGetDirectDraw);
-  if (!platform::Installed<platform::Display>() || !Dsp().Open()) {
+  if (!platform::Installed<platform::Display>() || !DisplayService().Open()) {
     LogText(graphics_text::kGetObjectFailed);
     FatalExit(graphics_text::kDirectDrawFailed);
   }
   LogText(graphics_text::kSuccess);
   LogText(graphics_text::kInitContinues);
   LogText(graphics_text::kInitSucceeded);
-  const platform::DisplayDriverInfo info = Dsp().DriverInfo();
+  const platform::DisplayDriverInfo info = DisplayService().DriverInfo();
   LogText(graphics_text::kVideoCard);
   LogFormat(graphics_text::kVideoDriver, info.driver.c_str(), info.version[0], info.version[1],
             info.version[2], info.version[3]);
@@ -52,7 +52,7 @@ void OpenDisplayObject() {
 
 void CloseDisplayObject() {
   LogText(graphics_text::kReleaseDirectDraw);
-  Dsp().Close();
+  DisplayService().Close();
   Device().open = false;
   LogText(graphics_text::kDirectDrawReleased);
 }
@@ -61,9 +61,10 @@ bool FullScreen() { return Runtime().windowMode == 0; }
 
 // Sets a full-screen mode, retrying with the default rate; false when both fail.
 bool SetModeOrDefaultRate() {
-  if (Dsp().SetFullScreenMode(Mode().width, Mode().height, Mode().colorBits, Mode().refreshRate)) return true;
+  if (DisplayService().SetFullScreenMode(Mode().width, Mode().height, Mode().colorBits, Mode().refreshRate))
+    return true;
   Mode().refreshRate = 0;
-  return Dsp().SetFullScreenMode(Mode().width, Mode().height, Mode().colorBits, 0);
+  return DisplayService().SetFullScreenMode(Mode().width, Mode().height, Mode().colorBits, 0);
 }
 
 int EnterScreenMode(int desktopWidth, int desktopHeight, int width, int height, int bits) {
@@ -77,10 +78,10 @@ int EnterScreenMode(int desktopWidth, int desktopHeight, int width, int height, 
       FatalExit(graphics_text::kDesktopTooSmall);
     if (Device().displayModeChanged) {
       LogText(graphics_text::kLeaveFullScreen);
-      Dsp().RestoreMode();
+      DisplayService().RestoreMode();
       Device().displayModeChanged = false;
     }
-    const int depth = Dsp().DesktopMode().bitsPerPixel;
+    const int depth = DisplayService().DesktopMode().bitsPerPixel;
     if (depth == 24) return -1;
     Mode().colorBits = depth;
   } else {
@@ -99,7 +100,7 @@ int EnterScreenMode(int desktopWidth, int desktopHeight, int width, int height, 
 
 // The first-time path: enter the mode, else the old one, else 640 x 480 x 16.
 int EnterFirstTime(const ScreenMode& old) {
-  const platform::DisplayMode desktop = Dsp().DesktopMode();
+  const platform::DisplayMode desktop = DisplayService().DesktopMode();
   const int w = Or(Mode().width, 640), h = Or(Mode().height, 480), bits = Or(Mode().colorBits, 16);
   if (EnterScreenMode(desktop.width, desktop.height, w, h, bits) == 0) return 0;
   const bool oldIsRequested = old.width == w && old.height == h && old.colorBits == bits && old.refreshRate == 0;
@@ -120,18 +121,18 @@ int EnterAgain(const ScreenMode& old) {
   OpenDisplayObject();
   Device().displayModeChanged = false;
   if (!FullScreen()) {
-    Dsp().RestoreMode();
-    Mode().colorBits = Dsp().DesktopMode().bitsPerPixel;
+    DisplayService().RestoreMode();
+    Mode().colorBits = DisplayService().DesktopMode().bitsPerPixel;
     return 0;
   }
   LogText(graphics_text::kChangeResolution);
   int result = 0;
   if (!SetModeOrDefaultRate()) {
     Mode().width = old.width, Mode().height = old.height, Mode().colorBits = old.colorBits, Mode().refreshRate = 0;
-    if (!Dsp().SetFullScreenMode(Or(old.width, 640), Or(old.height, 480), Or(old.colorBits, 16), 0)) {
+    if (!DisplayService().SetFullScreenMode(Or(old.width, 640), Or(old.height, 480), Or(old.colorBits, 16), 0)) {
       Mode().width = 640, Mode().height = 480, Mode().colorBits = 16, Mode().refreshRate = 0;
       result = -2;
-      if (!Dsp().SetFullScreenMode(640, 480, 16, 0)) FatalExit(graphics_text::kModeChangeImpossible2);
+      if (!DisplayService().SetFullScreenMode(640, 480, 16, 0)) FatalExit(graphics_text::kModeChangeImpossible2);
     }
   }
   Device().displayModeChanged = true;
@@ -140,7 +141,7 @@ int EnterAgain(const ScreenMode& old) {
 }
 
 void DetectColorFormat() {
-  const platform::DisplayMode m = Dsp().CurrentMode();
+  const platform::DisplayMode m = DisplayService().CurrentMode();
   Device().format = BuildColorFormat(m.bitsPerPixel, m.redMask, m.greenMask, m.blueMask, m.alphaMask);
   PixelFormatRecord& p = Device().pixelFormat;
   std::memset(&p, 0, sizeof p);
@@ -167,7 +168,7 @@ void MakePalette() {
 }
 
 void RateLimit() {
-  platform::System& sys = platform::Sys();
+  platform::System& sys = platform::SystemService();
   const uint32_t now = sys.Milliseconds();
   if (Device().modeChangedOnce && now - Device().lastModeChange < 2000) sys.SleepMs(Device().lastModeChange + 2060 - now);
   else sys.SleepMs(60);
@@ -208,8 +209,8 @@ int ChangeScreenMode(int width, int height, int bits, int force, int refresh) {
   InitGraphManager();
   // The present method is timed for the log alone: no present reads it.
   if (!Device().softwareScreen && Mode().colorBits != 8 && LogEnabled()) ChoosePresentMethod();
-  Device().scanLines = Dsp().DesktopMode().height;
-  Dsp().SetBlankRate(Mode().refreshRate);
+  Device().scanLines = DisplayService().DesktopMode().height;
+  DisplayService().SetBlankRate(Mode().refreshRate);
   RestartBlankPacing();
   LogFormat(graphics_text::kScanLines, Device().scanLines);
   MeasureFramePeriod();
@@ -253,7 +254,7 @@ void TermScreenDevice() {
   ReleaseMainSurfaces();
   const bool exclusive = Device().displayModeChanged;
   CloseDisplayObject();
-  if (exclusive) Dsp().RestoreMode();
+  if (exclusive) DisplayService().RestoreMode();
   Device().displayModeChanged = false;
   LogText(graphics_text::kModeRestored);
   LogText(graphics_text::kDirectDrawEndDone);
@@ -309,13 +310,13 @@ int RebuildScreenDeviceNow() {
   OpenDisplayObject();
   const bool wasFullScreen = Device().displayModeChanged;
   Device().displayModeChanged = false;
-  const platform::DisplayMode desktop = Dsp().DesktopMode();
+  const platform::DisplayMode desktop = DisplayService().DesktopMode();
   if (EnterScreenMode(desktop.width, desktop.height, Or(Mode().width, 640), Or(Mode().height, 480),
                       Or(Mode().colorBits, 16)) != 0 &&
       wasFullScreen)
     FatalExit(graphics_text::kModeChangeImpossible);
   DetectColorFormat();
-  Dsp().SetBlankRate(Mode().refreshRate);
+  DisplayService().SetBlankRate(Mode().refreshRate);
   RestartBlankPacing();
   if (Mode().colorBits == 8) MakePalette();
   RecreateGraphSurfaces();

@@ -16,14 +16,14 @@
 namespace gamelib {
 namespace {
 
-using platform::Dsp;
+using platform::DisplayService;
 
 // One look at the blank after the window's messages: 1 when done, 0 to look
 // again, -1 when the messages report the end of the application. A display
 // whose blank never comes lets the wait go after 100 ms.
 template <typename Done>
 int PollWithMessages(Done done) {
-  platform::System& sys = platform::Sys();
+  platform::System& sys = platform::SystemService();
   const uint32_t start = sys.Milliseconds();
   for (;;) {
     if (DoProcessMessage() != 0) return -1;
@@ -42,8 +42,8 @@ void CountPresent(ScreenDevice& d) {
 int WaitVerticalBlank(int count) {
   if (!Device().open) return -1;
   if (ReloadingGraphs()) return 0;
-  auto inBlank = [] { return Dsp().InVerticalBlank(); };
-  auto outOfBlank = [] { return !Dsp().InVerticalBlank(); };
+  auto inBlank = [] { return DisplayService().InVerticalBlank(); };
+  auto outOfBlank = [] { return !DisplayService().InVerticalBlank(); };
   if (count == 0) return PollWithMessages(inBlank) < 0 ? -1 : 0;
   for (int i = 0; i < count; ++i) {
     if (PollWithMessages(outOfBlank) < 0 || PollWithMessages(inBlank) < 0) return -1;
@@ -54,7 +54,7 @@ int WaitVerticalBlank(int count) {
 int PresentScreenNow() {
   ScreenDevice& d = Device();
   if (!d.open) return -1;
-  if (Dsp().TakeDeviceLost()) Runtime().displayLostFlag = 1;
+  if (DisplayService().TakeDeviceLost()) Runtime().displayLostFlag = 1;
   WaitWhileInactive();
   if (!d.open) return -1;
   // Drawing into the front buffer shows itself: the present only waits for
@@ -66,7 +66,7 @@ int PresentScreenNow() {
     if (!copyPresent) CountPresent(d);
     return 0;
   }
-  platform::System& sys = platform::Sys();
+  platform::System& sys = platform::SystemService();
   const uint64_t t0 = sys.Counter();
   ShowBuffer(d.back, true);
   d.lastPresentUs = (sys.Counter() - t0) * 1000000ull / sys.CounterFrequency();

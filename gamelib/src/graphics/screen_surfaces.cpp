@@ -123,10 +123,10 @@ void ShowBuffer(const MEMIMG& image, bool wait) {
   // The frame's picture is handed to the display before the wait for the
   // blank and shown after it.
   if (wait) {
-    platform::Dsp().Stage(p, x, y, w, h);
+    platform::DisplayService().Stage(p, x, y, w, h);
     WaitForVSync();
   }
-  platform::Dsp().Present(p, x, y, w, h);
+  platform::DisplayService().Present(p, x, y, w, h);
 }
 
 }  // namespace gamelib

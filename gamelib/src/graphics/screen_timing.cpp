@@ -14,13 +14,13 @@
 namespace gamelib {
 namespace {
 
-using platform::Dsp;
+using platform::DisplayService;
 
 // Polls sleep a millisecond between looks so that a wait never spins a core.
 // The emulated blank lasts longer than one such step.
 template <typename Done>
 bool PollUntil(Done done, int limitMs = 200) {
-  platform::System& sys = platform::Sys();
+  platform::System& sys = platform::SystemService();
   const uint32_t start = sys.Milliseconds();
   while (!done()) {
     if (sys.Milliseconds() - start > static_cast<uint32_t>(limitMs)) return false;
@@ -29,14 +29,14 @@ bool PollUntil(Done done, int limitMs = 200) {
   return true;
 }
 
-bool WaitBlankEnds() { return PollUntil([] { return !Dsp().InVerticalBlank(); }); }
+bool WaitBlankEnds() { return PollUntil([] { return !DisplayService().InVerticalBlank(); }); }
 
 // Until the scan line wraps around or the blank begins.
 bool WaitWrapOrBlank() {
-  int last = Dsp().ScanLine();
+  int last = DisplayService().ScanLine();
   return PollUntil([&last] {
-    if (Dsp().InVerticalBlank()) return true;
-    const int line = Dsp().ScanLine();
+    if (DisplayService().InVerticalBlank()) return true;
+    const int line = DisplayService().ScanLine();
     const bool wrapped = line < last;
     last = line;
     return wrapped;
@@ -47,11 +47,11 @@ bool WaitWrapOrBlank() {
 
 void MeasureFramePeriod() {
   ScreenDevice& d = Device();
-  platform::System& sys = platform::Sys();
+  platform::System& sys = platform::SystemService();
   d.frameTimeMs = -1;
   for (int i = 0; i < 3; ++i) {
-    const int s0 = Dsp().ScanLine();
-    PollUntil([s0] { return Dsp().ScanLine() < s0 || Dsp().InVerticalBlank(); });
+    const int s0 = DisplayService().ScanLine();
+    PollUntil([s0] { return DisplayService().ScanLine() < s0 || DisplayService().InVerticalBlank(); });
     WaitBlankEnds();
   }
   WaitWrapOrBlank();
@@ -78,7 +78,7 @@ void MeasureFramePeriod() {
 
 void ChoosePresentMethod() {
   ScreenDevice& d = Device();
-  platform::System& sys = platform::Sys();
+  platform::System& sys = platform::SystemService();
   const double perUs = static_cast<double>(sys.CounterFrequency()) / 1000000.0;
   const int bytes = MemImgPixelBytes(d.back.kind, 0, 0) * d.back.width;
   // The plain copy: row by row.
@@ -108,11 +108,11 @@ constexpr int64_t kCatchUpLimitUs = 100000;
 constexpr int64_t kSameBlankUs = 1000;
 
 int64_t CounterToUs(int64_t counter) {
-  return counter * 1000000 / static_cast<int64_t>(platform::Sys().CounterFrequency());
+  return counter * 1000000 / static_cast<int64_t>(platform::SystemService().CounterFrequency());
 }
 
 uint64_t CounterAfterUs(int64_t us) {
-  platform::System& sys = platform::Sys();
+  platform::System& sys = platform::SystemService();
   return static_cast<uint64_t>(static_cast<int64_t>(sys.Counter()) +
                                us * static_cast<int64_t>(sys.CounterFrequency()) / 1000000);
 }
@@ -121,13 +121,13 @@ uint64_t CounterAfterUs(int64_t us) {
 // blank is at least the lead away, so wait for the beginning of the one after
 // the lead; later, a blank already under way is good enough.
 void FirstWait(ScreenDevice& d) {
-  platform::System& sys = platform::Sys();
+  platform::System& sys = platform::SystemService();
   const int sinceLast = static_cast<int>(sys.Milliseconds() - d.lastVSyncWait);
   if (d.vsyncLeadMs >= 0 && sinceLast < d.vsyncLeadMs) {
     const int64_t leadLeftUs = static_cast<int64_t>(d.vsyncLeadMs - sinceLast) * 1000;
-    sys.SleepUntil(CounterAfterUs(Dsp().UsUntilBlankAfter(leadLeftUs)));
-  } else if (!Dsp().InVerticalBlank()) {
-    sys.SleepUntil(CounterAfterUs(Dsp().UsUntilBlankAfter(0)));
+    sys.SleepUntil(CounterAfterUs(DisplayService().UsUntilBlankAfter(leadLeftUs)));
+  } else if (!DisplayService().InVerticalBlank()) {
+    sys.SleepUntil(CounterAfterUs(DisplayService().UsUntilBlankAfter(0)));
   }
 }
 
@@ -148,14 +148,14 @@ constexpr int kSyncStretchFrames = 30;
 // The monitor's rate when it agrees with the rate asked for (within 1 Hz; a
 // request of 0 takes the monitor's own), else 0.
 int AgreeingMonitorRate() {
-  const int monitor = Dsp().DesktopMode().refreshRate;
+  const int monitor = DisplayService().DesktopMode().refreshRate;
   const int asked = CurrentScreenMode().refreshRate;
   if (monitor <= 0 || (asked > 0 && (asked - monitor > 1 || monitor - asked > 1))) return 0;
   return monitor;
 }
 
 void PaceByClock(ScreenDevice& d) {
-  if (d.blankPacing == kPaceTryingMonitor || d.blankPacing == kPaceByMonitor) Dsp().SetPresentSync(false);
+  if (d.blankPacing == kPaceTryingMonitor || d.blankPacing == kPaceByMonitor) DisplayService().SetPresentSync(false);
   d.blankPacing = kPaceByClock;
   d.nextBlankDue = 0;
 }
@@ -167,7 +167,7 @@ void StartSyncStretch(ScreenDevice& d, uint64_t now) {
 
 void ChooseBlankPacing(ScreenDevice& d) {
   d.monitorRate = AgreeingMonitorRate();
-  if (d.monitorRate == 0 || !Dsp().SetPresentSync(true)) {
+  if (d.monitorRate == 0 || !DisplayService().SetPresentSync(true)) {
     d.blankPacing = kPaceByClock;
     return;
   }
@@ -195,7 +195,7 @@ bool TrySync(ScreenDevice& d, bool tookPeriod, uint64_t now) {
 
 // True while the monitor's sync paces the frames: this frame needs no sleep.
 bool MonitorPaces(ScreenDevice& d) {
-  const uint64_t now = platform::Sys().Counter();
+  const uint64_t now = platform::SystemService().Counter();
   const uint64_t last = d.lastSyncedWait;
   d.lastSyncedWait = now;
   if (last == 0) return true;  // the frame before had the clock's sleep
@@ -231,7 +231,7 @@ void WaitForVSync() {
   if (!d.waitVSync) return;
   if (d.blankPacing == kPaceUndecided) ChooseBlankPacing(d);
   if (d.blankPacing != kPaceByClock && MonitorPaces(d)) return;
-  platform::System& sys = platform::Sys();
+  platform::System& sys = platform::SystemService();
   int64_t dueInUs = 0;  // from now: negative when late
   if (d.nextBlankDue == 0) {
     FirstWait(d);
@@ -244,7 +244,7 @@ void WaitForVSync() {
       dueInUs = 0;
     }
   }
-  d.nextBlankDue = CounterAfterUs(Dsp().UsUntilBlankAfter(dueInUs + kSameBlankUs));
+  d.nextBlankDue = CounterAfterUs(DisplayService().UsUntilBlankAfter(dueInUs + kSameBlankUs));
   d.lastVSyncWait = sys.Milliseconds();
 }
 

@@ -22,8 +22,6 @@ InputState& Input() { return g_input; }
 
 void ResetInput() { g_input = InputState{}; }
 
-platform::Input& InputService() { return platform::Service<platform::Input>(); }
-
 namespace {
 
 bool CreateInputObject(platform::Input& service) {
@@ -177,7 +175,7 @@ int SetUpKeyboard(platform::Input& service) {
     FatalExit(input_text::kKeyboardFailed);
   }
   LogText(input_text::kInitSucceeded);
-  in.keyRefreshTime = platform::Sys().Milliseconds();
+  in.keyRefreshTime = platform::SystemService().Milliseconds();
   in.keyRefreshedOnce = true;
   return 0;
 }
@@ -188,7 +186,7 @@ int InitInput() {
   InputState& in = Input();
   if (in.objectExists) return 0;
   in = InputState{};
-  platform::Input& service = InputService();
+  platform::Input& service = platform::InputService();
   if (!CreateInputObject(service)) return -1;
   in.objectExists = true;
   DoProcessMessage();
@@ -203,7 +201,7 @@ int InitInput() {
 void TermInput() {
   InputState& in = Input();
   if (!in.objectExists) return;
-  platform::Input& service = InputService();
+  platform::Input& service = platform::InputService();
   LogText(input_text::kEndDone);
   for (int i = 0; i < in.padCount; ++i) {
     if (in.padDevice[i] >= 0) ReleasePad(service, in.padDevice[i]);
@@ -226,7 +224,7 @@ void TermInput() {
 void ReacquireInputDevices() {
   InputState& in = Input();
   if (!in.objectExists) return;
-  platform::Input& service = InputService();
+  platform::Input& service = platform::InputService();
   for (int i = 0; i < in.padCount; ++i) {
     if (in.padDevice[i] < 0) continue;
     service.Unacquire(Device::Pad, in.padDevice[i]);
@@ -244,7 +242,7 @@ void ReacquireInputDevices() {
 // again) or the next one.
 void FollowPadChanges() {
   InputState& in = Input();
-  platform::Input& service = InputService();
+  platform::Input& service = platform::InputService();
   if (!in.objectExists || !service.TakePadsChanged()) return;
   for (int i = 0; i < in.padCount; ++i) {
     const int device = in.padDevice[i];

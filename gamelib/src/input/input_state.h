@@ -35,7 +35,6 @@ InputState& Input();
 // Puts the input state back as a fresh process has it. It forgets the devices,
 // it does not release them: only after TermInput.
 void ResetInput();
-platform::Input& InputService();
 // Takes in pads plugged in and lets go of pads unplugged since the last look.
 void FollowPadChanges();
 

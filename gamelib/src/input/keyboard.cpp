@@ -31,12 +31,12 @@ bool SameMillisecond(uint32_t now) {
 
 int RefreshWithoutDevice() {
   InputState& in = Input();
-  const uint32_t now = platform::Sys().Milliseconds();
+  const uint32_t now = platform::SystemService().Milliseconds();
   if (SameMillisecond(now)) return 0;
   in.keyRefreshTime = now;
   in.keyRefreshedOnce = true;
   uint8_t vk[256];
-  InputService().ReadVirtualKeys(vk);
+  platform::InputService().ReadVirtualKeys(vk);
   std::memset(in.keyState, 0, sizeof in.keyState);
   int end = 0;
   while (VkToKeyTable[end].virtualKey != 0) ++end;
@@ -49,8 +49,8 @@ int RefreshWithoutDevice() {
 int RefreshKeyboard() {
   InputState& in = Input();
   if (!in.keyboardExists) return RefreshWithoutDevice();
-  platform::Input& service = InputService();
-  const uint32_t now = platform::Sys().Milliseconds();
+  platform::Input& service = platform::InputService();
+  const uint32_t now = platform::SystemService().Milliseconds();
   const bool signalled = service.KeyboardSignalled();
   if (SameMillisecond(now) && !signalled) return 0;
   uint8_t fresh[256];

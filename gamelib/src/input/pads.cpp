@@ -29,10 +29,10 @@ int RefreshPad(int index) {
   if (index > 7) return -1;
   InputState& in = Input();
   PadRecord& pad = in.pads[index];
-  platform::Input& service = InputService();
+  platform::Input& service = platform::InputService();
   const int device = in.padDevice[index];
   if (device < 0) return 0;  // unplugged: reads as released
-  const uint32_t now = platform::Sys().Milliseconds();
+  const uint32_t now = platform::SystemService().Milliseconds();
   const bool signalled = service.PadSignalled(device);
   if (pad.readOnce && pad.lastRead == now && !signalled) return 0;
   pad.lastRead = now;
@@ -95,7 +95,7 @@ int DoGetPadState(int inputType) {
 
 void UpdatePadVibration() {
   InputState& in = Input();
-  const uint32_t now = platform::Sys().Milliseconds();
+  const uint32_t now = platform::SystemService().Milliseconds();
   for (int i = 0; i < in.padCount; ++i) {
     PadRecord& pad = in.pads[i];
     if (!pad.vibrationOn || pad.durationLimit < 0) continue;
@@ -114,7 +114,7 @@ void UpdatePadVibration() {
 void SwitchPadVibrationEffects() {
   InputState& in = Input();
   if (!in.objectExists) return;
-  platform::Input& service = InputService();
+  platform::Input& service = platform::InputService();
   const bool active = Runtime().activeFlag != 0;
   for (int i = 0; i < in.padCount; ++i) {
     PadRecord& pad = in.pads[i];

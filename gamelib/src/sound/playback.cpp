@@ -12,7 +12,7 @@ namespace {
 
 bool IsPlaying(platform::AudioBufferId buffer, bool* playing) {
   uint32_t status = 0;
-  if (!AudioDevice().Status(buffer, &status)) return false;
+  if (!platform::AudioService().Status(buffer, &status)) return false;
   *playing = (status & platform::kStatusPlaying) != 0;
   return true;
 }
@@ -35,7 +35,7 @@ SoundRecord* GivenSound(SoundHandle sound) {
 int DoPlaySoundHandle(SoundHandle sound, int playType, int fromTop) {
   SoundRecord* record = GivenSound(sound);
   if (!record || record->bufferCount < 1) return -1;
-  platform::Audio& audio = AudioDevice();
+  platform::Audio& audio = platform::AudioService();
   uint32_t previousCursor = 0;
   audio.PlayCursor(record->buffers[record->currentBuffer], &previousCursor);
   record->currentBuffer = (record->currentBuffer + 1) % record->bufferCount;
@@ -51,7 +51,7 @@ int DoPlaySoundHandle(SoundHandle sound, int playType, int fromTop) {
   if (playType == PlayTypeWait) {
     // Runs inside the call lock, so the message thread waits; the messages are
     // handled here. A short sleep per pass keeps the wait from spinning a core.
-    while (DoProcessMessage() == 0 && DoIsSoundPlaying(sound) == 1) platform::Sys().SleepMs(1);
+    while (DoProcessMessage() == 0 && DoIsSoundPlaying(sound) == 1) platform::SystemService().SleepMs(1);
   }
   return 0;
 }
@@ -62,7 +62,7 @@ int DoStopSoundHandle(SoundHandle sound) {
   for (int i = 0; i < record->bufferCount; ++i) {
     bool playing = false;
     if (!IsPlaying(record->buffers[i], &playing)) return -1;
-    if (playing) AudioDevice().Stop(record->buffers[i]);
+    if (playing) platform::AudioService().Stop(record->buffers[i]);
   }
   return 0;
 }
@@ -81,7 +81,7 @@ int DoSetSoundVolume(int volume, SoundHandle sound) {
   SoundRecord* record = GivenSound(sound);
   if (!record) return -1;
   const int hundredthsDb = SoundVolumeToHundredthsDb(volume);
-  for (int i = 0; i < record->bufferCount; ++i) AudioDevice().SetVolume(record->buffers[i], hundredthsDb);
+  for (int i = 0; i < record->bufferCount; ++i) platform::AudioService().SetVolume(record->buffers[i], hundredthsDb);
   return 0;
 }
 

@@ -18,9 +18,9 @@ constexpr uint32_t kSilentBytes = 400;
 
 void ReleaseDevice() {
   SoundDevice& d = Sound();
-  if (d.primary) AudioDevice().ReleasePrimary();
+  if (d.primary) platform::AudioService().ReleasePrimary();
   d.primary = false;
-  AudioDevice().Close();
+  platform::AudioService().Close();
   d.open = false;
 }
 
@@ -33,7 +33,7 @@ platform::PcmFormat PrimaryFormatFor(const platform::AudioCaps& caps) {
 }
 
 void StartSilentBuffer() {
-  platform::Audio& audio = AudioDevice();
+  platform::Audio& audio = platform::AudioService();
   SoundDevice& d = Sound();
   d.silentBuffer = audio.CreateBuffer(kSilentFormat, kSilentBytes,
                                       platform::kBufferGlobalFocus | platform::kBufferStatic);
@@ -58,7 +58,7 @@ void StartSilentBuffer() {
 const char* Ok(uint32_t flags, uint32_t bit) { return (flags & bit) ? "OK" : "NO"; }
 
 void LogCapabilities() {
-  platform::Audio& audio = AudioDevice();
+  platform::Audio& audio = platform::AudioService();
   platform::AudioCaps caps;
   audio.Caps(&caps);
   LogIndent();
@@ -96,39 +96,37 @@ void LogCapabilities() {
 
 SoundDevice& Sound() { return g_device; }
 
-platform::Audio& AudioDevice() { return platform::Service<platform::Audio>(); }
-
 int InitSoundDevice() {
   SoundDevice& d = Sound();
   if (d.open) return -1;
   LogText(sound_text::kInit);
   LogText(sound_text::kGetInterface);
-  if (!platform::Installed<platform::Audio>() || !AudioDevice().Open()) {
+  if (!platform::Installed<platform::Audio>() || !platform::AudioService().Open()) {
     return LogText(sound_text::kInterfaceFailed);  // the library goes on without sound
   }
   d.open = true;
   LogText(sound_text::kSucceeded);
   LogText(sound_text::kInitInterface);
-  if (!AudioDevice().InitializeDefaultDevice()) {
+  if (!platform::AudioService().InitializeDefaultDevice()) {
     LogText(sound_text::kInitFailed);
     ReleaseDevice();
     return -1;
   }
   LogText(sound_text::kSucceeded);
-  if (!AudioDevice().SetPriorityLevel()) {
+  if (!platform::AudioService().SetPriorityLevel()) {
     LogText(sound_text::kCooperativeLevelFailed);
     ReleaseDevice();
     return -1;
   }
-  if (!AudioDevice().CreatePrimary()) {
+  if (!platform::AudioService().CreatePrimary()) {
     LogText(sound_text::kPrimaryFailed);
     ReleaseDevice();
     return -1;
   }
   d.primary = true;
   platform::AudioCaps caps;
-  AudioDevice().Caps(&caps);
-  if (!AudioDevice().SetPrimaryFormat(PrimaryFormatFor(caps))) {
+  platform::AudioService().Caps(&caps);
+  if (!platform::AudioService().SetPrimaryFormat(PrimaryFormatFor(caps))) {
     LogText(sound_text::kPrimaryFormatFailed);
   }
   StartSilentBuffer();
@@ -143,7 +141,7 @@ int TermSoundDevice() {
   SoundDevice& d = Sound();
   if (!d.open) return -1;
   DeleteAllSoundHandles();
-  platform::Audio& audio = AudioDevice();
+  platform::Audio& audio = platform::AudioService();
   if (d.silentBuffer >= 0) {
     audio.Stop(d.silentBuffer);
     audio.Release(d.silentBuffer);

@@ -47,8 +47,6 @@ SoundDevice& Sound();
 // Closes the device with every sound handle and puts the record back as a
 // fresh process has it.
 void ResetSound();
-// The audio service in force.
-platform::Audio& AudioDevice();
 
 int InitSoundDevice();
 int TermSoundDevice();  // -1 when the device was not open

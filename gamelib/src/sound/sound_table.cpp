@@ -5,6 +5,7 @@
 #include "core/alloc.h"
 #include "core/handles.h"
 #include "core/log.h"
+#include "platform/services.h"
 #include "sound/sound_device.h"
 #include "sound_text.h"
 #include "workers.h"
@@ -35,7 +36,7 @@ SoundHandle AddSoundData() {
 int CreateSoundBuffers(const WaveFormatEx& format, int pcmLength, int bufferCount, SoundHandle handle) {
   SoundRecord* record = FindSound(handle);
   if (!record) return -1;
-  platform::Audio& audio = AudioDevice();
+  platform::Audio& audio = platform::AudioService();
   platform::PcmFormat pcm{format.channels, static_cast<int>(format.samplesPerSec), format.bitsPerSample};
   if (format.formatTag != 1) pcm.channels = 0;  // only PCM can be played
   const uint32_t bytes = pcmLength > 0 ? static_cast<uint32_t>(pcmLength) : 0;
@@ -62,7 +63,7 @@ int FillSoundBuffers(SoundHandle handle, const WaveFormatEx& format, uint8_t* pc
   record->format = format;
   record->pcmLength = pcmLength;
   record->pcmData = pcm;
-  platform::Audio& audio = AudioDevice();
+  platform::Audio& audio = platform::AudioService();
   for (int i = 0; i < record->bufferCount; ++i) {
     void *part1 = nullptr, *part2 = nullptr;
     uint32_t bytes1 = 0, bytes2 = 0;
@@ -82,7 +83,7 @@ int DeleteSoundHandle(SoundHandle handle) {
   SoundRecord* record = FindSound(handle);
   if (!record) return -1;
   if (record->bufferCount > 0) DoStopSoundHandle(handle);
-  platform::Audio& audio = AudioDevice();
+  platform::Audio& audio = platform::AudioService();
   for (int i = 0; i < record->bufferCount; ++i) audio.Release(record->buffers[i]);
   record->bufferCount = 0;
   if (record->pcmData) GL_FREE(record->pcmData);

@@ -173,7 +173,7 @@ bool OpenConversion(SoundDecoder* d) {
 }
 
 void ReleaseConversion(SoundDecoder* d) {
-  if (d->converter) platform::Service<platform::Codec>().CloseConverter(d->converter);
+  if (d->converter) platform::CodecService().CloseConverter(d->converter);
   d->converter = nullptr;
   if (d->sourceData) GL_FREE(d->sourceData);
   d->sourceData = nullptr;

@@ -29,8 +29,6 @@ int GdiCharSet(int index) {
   }
 }
 
-platform::Glyphs& GlyphService() { return platform::Service<platform::Glyphs>(); }
-
 // Tries the character sets in the order a named or unnamed face allows.
 platform::FontId MakeGlyphFont(const FontSettings& s) {
   platform::FontRequest request;
@@ -42,18 +40,18 @@ platform::FontId MakeGlyphFont(const FontSettings& s) {
   if (s.face[0]) {
     for (int charSet : {GdiCharSet(s.charSet), platform::kCharSetDefault, platform::kCharSetShiftJis}) {
       request.charSet = charSet;
-      const platform::FontId id = GlyphService().CreateFont(request);
+      const platform::FontId id = platform::GlyphsService().CreateFont(request);
       if (id >= 0) return id;
     }
     LogFailure(font_text::kNamedFontFailed);
     return -1;
   }
   request.charSet = GdiCharSet(s.charSet);
-  platform::FontId id = GlyphService().CreateFont(request);
+  platform::FontId id = platform::GlyphsService().CreateFont(request);
   if (id >= 0) return id;
   request.charSet = platform::kCharSetDefault;
   request.italic = false;
-  id = GlyphService().CreateFont(request);
+  id = platform::GlyphsService().CreateFont(request);
   if (id < 0) LogFailure(font_text::kFontFailed);
   return id;
 }
@@ -100,7 +98,7 @@ void ResetCache(FontRecord* f) {
 void FreeRecord(int slot) {
   FontRecord* f = g_text.fonts.slots[slot];
   if (!f) return;
-  if (f->glyphFont > 0) GlyphService().DeleteFont(f->glyphFont);
+  if (f->glyphFont > 0) platform::GlyphsService().DeleteFont(f->glyphFont);
   GL_FREE(f->cache);
   if (f->fontScreen != -1) TextGfx().DeleteGraph(f->fontScreen);
   if (f->deletedNotice) *f->deletedNotice = 1;
@@ -112,7 +110,7 @@ void FreeRecord(int slot) {
 bool BuildFont(FontRecord* f, const FontSettings& s) {
   f->glyphFont = MakeGlyphFont(s);
   if (f->glyphFont < 0) return false;
-  DeriveCellSize(f, GlyphService().Metrics(f->glyphFont));
+  DeriveCellSize(f, platform::GlyphsService().Metrics(f->glyphFont));
   if (!MakeCache(f)) {
     LogFailure(font_text::kNoCacheMemory);
     return false;

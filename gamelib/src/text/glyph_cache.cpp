@@ -143,7 +143,7 @@ bool RenderInto(FontRecord* f, GlyphSlot* slot, const CharCell& cell) {
   const int edge = edged ? f->edgeSize : 0;
   platform::GlyphBitmap g;
   const auto format = grey ? platform::GlyphFormat::Gray16 : platform::GlyphFormat::Mono;
-  if (!platform::Service<platform::Glyphs>().Glyph(f->glyphFont, code, format, &g)) {
+  if (!platform::GlyphsService().Glyph(f->glyphFont, code, format, &g)) {
     LogText(font_text::kGlyphOutlineFailed);
     return false;
   }

@@ -1,31 +1,39 @@
 // The platform seam: one small interface per service the library needs from
-// the host. The library reaches the host only through what is installed
-// (platform/install.h): the program installs its host's set, tests install
-// the fake set or single services over it.
+// the host (service_list.h). The library reaches the host only through what is
+// installed (platform/install.h): the program installs its host's set, tests
+// install the fake set or single services over it.
 #pragma once
 
 #include "platform/install.h"
 
 namespace platform {
 
-class System;
-class Window;
-class Display;
-class Input;
-class Audio;
-class Glyphs;
-class Codec;
+#define PLATFORM_SERVICE(Interface, member) class Interface;
+#include "platform/service_list.h"
+#undef PLATFORM_SERVICE
 
 // One host's services, as its maker hands them out.
 struct ServiceSet {
-  System* system = nullptr;
-  Window* window = nullptr;
-  Display* display = nullptr;
-  Input* input = nullptr;
-  Audio* audio = nullptr;
-  Glyphs* glyphs = nullptr;
-  Codec* codec = nullptr;
+#define PLATFORM_SERVICE(Interface, member) Interface* member = nullptr;
+#include "platform/service_list.h"
+#undef PLATFORM_SERVICE
 };
+
+// The service in force, for its callers: SystemService(), WindowService() ...
+#define PLATFORM_SERVICE(Interface, member) inline Interface& Interface##Service() { return Service<Interface>(); }
+#include "platform/service_list.h"
+#undef PLATFORM_SERVICE
+
+// The set of a host's services, made by the host in its own order: one member
+// of each service, named as in the list (system, window ...).
+template <typename Host>
+ServiceSet SetOf(Host& host) {
+  ServiceSet set;
+#define PLATFORM_SERVICE(Interface, member) set.member = &host.member;
+#include "platform/service_list.h"
+#undef PLATFORM_SERVICE
+  return set;
+}
 
 namespace detail {
 template <typename Interface>
@@ -33,14 +41,10 @@ void Put(Interface* service, bool keepInstalled) {
   if (service && !(keepInstalled && Installed<Interface>())) Install<Interface>(service);
 }
 
-inline void PutAll(const ServiceSet& s, bool keepInstalled) {
-  Put(s.system, keepInstalled);
-  Put(s.window, keepInstalled);
-  Put(s.display, keepInstalled);
-  Put(s.input, keepInstalled);
-  Put(s.audio, keepInstalled);
-  Put(s.glyphs, keepInstalled);
-  Put(s.codec, keepInstalled);
+inline void PutAll(const ServiceSet& set, bool keepInstalled) {
+#define PLATFORM_SERVICE(Interface, member) Put(set.member, keepInstalled);
+#include "platform/service_list.h"
+#undef PLATFORM_SERVICE
 }
 }  // namespace detail
 
@@ -50,12 +54,10 @@ inline void Install(const ServiceSet& services) { detail::PutAll(services, false
 inline void InstallWhereMissing(const ServiceSet& services) { detail::PutAll(services, true); }
 // True when every service has an implementation installed.
 inline bool AllServicesInstalled() {
-  return Installed<System>() && Installed<Window>() && Installed<Display>() && Installed<Input>() &&
-         Installed<Audio>() && Installed<Glyphs>() && Installed<Codec>();
+#define PLATFORM_SERVICE(Interface, member) if (!Installed<Interface>()) return false;
+#include "platform/service_list.h"
+#undef PLATFORM_SERVICE
+  return true;
 }
-
-inline System& Sys() { return Service<System>(); }
-inline Window& Win() { return Service<Window>(); }
-inline Display& Dsp() { return Service<Display>(); }
 
 }  // namespace platform
