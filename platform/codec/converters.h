@@ -6,7 +6,16 @@
 namespace platform {
 
 // The 16-bit PCM format with the source's channels and rate.
-WaveFormat Pcm16Like(const WaveFormat& source);
+inline WaveFormat Pcm16Like(const WaveFormat& source) {
+  WaveFormat pcm;
+  pcm.formatTag = kWavePcm;
+  pcm.channels = source.channels;
+  pcm.samplesPerSec = source.samplesPerSec;
+  pcm.blockAlign = static_cast<uint16_t>(2 * source.channels);
+  pcm.avgBytesPerSec = pcm.blockAlign * source.samplesPerSec;
+  pcm.bitsPerSample = 16;
+  return pcm;
+}
 
 // Each Suggest* checks that the source format is one its converter can decode
 // safely; each Open* returns nullptr for a source that Suggest* refuses.

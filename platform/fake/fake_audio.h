@@ -16,16 +16,11 @@ class FakeAudio : public MixingAudio {
  public:
   FakeAudio();
 
-  bool Open() override;
-  bool InitializeDefaultDevice() override;
-  void Close() override;
-  bool SetPriorityLevel() override;
-  bool CreatePrimary() override;
-  bool SetPrimaryFormat(const PcmFormat& format) override;
-  void ReleasePrimary() override;
-  bool Caps(AudioCaps* caps) override;
-  bool EnumerateDevices(std::vector<AudioDeviceName>* names) override;
+#define PLATFORM_OPERATION PLATFORM_OVERRIDE
+#include "platform/audio_device_operations.h"
+#undef PLATFORM_OPERATION
 
+  // The buffer operations a test scripts or watches.
   AudioBufferId CreateBuffer(const PcmFormat& format, uint32_t bytes, uint32_t flags) override;
   AudioBufferId Duplicate(AudioBufferId source) override;
   bool Lock(AudioBufferId buffer, uint32_t offset, uint32_t bytes, void** part1, uint32_t* bytes1,

@@ -21,6 +21,8 @@ bool FakeDisplay::Open() {
   return true;
 }
 
+bool FakeDisplay::IsOpen() { return open; }
+
 void FakeDisplay::Close() {
   open = false;
   fullScreen = false;
@@ -60,6 +62,9 @@ void FakeDisplay::RestoreMode() {
 }
 
 DisplayMode FakeDisplay::CurrentMode() { return fullScreen ? mode : desktop; }
+
+// Draws nothing ahead: Present does it all.
+void FakeDisplay::Stage(const Picture&, int, int, int, int) {}
 
 bool FakeDisplay::Present(const Picture& p, int destX, int destY, int destWidth, int destHeight) {
   if (!open) return false;
@@ -102,6 +107,8 @@ int64_t FakeDisplay::UsUntilBlankAfter(int64_t delayUs) {
   const int64_t t = now + delayUs;
   return static_cast<int64_t>(Clock().NextBlankAfter(static_cast<uint64_t>(t < 0 ? 0 : t))) - now;
 }
+
+void FakeDisplay::SetBlankRate(int refresh) { blankRate = refresh; }
 
 bool FakeDisplay::SetPresentSync(bool on) {
   if (!syncAvailable) return false;

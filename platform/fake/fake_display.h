@@ -16,21 +16,9 @@ namespace platform {
 class FakeDisplay : public Display {
  public:
   explicit FakeDisplay(FakeSystem* system = nullptr) : system_(system) {}
-  bool Open() override;
-  void Close() override;
-  bool IsOpen() override { return open; }
-  DisplayDriverInfo DriverInfo() override;
-  DisplayMode DesktopMode() override;
-  bool SetFullScreenMode(int width, int height, int bits, int refresh) override;
-  void RestoreMode() override;
-  DisplayMode CurrentMode() override;
-  bool Present(const Picture& picture, int destX, int destY, int destWidth, int destHeight) override;
-  bool InVerticalBlank() override;
-  int ScanLine() override;
-  void SetBlankRate(int refresh) override { blankRate = refresh; }
-  int64_t UsUntilBlankAfter(int64_t delayUs) override;
-  bool SetPresentSync(bool on) override;
-  bool TakeDeviceLost() override;
+#define PLATFORM_OPERATION PLATFORM_OVERRIDE
+#include "platform/display_operations.h"
+#undef PLATFORM_OPERATION
 
   // What a test scripts.
   bool failOpen = false;

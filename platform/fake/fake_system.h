@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
-#include <thread>
 
 #include "platform/system.h"
 
@@ -14,37 +13,9 @@ namespace platform {
 
 class FakeSystem : public System {
  public:
-  uint32_t Milliseconds() override { return static_cast<uint32_t>(Read() / 1000); }
-  uint64_t Counter() override { return Read(); }
-  uint64_t CounterFrequency() override { return 1000000; }
-  void SleepMs(uint32_t ms) override {
-    sleeps++;
-    nowUs += static_cast<uint64_t>(ms) * 1000;
-    std::this_thread::yield();  // a waiting loop on another thread gets its turn
-  }
-  void SleepUntil(uint64_t counter) override {
-    sleeps++;
-    if (counter > nowUs) nowUs = counter;
-    std::this_thread::yield();
-  }
-  MemoryStatus Memory() override { return memory; }
-  std::string OsDescription() override { return os; }
-  OsVersion Version() override { return version; }
-  CpuInfo Cpu() override { return cpu; }
-  uint64_t TimeStampCounter() override { return cpu.hasTsc ? nowUs.load() * 3000 : 0; }  // a 3 GHz processor
-  uint32_t TimerMinimumPeriodMs() override { return 1; }
-  std::string CurrentDirectory() override { return directory; }
-  bool SetCurrentDirectory(const std::string& path) override {
-    directory = path;
-    return true;
-  }
-  bool AcquireSingleInstance(const std::string& key) override {
-    if (anotherInstance) return false;
-    instanceKey = key;
-    return true;
-  }
-  void ReleaseSingleInstance() override { instanceKey.clear(); }
-  bool DebugOutputHeard() override { return debugOutputHeard; }
+#define PLATFORM_OPERATION PLATFORM_OVERRIDE
+#include "platform/system_operations.h"
+#undef PLATFORM_OPERATION
 
   void Advance(uint32_t ms) { nowUs += static_cast<uint64_t>(ms) * 1000; }
   uint64_t Read() { return nowUs.fetch_add(stepUsPerRead) + stepUsPerRead; }

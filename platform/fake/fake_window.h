@@ -15,9 +15,9 @@ namespace platform {
 
 class FakeWindow : public Window {
  public:
-#define WINDOW_OPERATION(Ret, Name, Params) Ret Name Params override;
+#define PLATFORM_OPERATION PLATFORM_OVERRIDE
 #include "platform/window_operations.h"
-#undef WINDOW_OPERATION
+#undef PLATFORM_OPERATION
 
   // What a test scripts.
   void Push(WindowEventKind kind, int value = 0);

@@ -31,10 +31,9 @@ class FtGlyphs : public Glyphs {
  public:
   explicit FtGlyphs(FontFileFinder findFontFile) : findFontFile_(findFontFile) {}
   ~FtGlyphs() override;
-  FontId CreateFont(const FontRequest& request) override;
-  void DeleteFont(FontId font) override;
-  FontMetrics Metrics(FontId font) override;
-  bool Glyph(FontId font, unsigned int code, GlyphFormat format, GlyphBitmap* out) override;
+#define PLATFORM_OPERATION PLATFORM_OVERRIDE
+#include "platform/glyphs_operations.h"
+#undef PLATFORM_OPERATION
 
  private:
   // A bitmap face at its one size, and how character codes are found in it.

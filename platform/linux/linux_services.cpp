@@ -33,16 +33,13 @@ struct LinuxServices {
 
 }  // namespace
 
+Audio* MakeHostAudio() { return new SdlAudio(&QuietAlsaDiagnostics); }
+
 ServiceSet SdlServices() {
   static LinuxServices services;
   return SetOf(services);
 }
 
-ServiceSet HostServices() {
-  static const ServiceSet services = WrapForEnvironment(SdlServices());
-  return services;
-}
-
-Audio* MakeHostAudio() { return new SdlAudio(&QuietAlsaDiagnostics); }
+ServiceSet HostServices() { return WrapForEnvironment(SdlServices()); }
 
 }  // namespace platform

@@ -20,19 +20,9 @@ namespace platform {
 
 class MixingAudio : public Audio {
  public:
-  AudioBufferId CreateBuffer(const PcmFormat& format, uint32_t bytes, uint32_t flags) override;
-  AudioBufferId Duplicate(AudioBufferId source) override;
-  void Release(AudioBufferId buffer) override;
-  bool Lock(AudioBufferId buffer, uint32_t offset, uint32_t bytes, void** part1, uint32_t* bytes1,
-            void** part2, uint32_t* bytes2) override;
-  bool Unlock(AudioBufferId buffer, void* part1, uint32_t bytes1, void* part2,
-              uint32_t bytes2) override;
-  bool Play(AudioBufferId buffer, bool loop) override;
-  bool Stop(AudioBufferId buffer) override;
-  bool Status(AudioBufferId buffer, uint32_t* status) override;
-  bool PlayCursor(AudioBufferId buffer, uint32_t* bytes) override;
-  bool SetPosition(AudioBufferId buffer, uint32_t bytes) override;
-  bool SetVolume(AudioBufferId buffer, int hundredthsDb) override;
+#define PLATFORM_OPERATION PLATFORM_OVERRIDE
+#include "platform/audio_buffer_operations.h"
+#undef PLATFORM_OPERATION
 
   // The format Render writes (8 or 16 bits, 1 or 2 channels, any rate).
   void SetOutputFormat(const PcmFormat& format);

@@ -199,6 +199,8 @@ void PosixSystem::ReleaseSingleInstance() {
   instanceFd_ = -1;
 }
 
+// GAMELIB_LOG_STDERR=1 asks for the copy on stderr whether or not a debugger
+// is attached.
 bool PosixSystem::DebugOutputHeard() { return DebugOutputListenerNow(); }
 
 }  // namespace platform

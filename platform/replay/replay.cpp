@@ -93,7 +93,9 @@ bool WrapForReplay(const ReplayOptions& o, ServiceSet* set, std::string* error) 
 
 int ReplayFrame() { return Session().frame; }
 
-ServiceSet WrapForEnvironment(ServiceSet set) {
+namespace {
+
+ServiceSet WrappedAsAsked(ServiceSet set) {
   const ReplayOptions options = ReplayOptionsFromEnvironment();
   if (!ReplayWanted(options)) return set;
   std::string error;
@@ -102,6 +104,13 @@ ServiceSet WrapForEnvironment(ServiceSet set) {
     std::exit(2);
   }
   return set;
+}
+
+}  // namespace
+
+ServiceSet WrapForEnvironment(ServiceSet set) {
+  static const ServiceSet wrapped = WrappedAsAsked(set);
+  return wrapped;
 }
 
 }  // namespace platform

@@ -38,8 +38,9 @@ bool ReplayWanted(const ReplayOptions& options);
 // Wraps the services of set as the options ask; false with a message when the
 // tape cannot be read.
 bool WrapForReplay(const ReplayOptions& options, ServiceSet* set, std::string* error);
-// Wraps the set as the environment asks (nothing asked: the set as it is);
-// a tape that cannot be read ends the program with a message.
+// The host's set wrapped as the environment asks (nothing asked: the set as
+// it is), once for the whole program: later calls give what the first made.
+// A tape that cannot be read ends the program with a message.
 ServiceSet WrapForEnvironment(ServiceSet set);
 // The frame under way (the loop pass, from 1).
 int ReplayFrame();

@@ -34,6 +34,8 @@ bool ReplayAudio::Open() {
   return true;
 }
 
+bool ReplayAudio::InitializeDefaultDevice() { return open_; }
+
 void ReplayAudio::Close() {
   if (!file_) return;
   CatchUp();
@@ -43,6 +45,10 @@ void ReplayAudio::Close() {
   open_ = false;
 }
 
+bool ReplayAudio::SetPriorityLevel() { return open_; }
+
+bool ReplayAudio::CreatePrimary() { return open_; }
+
 bool ReplayAudio::SetPrimaryFormat(const PcmFormat& format) {
   if (!open_) return false;
   CatchUp();
@@ -51,6 +57,8 @@ bool ReplayAudio::SetPrimaryFormat(const PcmFormat& format) {
   if (dataBytes_ == 0) format_ = format;
   return true;
 }
+
+void ReplayAudio::ReleasePrimary() {}
 
 bool ReplayAudio::Caps(AudioCaps* caps) {
   if (!open_) return false;

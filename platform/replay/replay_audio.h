@@ -18,15 +18,9 @@ class ReplayAudio : public MixingAudio {
   explicit ReplayAudio(std::string path) : path_(std::move(path)) {}
   ~ReplayAudio() override;
 
-  bool Open() override;
-  bool InitializeDefaultDevice() override { return open_; }
-  void Close() override;
-  bool SetPriorityLevel() override { return open_; }
-  bool CreatePrimary() override { return open_; }
-  bool SetPrimaryFormat(const PcmFormat& format) override;
-  void ReleasePrimary() override {}
-  bool Caps(AudioCaps* caps) override;
-  bool EnumerateDevices(std::vector<AudioDeviceName>* names) override;
+#define PLATFORM_OPERATION PLATFORM_OVERRIDE
+#include "platform/audio_device_operations.h"
+#undef PLATFORM_OPERATION
 
   static constexpr int kFramesPerSecond = 60;
 

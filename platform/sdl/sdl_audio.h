@@ -14,15 +14,9 @@ class SdlAudio : public MixingAudio {
   // ALSA there); null: nothing to do.
   explicit SdlAudio(void (*beforeStart)() = nullptr) : beforeStart_(beforeStart) {}
   ~SdlAudio() override;
-  bool Open() override;
-  bool InitializeDefaultDevice() override;
-  void Close() override;
-  bool SetPriorityLevel() override;
-  bool CreatePrimary() override;
-  bool SetPrimaryFormat(const PcmFormat& format) override;
-  void ReleasePrimary() override;
-  bool Caps(AudioCaps* caps) override;
-  bool EnumerateDevices(std::vector<AudioDeviceName>* names) override;
+#define PLATFORM_OPERATION PLATFORM_OVERRIDE
+#include "platform/audio_device_operations.h"
+#undef PLATFORM_OPERATION
 
   // Frames per callback: small enough that a play is heard within a few tens
   // of milliseconds, large enough that the callback never starves.

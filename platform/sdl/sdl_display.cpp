@@ -77,6 +77,8 @@ bool SdlDisplay::Open() {
   return true;
 }
 
+bool SdlDisplay::IsOpen() { return open_; }
+
 void SdlDisplay::Close() {
   DropRenderer();
   clock_.visibleLines = 0;

@@ -16,22 +16,9 @@ namespace platform {
 class SdlDisplay : public Display {
  public:
   ~SdlDisplay() override;
-  bool Open() override;
-  void Close() override;
-  bool IsOpen() override { return open_; }
-  DisplayDriverInfo DriverInfo() override;
-  DisplayMode DesktopMode() override;
-  bool SetFullScreenMode(int width, int height, int bits, int refresh) override;
-  void RestoreMode() override;
-  DisplayMode CurrentMode() override;
-  void Stage(const Picture& picture, int destX, int destY, int destWidth, int destHeight) override;
-  bool Present(const Picture& picture, int destX, int destY, int destWidth, int destHeight) override;
-  bool InVerticalBlank() override;
-  int ScanLine() override;
-  void SetBlankRate(int refresh) override;
-  int64_t UsUntilBlankAfter(int64_t delayUs) override;
-  bool SetPresentSync(bool on) override;
-  bool TakeDeviceLost() override;
+#define PLATFORM_OPERATION PLATFORM_OVERRIDE
+#include "platform/display_operations.h"
+#undef PLATFORM_OPERATION
   // What the window shows now, read back from its renderer as 0x00RRGGBB
   // pixels, row by row (a screenshot); false before the first present.
   bool ReadWindow(std::vector<uint32_t>* pixels, int* width, int* height);

@@ -276,6 +276,10 @@ bool SdlInput::ReadPad(int pad, PadState* state) {
   return true;
 }
 
+bool SdlInput::KeyboardSignalled() { return keyboardSignal_.load(); }
+
+void SdlInput::ResetKeyboardSignal() { keyboardSignal_ = false; }
+
 bool SdlInput::PadSignalled(int pad) {
   return pad >= 0 && pad < kMaxPads && (padSignals_.load() & (1u << pad)) != 0;
 }
@@ -283,6 +287,10 @@ bool SdlInput::PadSignalled(int pad) {
 void SdlInput::ResetPadSignal(int pad) {
   if (pad >= 0 && pad < kMaxPads) padSignals_ &= ~(1u << pad);
 }
+
+bool SdlInput::Acquire(Device, int) { return true; }
+
+void SdlInput::Unacquire(Device, int) {}
 
 bool SdlInput::HasEffect(int pad, PadEffect) {
   return pad >= 0 && pad < kMaxPads && pads_[pad].joystick && SDL_JoystickHasRumble(pads_[pad].joystick);

@@ -21,24 +21,9 @@ class SdlInput : public Input {
   // device index where the host knows one that SDL lacks (the browser's
   // standard gamepads); null where SDL's own database serves (Linux).
   explicit SdlInput(void (*addKnownMapping)(int deviceIndex) = nullptr) : addKnownMapping_(addKnownMapping) {}
-  bool Setup(Device device, DeviceStep step, int pad) override;
-  void Release(Device device, int pad) override;
-  int EnumeratePads() override;
-  PadInfo PadDescription(int pad) override;
-  bool PadAttached(int pad) override;
-  bool TakePadsChanged() override;
-  bool ReadKeyboard(uint8_t state[256]) override;
-  void ReadVirtualKeys(uint8_t state[256]) override;
-  bool KeyboardSignalled() override { return keyboardSignal_.load(); }
-  void ResetKeyboardSignal() override { keyboardSignal_ = false; }
-  bool ReadPad(int pad, PadState* state) override;
-  bool PadSignalled(int pad) override;
-  void ResetPadSignal(int pad) override;
-  bool Acquire(Device, int) override { return true; }
-  void Unacquire(Device, int) override {}
-  bool HasEffect(int pad, PadEffect effect) override;
-  void StartEffect(int pad, PadEffect effect) override;
-  void StopEffect(int pad, PadEffect effect) override;
+#define PLATFORM_OPERATION PLATFORM_OVERRIDE
+#include "platform/input_operations.h"
+#undef PLATFORM_OPERATION
 
  private:
   static constexpr int kMaxPads = 16;

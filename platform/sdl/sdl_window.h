@@ -28,9 +28,9 @@ bool ReadDesktopMode(DisplayMode* mode);
 class SdlWindow : public Window {
  public:
   ~SdlWindow() override;
-#define WINDOW_OPERATION(Ret, Name, Params) Ret Name Params override;
+#define PLATFORM_OPERATION PLATFORM_OVERRIDE
 #include "platform/window_operations.h"
-#undef WINDOW_OPERATION
+#undef PLATFORM_OPERATION
 
  private:
   bool VideoUp();

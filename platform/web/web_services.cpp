@@ -31,16 +31,13 @@ struct WebServices {
 
 }  // namespace
 
+Audio* MakeHostAudio() { return new SdlAudio(); }
+
 ServiceSet SdlServices() {
   static WebServices services;
   return SetOf(services);
 }
 
-ServiceSet HostServices() {
-  static const ServiceSet services = WrapForEnvironment(SdlServices());
-  return services;
-}
-
-Audio* MakeHostAudio() { return new SdlAudio(); }
+ServiceSet HostServices() { return WrapForEnvironment(SdlServices()); }
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/operations.h"
+
 namespace platform {
 
 struct PcmFormat {
@@ -60,45 +62,15 @@ using AudioBufferId = int;  // -1: none
 constexpr int kMinBufferRate = 100;
 constexpr int kMaxBufferRate = 200000;
 
+// Each operation, with what it does, is one line of audio_device_operations.h
+// (the device) or audio_buffer_operations.h (its buffers).
 class Audio {
  public:
   virtual ~Audio() = default;
-
-  // Device object: reach the host audio system; false when it is missing.
-  virtual bool Open() = 0;
-  // Binds the object to the default output device.
-  virtual bool InitializeDefaultDevice() = 0;
-  virtual void Close() = 0;
-  virtual bool SetPriorityLevel() = 0;
-  // The primary buffer is the output stream itself.
-  virtual bool CreatePrimary() = 0;
-  virtual bool SetPrimaryFormat(const PcmFormat& format) = 0;
-  virtual void ReleasePrimary() = 0;
-  virtual bool Caps(AudioCaps* caps) = 0;
-  // False when the host cannot list its devices.
-  virtual bool EnumerateDevices(std::vector<AudioDeviceName>* names) = 0;
-
-  // Secondary buffers: static PCM of any supported format.
-  virtual AudioBufferId CreateBuffer(const PcmFormat& format, uint32_t bytes, uint32_t flags) = 0;
-  // A buffer of its own (position, volume, state) over the source's samples.
-  virtual AudioBufferId Duplicate(AudioBufferId source) = 0;
-  virtual void Release(AudioBufferId buffer) = 0;
-  // Gives the writable region [offset, offset+bytes) in up to two parts
-  // (the second when the range wraps past the end).
-  virtual bool Lock(AudioBufferId buffer, uint32_t offset, uint32_t bytes, void** part1,
-                    uint32_t* bytes1, void** part2, uint32_t* bytes2) = 0;
-  virtual bool Unlock(AudioBufferId buffer, void* part1, uint32_t bytes1, void* part2,
-                      uint32_t bytes2) = 0;
-  // Plays from the current position, once or looping.
-  virtual bool Play(AudioBufferId buffer, bool loop) = 0;
-  // Stops and keeps the position.
-  virtual bool Stop(AudioBufferId buffer) = 0;
-  virtual bool Status(AudioBufferId buffer, uint32_t* status) = 0;
-  // Play cursor in bytes from the start of the buffer.
-  virtual bool PlayCursor(AudioBufferId buffer, uint32_t* bytes) = 0;
-  virtual bool SetPosition(AudioBufferId buffer, uint32_t bytes) = 0;
-  // Hundredths of a decibel, -10000 (silence) to 0.
-  virtual bool SetVolume(AudioBufferId buffer, int hundredthsDb) = 0;
+#define PLATFORM_OPERATION PLATFORM_PURE
+#include "platform/audio_device_operations.h"
+#include "platform/audio_buffer_operations.h"
+#undef PLATFORM_OPERATION
 };
 
 }  // namespace platform

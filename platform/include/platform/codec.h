@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/operations.h"
+
 namespace platform {
 
 enum WaveFormatTag : uint16_t {
@@ -41,14 +43,13 @@ class Converter {
   virtual size_t EstimateOutput(size_t srcBytes) = 0;
 };
 
+// Each operation, with what it does, is one line of codec_operations.h.
 class Codec {
  public:
   virtual ~Codec() = default;
-  // The PCM format a converter for source produces; false when none exists.
-  virtual bool SuggestPcm(const WaveFormat& source, WaveFormat* pcm) = 0;
-  // nullptr when source cannot be converted into pcm.
-  virtual Converter* OpenConverter(const WaveFormat& source, const WaveFormat& pcm) = 0;
-  virtual void CloseConverter(Converter* converter) = 0;
+#define PLATFORM_OPERATION PLATFORM_PURE
+#include "platform/codec_operations.h"
+#undef PLATFORM_OPERATION
 };
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/operations.h"
+
 namespace platform {
 
 struct DisplayMode {
@@ -38,52 +40,13 @@ struct Picture {
   bool endsFrame = false;
 };
 
+// Each operation, with what it does, is one line of display_operations.h.
 class Display {
  public:
   virtual ~Display() = default;
-  // Opens the device; false when there is none.
-  virtual bool Open() = 0;
-  virtual void Close() = 0;
-  virtual bool IsOpen() = 0;
-  virtual DisplayDriverInfo DriverInfo() = 0;
-  // The desktop (window mode draws in its depth).
-  virtual DisplayMode DesktopMode() = 0;
-  // Enters a full-screen mode: refresh 0 is the default rate. False when the
-  // mode or the rate is refused; the previous mode then stays.
-  virtual bool SetFullScreenMode(int width, int height, int bits, int refresh) = 0;
-  // Back to the desktop's own mode (leaves full screen).
-  virtual void RestoreMode() = 0;
-  // The mode in force: the full-screen one, else the desktop.
-  virtual DisplayMode CurrentMode() = 0;
-  // Shows a picture. Window: scaled to destWidth x destHeight at (destX,
-  // destY) of the client area, nearest neighbour. Full screen: the largest
-  // whole-number scale that fits, centred on black.
-  virtual bool Present(const Picture& picture, int destX, int destY, int destWidth, int destHeight) = 0;
-  // The first half of a present, for a program that waits for the blank
-  // between drawing and showing: the picture is drawn where the window
-  // system will read it, and a Present of the same picture and place next
-  // only hands it over (its pixels are not read again). A display that
-  // draws nothing ahead does all of it in Present.
-  virtual void Stage(const Picture& picture, int destX, int destY, int destWidth, int destHeight) {
-    (void)picture, (void)destX, (void)destY, (void)destWidth, (void)destHeight;
-  }
-  // Vertical blank and scan line (emulated from the refresh rate where the
-  // host does not expose them).
-  virtual bool InVerticalBlank() = 0;
-  virtual int ScanLine() = 0;
-  // The rate the blank keeps to: the one the screen mode asked for, whatever
-  // the monitor runs at (0: the monitor's own), in window and full screen.
-  virtual void SetBlankRate(int refresh) = 0;
-  // Microseconds from now to the first blank that begins later than
-  // now + delayUs (negative when that one has begun already): a waiter
-  // sleeps once to it instead of polling.
-  virtual int64_t UsUntilBlankAfter(int64_t delayUs) = 0;
-  // The monitor's own sync: on, each present waits for the monitor's next
-  // blank, where the renderer honours it (it may not: time the presents).
-  // False when it cannot be set at all.
-  virtual bool SetPresentSync(bool on) = 0;
-  // True once after the full-screen display was lost (the window lost focus).
-  virtual bool TakeDeviceLost() = 0;
+#define PLATFORM_OPERATION PLATFORM_PURE
+#include "platform/display_operations.h"
+#undef PLATFORM_OPERATION
 };
 
 }  // namespace platform

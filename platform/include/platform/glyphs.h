@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/operations.h"
+
 namespace platform {
 
 // Character sets: which multi-byte encoding character codes are in.
@@ -41,15 +43,13 @@ struct GlyphBitmap {
 
 using FontId = int;
 
+// Each operation, with what it does, is one line of glyphs_operations.h.
 class Glyphs {
  public:
   virtual ~Glyphs() = default;
-  virtual FontId CreateFont(const FontRequest& request) = 0;  // -1 on failure
-  virtual void DeleteFont(FontId font) = 0;
-  virtual FontMetrics Metrics(FontId font) = 0;
-  // code: one byte, or lead x 256 + trail in the font's character set.
-  // A blank glyph has a zero black box and no bits.
-  virtual bool Glyph(FontId font, unsigned int code, GlyphFormat format, GlyphBitmap* out) = 0;
+#define PLATFORM_OPERATION PLATFORM_PURE
+#include "platform/glyphs_operations.h"
+#undef PLATFORM_OPERATION
 };
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/operations.h"
+
 namespace platform {
 
 enum class WindowEventKind {
@@ -47,9 +49,9 @@ struct DesktopInfo {
 class Window {
  public:
   virtual ~Window() = default;
-#define WINDOW_OPERATION(Ret, Name, Params) virtual Ret Name Params = 0;
+#define PLATFORM_OPERATION PLATFORM_PURE
 #include "platform/window_operations.h"
-#undef WINDOW_OPERATION
+#undef PLATFORM_OPERATION
 };
 
 }  // namespace platform
