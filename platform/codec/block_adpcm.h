@@ -5,7 +5,7 @@
 //
 //   struct Format {
 //     struct Layout : BlockLayout { ... };
-//     static bool ParseLayout(const WaveFormat& source, Layout* layout);
+//     static bool ParseLayout(const CompressedFormat& source, Layout* layout);
 //     static size_t FramesIn(const Layout& layout, size_t bytes);
 //     static bool DecodeBlock(const Layout& layout, const uint8_t* in, size_t frames, uint8_t* out);
 //   };
@@ -62,7 +62,7 @@ class BlockAdpcmConverter : public Converter {
 // Suggest* and Open* of a block format: 16-bit PCM, for a source whose
 // layout parses.
 template <typename Format>
-bool SuggestBlockAdpcm(const WaveFormat& source, WaveFormat* pcm) {
+bool SuggestBlockAdpcm(const CompressedFormat& source, WaveFormat* pcm) {
   typename Format::Layout layout;
   if (!Format::ParseLayout(source, &layout)) return false;
   *pcm = Pcm16Like(source);
@@ -70,7 +70,7 @@ bool SuggestBlockAdpcm(const WaveFormat& source, WaveFormat* pcm) {
 }
 
 template <typename Format>
-Converter* OpenBlockAdpcm(const WaveFormat& source) {
+Converter* OpenBlockAdpcm(const CompressedFormat& source) {
   typename Format::Layout layout;
   if (!Format::ParseLayout(source, &layout)) return nullptr;
   return new BlockAdpcmConverter<Format>(std::move(layout));

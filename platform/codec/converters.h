@@ -19,14 +19,14 @@ inline WaveFormat Pcm16Like(const WaveFormat& source) {
 
 // Each Suggest* checks that the source format is one its converter can decode
 // safely; each Open* returns nullptr for a source that Suggest* refuses.
-bool SuggestG711(const WaveFormat& source, WaveFormat* pcm);
-Converter* OpenG711(const WaveFormat& source);
-bool SuggestMsAdpcm(const WaveFormat& source, WaveFormat* pcm);
-Converter* OpenMsAdpcm(const WaveFormat& source);
-bool SuggestImaAdpcm(const WaveFormat& source, WaveFormat* pcm);
-Converter* OpenImaAdpcm(const WaveFormat& source);
-bool SuggestMp3(const WaveFormat& source, WaveFormat* pcm);
-Converter* OpenMp3(const WaveFormat& source);
+bool SuggestG711(const CompressedFormat& source, WaveFormat* pcm);
+Converter* OpenG711(const CompressedFormat& source);
+bool SuggestMsAdpcm(const CompressedFormat& source, WaveFormat* pcm);
+Converter* OpenMsAdpcm(const CompressedFormat& source);
+bool SuggestImaAdpcm(const CompressedFormat& source, WaveFormat* pcm);
+Converter* OpenImaAdpcm(const CompressedFormat& source);
+bool SuggestMp3(const CompressedFormat& source, WaveFormat* pcm);
+Converter* OpenMp3(const CompressedFormat& source);
 
 // Little-endian helpers for format blocks and sample data.
 inline int16_t ReadS16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }

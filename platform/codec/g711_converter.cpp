@@ -47,14 +47,14 @@ class G711Converter : public Converter {
 
 }  // namespace
 
-bool SuggestG711(const WaveFormat& s, WaveFormat* pcm) {
+bool SuggestG711(const CompressedFormat& s, WaveFormat* pcm) {
   if (s.formatTag != kWaveALaw && s.formatTag != kWaveMuLaw) return false;
   if (s.channels < 1 || s.channels > 2 || s.samplesPerSec == 0 || s.bitsPerSample != 8) return false;
   *pcm = Pcm16Like(s);
   return true;
 }
 
-Converter* OpenG711(const WaveFormat& s) {
+Converter* OpenG711(const CompressedFormat& s) {
   WaveFormat pcm;
   if (!SuggestG711(s, &pcm)) return nullptr;
   return new G711Converter(s.formatTag == kWaveALaw, s.channels);

@@ -29,7 +29,7 @@ struct ImaAdpcm {
     return std::min(l.samplesPerBlock, 1 + groups * 8);
   }
 
-  static bool ParseLayout(const WaveFormat& s, Layout* l) {
+  static bool ParseLayout(const CompressedFormat& s, Layout* l) {
     if (s.formatTag != kWaveImaAdpcm || s.channels < 1 || s.channels > 2 || s.samplesPerSec == 0) return false;
     if (s.bitsPerSample != 4) return false;
     l->channels = s.channels;
@@ -73,8 +73,8 @@ struct ImaAdpcm {
 
 }  // namespace
 
-bool SuggestImaAdpcm(const WaveFormat& s, WaveFormat* pcm) { return SuggestBlockAdpcm<ImaAdpcm>(s, pcm); }
+bool SuggestImaAdpcm(const CompressedFormat& s, WaveFormat* pcm) { return SuggestBlockAdpcm<ImaAdpcm>(s, pcm); }
 
-Converter* OpenImaAdpcm(const WaveFormat& s) { return OpenBlockAdpcm<ImaAdpcm>(s); }
+Converter* OpenImaAdpcm(const CompressedFormat& s) { return OpenBlockAdpcm<ImaAdpcm>(s); }
 
 }  // namespace platform

@@ -71,7 +71,7 @@ class Mp3Converter : public Converter {
 
 }  // namespace
 
-bool SuggestMp3(const WaveFormat& s, WaveFormat* pcm) {
+bool SuggestMp3(const CompressedFormat& s, WaveFormat* pcm) {
   if (s.formatTag != kWaveMpegLayer3 || s.channels < 1 || s.channels > 2) return false;
   static constexpr uint32_t kRates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
   if (std::find(std::begin(kRates), std::end(kRates), s.samplesPerSec) == std::end(kRates)) return false;
@@ -79,7 +79,7 @@ bool SuggestMp3(const WaveFormat& s, WaveFormat* pcm) {
   return true;
 }
 
-Converter* OpenMp3(const WaveFormat& s) {
+Converter* OpenMp3(const CompressedFormat& s) {
   WaveFormat pcm;
   if (!SuggestMp3(s, &pcm)) return nullptr;
   InitOnce();

@@ -26,7 +26,7 @@ struct MsAdpcm {
     return std::min(l.samplesPerBlock, 2 + codes);
   }
 
-  static bool ParseLayout(const WaveFormat& s, Layout* l) {
+  static bool ParseLayout(const CompressedFormat& s, Layout* l) {
     if (s.formatTag != kWaveMsAdpcm || s.channels < 1 || s.channels > 2 || s.samplesPerSec == 0) return false;
     if (s.extra.size() < 4) return false;
     l->channels = s.channels;
@@ -90,8 +90,8 @@ struct MsAdpcm {
 
 }  // namespace
 
-bool SuggestMsAdpcm(const WaveFormat& s, WaveFormat* pcm) { return SuggestBlockAdpcm<MsAdpcm>(s, pcm); }
+bool SuggestMsAdpcm(const CompressedFormat& s, WaveFormat* pcm) { return SuggestBlockAdpcm<MsAdpcm>(s, pcm); }
 
-Converter* OpenMsAdpcm(const WaveFormat& s) { return OpenBlockAdpcm<MsAdpcm>(s); }
+Converter* OpenMsAdpcm(const CompressedFormat& s) { return OpenBlockAdpcm<MsAdpcm>(s); }
 
 }  // namespace platform

@@ -15,7 +15,7 @@ class Converters : public Codec {
 
 }  // namespace
 
-bool Converters::SuggestPcm(const WaveFormat& source, WaveFormat* pcm) {
+bool Converters::SuggestPcm(const CompressedFormat& source, WaveFormat* pcm) {
   switch (source.formatTag) {
     case kWaveMsAdpcm: return SuggestMsAdpcm(source, pcm);
     case kWaveImaAdpcm: return SuggestImaAdpcm(source, pcm);
@@ -26,7 +26,7 @@ bool Converters::SuggestPcm(const WaveFormat& source, WaveFormat* pcm) {
   }
 }
 
-Converter* Converters::OpenConverter(const WaveFormat& source, const WaveFormat& pcm) {
+Converter* Converters::OpenConverter(const CompressedFormat& source, const WaveFormat& pcm) {
   WaveFormat suggested;
   if (!SuggestPcm(source, &suggested)) return nullptr;
   if (pcm.formatTag != kWavePcm || pcm.channels != suggested.channels ||

@@ -24,7 +24,7 @@ constexpr size_t kHeardBytes = size_t{1} << 20;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 24) return 0;
-  platform::WaveFormat source;
+  platform::CompressedFormat source;
   source.formatTag = kTags[data[0] % 5];
   source.channels = static_cast<uint16_t>(data[1] % 4);
   source.samplesPerSec = kRates[data[2] % 8];

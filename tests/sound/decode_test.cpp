@@ -13,7 +13,7 @@ using namespace soundtest;
 namespace {
 
 struct Decoded {
-  gamelib::WaveFormatEx format;
+  platform::WaveFormat format;
   Bytes pcm;
 };
 
@@ -49,7 +49,7 @@ class DecodeTest : public SoundTest {
   }
 };
 
-void ExpectFormat(const gamelib::WaveFormatEx& f, int channels, int rate, int bits, const std::string& what) {
+void ExpectFormat(const platform::WaveFormat& f, int channels, int rate, int bits, const std::string& what) {
   EXPECT_EQ(1, f.formatTag) << what;
   EXPECT_EQ(channels, f.channels) << what;
   EXPECT_EQ(static_cast<uint32_t>(rate), f.samplesPerSec) << what;

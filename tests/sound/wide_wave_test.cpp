@@ -66,7 +66,7 @@ class WideWaveTest : public SoundTest {
   }
 };
 
-void ExpectPcm16(const gamelib::WaveFormatEx& f, int channels, int rate, const std::string& what) {
+void ExpectPcm16(const platform::WaveFormat& f, int channels, int rate, const std::string& what) {
   EXPECT_EQ(1, f.formatTag) << what;
   EXPECT_EQ(channels, f.channels) << what;
   EXPECT_EQ(static_cast<uint32_t>(rate), f.samplesPerSec) << what;

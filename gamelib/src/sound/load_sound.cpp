@@ -36,7 +36,7 @@ void LogWaveRefusal(const WaveSamples& wave) {
 int DecodeInto(SoundHandle handle, const uint8_t* image, size_t size, int bufferCount) {
   OwnedStream stream(image, size);
   SoundDecoder decoder;
-  WaveFormatEx format;
+  platform::WaveFormat format;
   uint8_t* pcm = nullptr;
   int length = 0;
   const bool opened = OpenSoundDecoder(stream, &decoder) == 0;

@@ -210,8 +210,8 @@ bool ProbeMp3(SoundDecoder* d) {
   Mp3FrameHeader first;
   if (!ReadBytes(s, bytes, 4) || !ParseMp3FrameHeader(bytes, &first)) return false;
 
-  platform::WaveFormat& f = d->sourceFormat;
-  f = platform::WaveFormat{};
+  platform::CompressedFormat& f = d->sourceFormat;
+  f = platform::CompressedFormat{};
   f.formatTag = platform::kWaveMpegLayer3;
   f.channels = static_cast<uint16_t>(first.channels);
   f.samplesPerSec = static_cast<uint32_t>(first.sampleRate);

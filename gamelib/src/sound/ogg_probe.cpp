@@ -28,7 +28,7 @@ bool ProbeOggVorbis(SoundDecoder* d) {
     return false;
   }
   const int width = Sound().oggSampleBytes > 0 ? Sound().oggSampleBytes : 2;
-  WaveFormatEx& f = d->outputFormat;
+  platform::WaveFormat& f = d->outputFormat;
   f.formatTag = 1;
   f.channels = static_cast<uint16_t>(info->channels);
   f.samplesPerSec = static_cast<uint32_t>(info->rate);

@@ -185,7 +185,7 @@ int ReadDecodedPcm(SoundDecoder* d, void* buffer, int bytes) {
   return copied;
 }
 
-int DecodeWholeSound(SoundDecoder* d, WaveFormatEx* format, uint8_t** pcm, int* pcmLength) {
+int DecodeWholeSound(SoundDecoder* d, platform::WaveFormat* format, uint8_t** pcm, int* pcmLength) {
   if (!d->open) return -1;
   int64_t length = WholeLength(d);
   const bool claimed = LengthIsClaimed(d);

@@ -28,7 +28,7 @@ struct SoundDecoder {
   Stream stream;
   int64_t dataPosition = 0;
   uint32_t dataSize = 0;
-  WaveFormatEx outputFormat;
+  platform::WaveFormat outputFormat;
   // What the WAVE probe found of the samples: their layout when they are
   // widened, and why they were refused when a load fails on them.
   WaveSamples wave;
@@ -40,7 +40,7 @@ struct SoundDecoder {
   uint32_t decodedPosition = 0;
 
   // Compressed WAVE and MP3.
-  platform::WaveFormat sourceFormat;
+  platform::CompressedFormat sourceFormat;
   platform::Converter* converter = nullptr;
   uint8_t* sourceData = nullptr;
   uint32_t sourceSize = 0;
@@ -74,7 +74,7 @@ SoundHandle LoadSoundFromImage(const uint8_t* image, size_t size, int bufferCoun
 
 int OpenSoundDecoder(const Stream& stream, SoundDecoder* decoder);
 int ReadDecodedPcm(SoundDecoder* decoder, void* buffer, int bytes);
-int DecodeWholeSound(SoundDecoder* decoder, WaveFormatEx* format, uint8_t** pcm, int* pcmLength);
+int DecodeWholeSound(SoundDecoder* decoder, platform::WaveFormat* format, uint8_t** pcm, int* pcmLength);
 int CloseSoundDecoder(SoundDecoder* decoder);
 
 // The probes, each leaving the decoder untouched (everything it allocated

@@ -7,29 +7,19 @@
 #include "core/slot_table.h"
 #include "gamelib/gamelib.h"
 #include "platform/audio.h"
+#include "platform/wave_format.h"
 
 namespace gamelib {
 
 constexpr int kMaxSoundHandles = 4096;
 constexpr int kMaxSoundBuffers = 10;
 
-// The PCM format record of a sound (format tag 1 for everything playable).
-struct WaveFormatEx {
-  uint16_t formatTag = 0;
-  uint16_t channels = 0;
-  uint32_t samplesPerSec = 0;
-  uint32_t avgBytesPerSec = 0;
-  uint16_t blockAlign = 0;
-  uint16_t bitsPerSample = 0;
-  uint16_t extraSize = 0;
-};
-
 struct SoundRecord {
   int check;
   platform::AudioBufferId buffers[kMaxSoundBuffers];
   int bufferCount;
   int currentBuffer;
-  WaveFormatEx format;
+  platform::WaveFormat format;  // format tag 1 for everything playable
   int pcmLength;
   uint8_t* pcmData;
 };
@@ -52,9 +42,9 @@ int InitSoundDevice();
 int TermSoundDevice();  // -1 when the device was not open
 void SoundEndStep();    // LibEnd's first step, before the display goes down
 SoundHandle AddSoundData();
-int CreateSoundBuffers(const WaveFormatEx& format, int pcmLength, int bufferCount, SoundHandle handle);
+int CreateSoundBuffers(const platform::WaveFormat& format, int pcmLength, int bufferCount, SoundHandle handle);
 // Takes ownership of pcm (freed with the handle), even when the fill fails.
-int FillSoundBuffers(SoundHandle handle, const WaveFormatEx& format, uint8_t* pcm, int pcmLength);
+int FillSoundBuffers(SoundHandle handle, const platform::WaveFormat& format, uint8_t* pcm, int pcmLength);
 int DeleteSoundHandle(SoundHandle handle);
 int DeleteAllSoundHandles();
 

@@ -33,7 +33,7 @@ SoundHandle AddSoundData() {
   return d.table.Add(record);
 }
 
-int CreateSoundBuffers(const WaveFormatEx& format, int pcmLength, int bufferCount, SoundHandle handle) {
+int CreateSoundBuffers(const platform::WaveFormat& format, int pcmLength, int bufferCount, SoundHandle handle) {
   SoundRecord* record = FindSound(handle);
   if (!record) return -1;
   platform::Audio& audio = platform::AudioService();
@@ -54,7 +54,7 @@ int CreateSoundBuffers(const WaveFormatEx& format, int pcmLength, int bufferCoun
   return 0;
 }
 
-int FillSoundBuffers(SoundHandle handle, const WaveFormatEx& format, uint8_t* pcm, int pcmLength) {
+int FillSoundBuffers(SoundHandle handle, const platform::WaveFormat& format, uint8_t* pcm, int pcmLength) {
   SoundRecord* record = FindSound(handle);
   if (!record) {
     GL_FREE(pcm);

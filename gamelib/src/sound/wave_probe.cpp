@@ -65,9 +65,9 @@ bool ReadWaveChunks(const Stream& s, int64_t length, FmtBody* fmt, DataChunk* da
   return true;
 }
 
-WaveFormatEx FormatRecordOf(const FmtBody& fmt) {
+platform::WaveFormat FormatRecordOf(const FmtBody& fmt) {
   const uint8_t* b = fmt.bytes;
-  WaveFormatEx f;
+  platform::WaveFormat f;
   f.formatTag = LoadLe16(b);
   f.channels = LoadLe16(b + 2);
   f.samplesPerSec = LoadLe32(b + 4);
@@ -84,14 +84,8 @@ WaveFormatEx FormatRecordOf(const FmtBody& fmt) {
   return f;
 }
 
-platform::WaveFormat SourceFormatOf(const FmtBody& fmt, const WaveFormatEx& f) {
-  platform::WaveFormat w;
-  w.formatTag = f.formatTag;
-  w.channels = f.channels;
-  w.samplesPerSec = f.samplesPerSec;
-  w.avgBytesPerSec = f.avgBytesPerSec;
-  w.blockAlign = f.blockAlign;
-  w.bitsPerSample = f.bitsPerSample;
+platform::CompressedFormat SourceFormatOf(const FmtBody& fmt, const platform::WaveFormat& f) {
+  platform::CompressedFormat w{f, {}};
   if (fmt.size > kFormatRecordBytes) {
     const uint32_t extra = std::min<uint32_t>(f.extraSize, fmt.size - kFormatRecordBytes);
     w.extra.assign(fmt.bytes + kFormatRecordBytes, fmt.bytes + kFormatRecordBytes + extra);
@@ -107,7 +101,7 @@ bool ProbePcmWave(SoundDecoder* d) {
   FmtBody fmt;
   DataChunk data;
   if (!ReadWaveChunks(s, length, &fmt, &data)) return false;
-  const WaveFormatEx format = FormatRecordOf(fmt);
+  const platform::WaveFormat format = FormatRecordOf(fmt);
   d->wave = ReadWaveSamples(fmt.bytes, fmt.size, format);
   if (d->wave.kind == WaveSampleKind::Stored) {
     // One second of sound, but never more than the data itself.
@@ -137,7 +131,7 @@ bool ProbeAcmWave(SoundDecoder* d) {
   d->sourceFormat = SourceFormatOf(fmt, FormatRecordOf(fmt));
   d->dataPosition = data.position;
   d->dataSize = data.size;
-  const platform::WaveFormat& source = d->sourceFormat;
+  const platform::CompressedFormat& source = d->sourceFormat;
   // MPEG audio is measured by its frames: encoders at a variable bit rate
   // leave the average byte rate 0, and at a constant one it is rounded.
   int64_t samples = -1;
@@ -157,8 +151,7 @@ bool OpenConversion(SoundDecoder* d) {
   platform::Codec* codec = platform::Installed<platform::Codec>();
   platform::WaveFormat pcm;
   if (!codec || !codec->SuggestPcm(d->sourceFormat, &pcm) || pcm.avgBytesPerSec == 0) return false;
-  d->outputFormat = WaveFormatEx{pcm.formatTag,  pcm.channels,      pcm.samplesPerSec, pcm.avgBytesPerSec,
-                                 pcm.blockAlign, pcm.bitsPerSample, 0};
+  d->outputFormat = pcm;
   d->sourceData = static_cast<uint8_t*>(GL_ALLOC(std::max<uint32_t>(d->dataSize, 1)));
   if (!d->sourceData) return false;
   d->sourceSize = static_cast<uint32_t>(d->stream.Read(d->sourceData, 1, d->dataSize));
@@ -178,7 +171,7 @@ void ReleaseConversion(SoundDecoder* d) {
   if (d->sourceData) GL_FREE(d->sourceData);
   d->sourceData = nullptr;
   d->sourceSize = 0;
-  d->sourceFormat = platform::WaveFormat{};
+  d->sourceFormat = platform::CompressedFormat{};
 }
 
 }  // namespace gamelib

@@ -22,8 +22,8 @@ constexpr uint8_t kSubformatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80
 constexpr int kStoredBytes = 2;
 constexpr int kMaxIntegerBytes = 4;
 
-WaveFormatEx PcmRecord(int channels, uint32_t rate, int bits) {
-  WaveFormatEx f;
+platform::WaveFormat PcmRecord(int channels, uint32_t rate, int bits) {
+  platform::WaveFormat f;
   f.formatTag = kWaveTagPcm;
   f.channels = static_cast<uint16_t>(channels);
   f.samplesPerSec = rate;
@@ -50,7 +50,7 @@ bool SizesAgree(bool isFloat, int containerBytes, int bits, int validBits) {
 
 }  // namespace
 
-WaveSamples ReadWaveSamples(const uint8_t* body, uint32_t size, const WaveFormatEx& record) {
+WaveSamples ReadWaveSamples(const uint8_t* body, uint32_t size, const platform::WaveFormat& record) {
   WaveSamples w;
   w.channels = record.channels;
   w.tag = record.formatTag;

@@ -33,7 +33,7 @@ enum class WaveSampleKind {
 
 struct WaveSamples {
   WaveSampleKind kind = WaveSampleKind::Other;
-  WaveFormatEx output;  // Stored and Widened: the PCM that the device gets
+  platform::WaveFormat output;  // Stored and Widened: the PCM that the device gets
   SampleLayout layout;  // Widened
   int channels = 0;
   uint16_t tag = 0;  // the samples' own tag (an extensible record's subformat)
@@ -47,7 +47,7 @@ struct WaveSamples {
 // align, bits, valid bits, subformat) and comes out with a PCM record of its
 // own. One or two channels play, whatever speakers an extensible record's
 // mask names: one in the middle, two as left and right.
-WaveSamples ReadWaveSamples(const uint8_t* body, uint32_t size, const WaveFormatEx& record);
+WaveSamples ReadWaveSamples(const uint8_t* body, uint32_t size, const platform::WaveFormat& record);
 
 // Makes count samples of the layout, read from src, 16-bit little-endian ones
 // at dst, rounded to the nearest (halves up); floating point beyond +-1

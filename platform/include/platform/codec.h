@@ -9,26 +9,14 @@
 #include <vector>
 
 #include "platform/operations.h"
+#include "platform/wave_format.h"
 
 namespace platform {
 
-enum WaveFormatTag : uint16_t {
-  kWavePcm = 0x0001,
-  kWaveMsAdpcm = 0x0002,
-  kWaveALaw = 0x0006,
-  kWaveMuLaw = 0x0007,
-  kWaveImaAdpcm = 0x0011,
-  kWaveMpegLayer3 = 0x0055,
-};
-
-struct WaveFormat {
-  uint16_t formatTag = 0;
-  uint16_t channels = 0;
-  uint32_t samplesPerSec = 0;
-  uint32_t avgBytesPerSec = 0;
-  uint16_t blockAlign = 0;
-  uint16_t bitsPerSample = 0;
-  std::vector<uint8_t> extra;  // the bytes after the extra-size field
+// A compressed source's format: the record and the extraSize bytes after it
+// (as many of them as the file holds), which describe the coding.
+struct CompressedFormat : WaveFormat {
+  std::vector<uint8_t> extra;
 };
 
 class Converter {

@@ -6,7 +6,8 @@
 // guard: each inclusion expands the list again.
 
 // The PCM format a converter for source produces; false when none exists.
-PLATFORM_OPERATION(bool, SuggestPcm, (const WaveFormat& source, WaveFormat* pcm), (source, pcm))
+PLATFORM_OPERATION(bool, SuggestPcm, (const CompressedFormat& source, WaveFormat* pcm), (source, pcm))
 // nullptr when source cannot be converted into pcm.
-PLATFORM_OPERATION(Converter*, OpenConverter, (const WaveFormat& source, const WaveFormat& pcm), (source, pcm))
+PLATFORM_OPERATION(Converter*, OpenConverter, (const CompressedFormat& source, const WaveFormat& pcm),
+                   (source, pcm))
 PLATFORM_OPERATION(void, CloseConverter, (Converter* converter), (converter))
