@@ -1,6 +1,6 @@
 // The calendar clock of the program. A game seeds its random numbers from
-// time(); a replay must see the calendar time the recording saw, or the road
-// would come out another length. This definition stands in for the C
+// time(); a replay must see the calendar time the recording saw, or the play
+// would come out otherwise. This definition stands in for the C
 // library's one in the program it is linked into: it tells the host's time,
 // except while a tape is recorded or played back, when it tells the tape's
 // start time (a recording's start-up may cross a second boundary between

@@ -35,6 +35,7 @@ var Module = (function () {
       module.ready = true;
       start.textContent = matchMedia('(pointer: coarse)').matches ? 'Tap to start' : 'Click to start';
     },
+    onPictureScale: zumbatLayout,
     onExit: function (code) { module.exitCode = code; },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.error(text); },

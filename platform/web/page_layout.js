@@ -31,8 +31,7 @@ var zumbatLayout = (function () {
   // The canvas's size in picture pixels: the game may show its picture on
   // the canvas scaled up.
   function pictureSize() {
-    var shown = window.Module && Module.zumbatPicture;
-    var scale = shown && shown.scale > 0 ? shown.scale : 1;
+    var scale = window.Module && Module.pictureScale > 0 ? Module.pictureScale : 1;
     return { width: canvas.width / scale, height: canvas.height / scale };
   }
 

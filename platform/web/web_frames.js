@@ -4,8 +4,8 @@
 // at its own size is put there as it is; a scaled one goes through a canvas of
 // its size and is drawn nearest-neighbour. Black fills the canvas around it.
 // The page learns how many canvas pixels make a picture pixel
-// (Module.zumbatPicture.scale), to scale the canvas crisply, and lays itself
-// out anew when that changes (zumbatLayout).
+// (Module.pictureScale), to scale the canvas crisply, and is told when that
+// changes (Module.onPictureScale, where the page has one).
 mergeInto(LibraryManager.library, {
   gamelib_show_frames__proxy: 'sync',
   gamelib_show_frames__sig: 'vi',
@@ -22,10 +22,9 @@ mergeInto(LibraryManager.library, {
       var x = HEAP32[at + 2], y = HEAP32[at + 3], w = HEAP32[at + 4], h = HEAP32[at + 5];
       var pixels = HEAPU32[at + 6] >> 2;
       if (!image || image.width !== width || image.height !== height) image = new ImageData(width, height);
-      var picture = Module['zumbatPicture'];
-      if (!picture || picture.scale !== w / width) {
-        Module['zumbatPicture'] = { scale: w / width };
-        if (typeof zumbatLayout === 'function') zumbatLayout();
+      if (Module['pictureScale'] !== w / width) {
+        Module['pictureScale'] = w / width;
+        if (Module['onPictureScale']) Module['onPictureScale']();
       }
       new Uint32Array(image.data.buffer).set(HEAPU32.subarray(pixels, pixels + width * height));
       var cw = canvas.width, ch = canvas.height;
