@@ -18,6 +18,7 @@
 #include "iconv/char_codes.h"
 #include "iconv/sjis_text.h"
 #include "language_texts.h"
+#include "lib/log_capture.h"
 #include "memory_graphics.h"
 #include "platform/services.h"
 #include "sjis_literal.h"
@@ -76,6 +77,29 @@ TEST_F(HostGlyphs, TheGamesFaceFindsAJapaneseGothicFont) {
   int maxLevel = 0;
   for (uint8_t b : s.bits) maxLevel = b > maxLevel ? b : maxLevel;
   EXPECT_EQ(maxLevel, 16);
+}
+
+// A face name that no installed face answers to is not refused: fontconfig's
+// nearest installed face stands in (one with Japanese characters, as for no
+// name) and nothing is logged. Only a font that no face can be made for, as
+// one of size 0, is refused with its line.
+TEST_F(HostGlyphs, AnUnknownFaceGetsTheNearestFaceAndOnlySizeZeroIsRefused) {
+  testsupport::TempDir dir;
+  testsupport::PrepareTestLog(dir.path());
+  const std::string log = dir.File("AppLog.txt");
+  int index = 0;
+  EXPECT_FALSE(platform::FindFontFile("No Face Has This Name", 400, false, &index).empty());
+  const int unknown = CreateFontToHandle("No Face Has This Name", 20, 4, 0, -1, -1, 0, -1, -1);
+  ASSERT_GE(unknown, 0);
+  gfx.Clear(0xFF000000);
+  ASSERT_EQ(DrawTextWithFont(4, 4, "A\x82\xa0", 0xFFFFFFFF, unknown, 0, 0), 0);  // "A" and "あ"
+  EXPECT_GT(std::count(gfx.screen.pixels.begin(), gfx.screen.pixels.end(), 0xFFFFFFFFu), 40);
+  EXPECT_EQ(testsupport::ReadFileBytes(log), "");
+  EXPECT_EQ(CreateFontToHandle(nullptr, 0, 4, 0, -1, -1, 0, -1, -1), -1);
+  EXPECT_EQ(CreateFontToHandle("ＭＳゴシック"_sjis.c_str(), 0, 4, 0, -1, -1, 0, -1, -1), -1);
+  EXPECT_EQ(testsupport::WithoutStamps(testsupport::ReadFileBytes(log)),
+            "フォントの作成に失敗しました\r\n指定のフォントの作成に失敗しました\r\n"_sjis);
+  DeleteFontHandle(unknown);
 }
 
 // A glyph's shape: its black box, where it stands and its levels.

@@ -276,8 +276,10 @@ bool ValidScreenRequest(int width, int height, int bits) {
 
 }  // namespace
 
+// The program's graphs go whatever the request; the fonts, with their drawing
+// screens, only when the mode is really changed.
 int SetScreenModeNow(int width, int height, int bits, int refresh) {
-  DeleteAllGraphs(0);
+  DeleteProgramGraphs();
   if (!ValidScreenRequest(width, height, bits)) return -1;
   if (width == -1) width = Mode().width;
   if (height == -1) height = Mode().height;

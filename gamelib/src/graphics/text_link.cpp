@@ -36,6 +36,7 @@ class GraphTextGraphics : public TextGraphics {
     o.colorBits = bits;
     const int graph = CreateGraph(width, height, alpha ? 1 : 0, 0);
     o.colorBits = savedBits;
+    if (GraphRecord* g = GraphFromHandle(graph)) g->fontScreen = 1;
     // Each string rewrites and draws only its own box of the screen.
     Image2DRecord* part = nullptr;
     ImageSurface* s = nullptr;

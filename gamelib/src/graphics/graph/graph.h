@@ -42,6 +42,7 @@ struct GraphRecord {
   char directory[260];  // longer than kGraphDirectoryMax: never reloaded
   int sourceX, sourceY;
   int reloadPending;
+  int fontScreen;  // a font's drawing screen: it lives and goes with its font
   int imageCount;
   int images[kMaxGraphImages];
 };
@@ -121,6 +122,8 @@ void SetTransparentColorValue(uint32_t rgb);
 int CreateGraph(int width, int height, int alpha, int palette);
 int DeleteGraph(int handle, int logFlag);
 void DeleteAllGraphs(int logFlag);
+// Every graph but the fonts' drawing screens, without log lines.
+void DeleteProgramGraphs();
 void DeleteAll2DImages();
 int AddSurface2D(int width, int height, int x, int y, int graph, int parentImage, int surfaceX, int surfaceY,
                  const GraphFlags& flags);

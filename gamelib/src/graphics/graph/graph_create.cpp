@@ -217,6 +217,13 @@ void DeleteAllGraphs(int logFlag) {
   }
 }
 
+void DeleteProgramGraphs() {
+  GraphState& st = Graphs();
+  for (int i = 0; i < st.graphs.highWater; ++i) {
+    if (GraphRecord* g = st.graphs.slots[i]; g && !g->fontScreen) DeleteGraph(g->handle, 0);
+  }
+}
+
 void DeleteAll2DImages() {
   GraphState& st = Graphs();
   for (int i = 0; i < st.images.highWater; ++i) {
