@@ -40,10 +40,14 @@ TEST_F(ImageContractTest, Refusals) {
       {"DrawImage, wholly outside", [&] { return DrawImage(-100, 500, g, 1); }, 0, ""},
       {"DrawImageRect, wholly outside and mirrored", [&] { return DrawImageRect(-100, 500, 0, 0, 4, 4, g, 1, 1); }, 0,
        ""},
+      {"DrawImageRect, mirrored, a rectangle outside the graph",
+       [&] { return DrawImageRect(0, 0, 20, 20, 4, 4, g, 1, 1); }, -1, ""},
       {"DrawImageRectScaled, an empty source", [&] { return DrawImageRectScaled(0, 0, 16, 16, 0, 0, 0, 4, g, 1); }, 0,
        ""},
       {"DrawImageRectScaled, a source outside the graph",
        [&] { return DrawImageRectScaled(0, 0, 16, 16, 20, 20, 4, 4, g, 1); }, -1, ""},
+      {"DrawImageRectScaled, 40000 pixels wide",
+       [&] { return DrawImageRectScaled(0, 0, 40000, 10, 0, 0, 8, 8, g, 1); }, -1, ""},
       {"DrawImageRotated, NaN angle", [&] { return DrawImageRotated(10, 10, 4, 4, 1.0, nan, g, 1, 0); }, -1, ""},
       {"DrawImageRotated, infinite scale", [&] { return DrawImageRotated(10, 10, 4, 4, infinity, 0.5, g, 1, 0); }, -1,
        ""},
@@ -52,6 +56,8 @@ TEST_F(ImageContractTest, Refusals) {
       {"DrawImageRotated, mirrored, wholly outside",
        [&] { return DrawImageRotated(-100, 500, 0, 0, 1.0, 0.0, g, 1, 1); }, -1, ""},
       {"DrawImageRotated, scale 0", [&] { return DrawImageRotated(10, 10, 0, 0, 0.0, 0.0, g, 1, 0); }, -1, ""},
+      {"DrawImageRotated, turned, corners 8192 pixels away",
+       [&] { return DrawImageRotated(10, 10, 4, 4, 2000.0, 0.5, g, 1, 0); }, -1, ""},
       {"DrawImageRotated, turned, wholly outside",
        [&] { return DrawImageRotated(-100, 500, 0, 0, 1.0, 0.5, g, 1, 0); }, 0, ""},
       {"DeriveImage, x at the width", [&] { return DeriveImage(8, 0, 1, 1, g); }, -1, ""},
@@ -73,6 +79,29 @@ TEST_F(ImageContractTest, Refusals) {
   }
   ASSERT_EQ(DrawRectangle(0, 0, 4, 4, MakeColor(0, 0, 255), 1), 0);
   EXPECT_EQ(BackPixel(1, 1), 0xFFu) << "drawn where the target was before the refusals";
+}
+
+}  // namespace
+
+namespace {
+
+// Graphs that are never let go fill the table: the one beyond it ends the
+// program, as an unrecoverable state does.
+TEST_F(ImageContractTest, TheGraphBeyondTheTableEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the message thread must not be forked away
+  sys->debugOutputHeard = true;                    // the log's copy on stderr
+  WritePicture("pic.bmp", 8, 8, {10, 200, 30});
+  EXPECT_EXIT(
+      {
+        if (LibInit() != 0) std::exit(2);
+        const GraphHandle source = LoadImageFile("pic.bmp");
+        for (int made = 1; made <= 32768; ++made) {
+          if (DeriveImage(0, 0, 4, 4, source) == -1) std::exit(3);
+        }
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(255), reinterpret_cast<const char*>(u8"グラフィックの数が許容量を越えました終了します"));
+  sys->debugOutputHeard = false;
 }
 
 }  // namespace

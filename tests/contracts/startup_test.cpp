@@ -64,6 +64,16 @@ TEST_F(StartupContractTest, RefusalsLeaveTheLibraryDownAndReadyForAnotherTry) {
   }
 }
 
+// The second LibInit starts the log anew before it finds the library running.
+TEST_F(StartupContractTest, LibInitWhileRunningStartsTheLogAnew) {
+  ASSERT_EQ(LibInit(), 0) << Log();
+  ASSERT_EQ(LibInit(), -1);
+  const std::string log = Log();
+  const std::string start = "システムの情報を出力します\r\n"_sjis;
+  EXPECT_EQ(log.find(start), 0u) << log;
+  EXPECT_EQ(log.find(start, 1), std::string::npos) << log;
+}
+
 // The lines the reference names for LibInit and LibEnd, in the order written.
 TEST_F(StartupContractTest, StartAndEndLogTheirStepsInOrder) {
   ASSERT_EQ(LibInit(), 0) << Log();

@@ -95,6 +95,21 @@ TEST_F(PlaybackTest, OneBufferResumesAfterAStopWithFlagZeroAndRestartsWithFlagOn
   }
 }
 
+// With several buffers a restart flag other than 1 starts the next buffer
+// where the buffer of the play before it stands, not where that buffer itself
+// stopped.
+TEST_F(PlaybackTest, FlagsOtherThanOneStartTheNextBufferWhereThePreviousPlayStands) {
+  for (int fromTop : {0, 2}) {
+    const int h = LoadRamp(2);
+    ASSERT_EQ(0, PlaySoundHandle(h, 1, 1));  // buffer 1
+    Fake().Advance(300);
+    ASSERT_EQ(0, PlaySoundHandle(h, 1, fromTop));  // buffer 0, never played
+    EXPECT_EQ(0, Record(h).currentBuffer);
+    EXPECT_EQ(300u * 4, Cursor(h, 0)) << "restart flag " << fromTop;
+    EXPECT_TRUE(BufferPlaying(h, 0) && BufferPlaying(h, 1)) << "restart flag " << fromTop;
+  }
+}
+
 TEST_F(PlaybackTest, OnlyPlayTypeThreeLoops) {
   const int h = LoadRamp(1);
   struct Case {
