@@ -56,7 +56,7 @@ TEST_F(ImageContractTest, Refusals) {
       {"DrawImageRotated, mirrored, wholly outside",
        [&] { return DrawImageRotated(-100, 500, 0, 0, 1.0, 0.0, g, 1, 1); }, -1, ""},
       {"DrawImageRotated, scale 0", [&] { return DrawImageRotated(10, 10, 0, 0, 0.0, 0.0, g, 1, 0); }, -1, ""},
-      {"DrawImageRotated, turned, corners 8192 pixels away",
+      {"DrawImageRotated, turned, corners far beyond the target",
        [&] { return DrawImageRotated(10, 10, 4, 4, 2000.0, 0.5, g, 1, 0); }, -1, ""},
       {"DrawImageRotated, turned, wholly outside",
        [&] { return DrawImageRotated(-100, 500, 0, 0, 1.0, 0.5, g, 1, 0); }, 0, ""},

@@ -51,25 +51,32 @@
 /// switches the vertical-sync wait on. The draw target afterwards is the
 /// front buffer (DRAW_TARGET_FRONT); select DRAW_TARGET_BACK to draw frames.
 /// A missing sound device is not a failure: sound operations then return -1.
-/// \return 0; -1 when the window, the input or the display cannot be set up,
-///   when another GameLib program of the same user is running, or when the
-///   desktop or the requested screen mode has 24 bits a pixel. After a failure
-///   the library is taken down again and LibInit may be tried again.
+/// \return 0; -1 when the window or the input system cannot be set up, when
+///   another GameLib program of the same user is running, or when the desktop
+///   or the requested screen mode has 24 bits a pixel. After a failure the
+///   library is taken down again and LibInit may be tried again. A display that
+///   cannot be opened, a desktop smaller than the screen in window mode, a
+///   screen mode that cannot be set even at 640 x 480 x 16, or a keyboard or
+///   mouse that cannot be set up ends the process with exit code -1 after its
+///   log line.
 /// \log Deletes and re-creates `AppLog.txt` in the working directory, then logs
 ///   every step: the system information, "ソフトの二重起動検査... ", the window,
-///   the timer check, the sound device, "画面モード変更処理を開始します" and
-///   the display, "グラフィック管理系の初期化を行います". A second copy logs
+///   the timer check, the input devices, the sound device,
+///   "画面モード変更処理を開始します" and the display,
+///   "グラフィック管理系の初期化を行います". A second copy logs
 ///   "二重起動されています、ソフトを終了します"; a 24-bit screen logs
 ///   "ゲームライブラリは２４ビットカラーモードに対応していません".
 /// \when Once, from the thread that will draw and read input. Calling it twice
-///   without LibEnd fails and takes the running library down.
+///   without LibEnd starts `AppLog.txt` anew, fails and takes the running
+///   library down.
 GAMELIB_LOCKED(int, LibInit, (), ())
 
 /// \brief Takes the library down: every graph, font and sound handle, the
 ///   display, input, the sound device and the window.
 ///
 /// Every handle becomes invalid. The options set before LibInit stay, so LibInit
-/// may run again. Calling LibEnd twice, or after a failed LibInit, is harmless.
+/// may run again. Calling LibEnd twice, after a failed LibInit or before any
+/// LibInit is harmless.
 /// \return 0.
 /// \log "グラフィック管理系の終了処理は正常に終了しました", the window's closing
 ///   lines, "ＣＯＭを終了... 完了", then "Alloc memory dump" listing every
@@ -86,9 +93,12 @@ GAMELIB_CLOSING(int, LibEnd, (), ())
 /// \brief Handles pending window events (at most 5 a call) and the library's
 ///   per-frame housekeeping. Call it once a frame.
 ///
-/// While the window is inactive in full-screen mode it does not return: it waits
-/// until the window is active again (or closed). Refreshes the keyboard state
-/// that IsKeyPressed and GetPadState read.
+/// While the window is inactive (the player has switched to another program,
+/// in a window as in full screen) it does not return on the thread that ran
+/// LibInit: it waits until the window is active again (or closed). IsKeyPressed,
+/// GetPadState, PresentScreen, SetDrawTarget, SetBlendMode (when it changes the
+/// mode or the parameter), DrawRectangle and LoadImageFile wait likewise.
+/// Refreshes the keyboard state that IsKeyPressed and GetPadState read.
 /// \return 0; -1 once the window has been closed (by the player, by Escape
 ///   handling of your own, or by LibEnd), and on every call after that: leave
 ///   the frame loop and call LibEnd.
@@ -112,7 +122,8 @@ GAMELIB_LOCKED(int, ProcessMessage, (), ())
 /// \log "ChangeWindowMode実行 ", then "ウインドウモードフラグが立てられました" or
 ///   "ウインドウモードフラグが倒されました" and the screen rebuild's lines.
 /// \when Before LibInit it only records the choice.
-/// \ends After LibInit: every graph and font handle, the draw state.
+/// \ends After LibInit, when the mode changes: every graph and font handle, the
+///   draw state.
 GAMELIB_LOCKED(int, ChangeWindowMode, (int windowed), (windowed))
 
 /// \brief Sets the window's caption.
@@ -136,8 +147,9 @@ GAMELIB_LOCKED(int, SetWindowIconId, (int resourceId), (resourceId))
 /// crisp pixels. Only resizes the window: no handle is touched.
 /// \param rate The factor; 0 or below means 1.0.
 /// \return 0.
-/// \log "ウインドウスタイルをウインドウモード用に変更します... " and "完了" when the
-///   window exists and the factor changes.
+/// \log When the window exists and rate is not the factor in force:
+///   "ウインドウスタイルをウインドウモード用に変更します... " and "完了" (in full
+///   screen "ウインドウスタイルをフルスクリーンモード用に変更します... " and "完了").
 /// \when Any time: before LibInit it is kept for the window's creation.
 GAMELIB_LOCKED(int, SetWindowScale, (double rate), (rate))
 
@@ -240,7 +252,7 @@ GAMELIB_PURE(const char*, GetLastErrorText, (), ())
 GAMELIB_LOCKED(int, SetArchiveEnabled, (int enabled), (enabled))
 
 /// \brief Sets the file extension of archives (without the dot).
-/// \param extension Shift-JIS text of 1 to 63 characters, such as "data";
+/// \param extension Shift-JIS text of 1 to 63 bytes, such as "data";
 ///   null, empty or longer text restores the default "GLA".
 /// \return 0.
 /// \when Any time; takes effect at the next file opened.
@@ -310,23 +322,29 @@ GAMELIB_LOCKED(int, PresentScreen, (), ())
 /// \brief Sets the screen size, colour depth and refresh rate.
 ///
 /// The window is the screen size times SetWindowScale; full screen scales it to
-/// the desktop. After LibInit every graph (and every font) is deleted and the
-/// draw state reset, as in ChangeWindowMode; full screen accepts sizes up to the
-/// desktop's.
+/// the desktop and accepts sizes up to the desktop's. In a window the colour
+/// depth is always the desktop's. After LibInit every call first deletes every
+/// graph, even a call that is refused or asks for the mode in force; a call that
+/// changes the mode also deletes every font and resets the draw state, as
+/// ChangeWindowMode does.
 /// \param width Pixels, 1 or more; -1 keeps the current value.
 /// \param height Pixels, 1 or more; -1 keeps the current value.
 /// \param colorBits 16 or 32 (8 for a palette screen); -1 keeps.
 /// \param refreshRate Frames a second that PresentScreen keeps to; 0 the default
 ///   (60); -1 keeps.
-/// \return 0 when the mode asked for is in force; -1 for a size below 1 or a
-///   depth other than 8, 16 or 32, or when the old mode stayed; -2 after falling
-///   back to 640 x 480 x 16. Before LibInit 0: the values are only recorded (24
-///   bits too, which then makes LibInit fail).
+/// \return 0 when the mode asked for is in force (also when it already was);
+///   -1 for a size below 1 or a depth other than 8, 16 or 32, when the old mode
+///   stayed, or when the mode set differs from the one asked for: in a window a
+///   depth other than the desktop's gives -1 although the new size and rate are
+///   in force; -2 after falling back to 640 x 480 x 16. Before LibInit the
+///   values are only recorded: 0, or -1 for a size below 1 or a depth other than
+///   8, 16, 24 or 32 (24 bits is recorded, and then makes LibInit fail).
 /// \log After LibInit: "画面モード変更処理を開始します", the rebuild's lines,
 ///   "画面モード変更処理は正常に終了しました". A mode that cannot be set even at
 ///   640 x 480 logs "予期せぬ画面モード変更不能現象が起きました" and ends the
 ///   process with exit code -1.
-/// \ends After LibInit: every graph and font handle, the draw state.
+/// \ends After LibInit: every graph; when the mode changes also every font
+///   handle and the draw state.
 GAMELIB_LOCKED(int, SetScreenMode, (int width, int height, int colorBits, int refreshRate),
                (width, height, colorBits, refreshRate))
 
@@ -337,11 +355,13 @@ GAMELIB_LOCKED(int, SetScreenMode, (int width, int height, int colorBits, int re
 /// \brief Makes the colour value of the current screen's pixel format.
 ///
 /// Each channel keeps its top bits (on a 16-bit 5:6:5 screen 255, 128, 0 is
-/// 0xFC00 | 0x0400). Colour values are for drawing operations and become
-/// invalid when the screen's depth changes.
+/// 0xF800 | 0x0400); the bits of no channel are set (on a 32-bit screen the top
+/// byte: 255, 0, 0 is 0xFFFF0000). Colour values are for drawing operations and
+/// become invalid when the screen's depth changes.
 /// \param r, g, b Red, green, blue 0-255; only the low byte counts.
 /// \return The colour value (a palette index on an 8-bit screen).
-/// \when After LibInit (before it the format is empty and the value 0).
+/// \when After LibInit. Before it the value is that of a 16-bit 5:6:5 screen
+///   (255, 0, 0 gives 0xF800), whatever mode was asked for.
 GAMELIB_LOCKED(unsigned int, MakeColor, (int r, int g, int b), (r, g, b))
 
 /// \brief Fills a ColorFormat from a bit depth and four channel masks.
@@ -394,11 +414,15 @@ GAMELIB_PURE(int, ClipRect, (LibRect* r, const LibRect* bounds), (r, bounds))
 /// Formats: PNG (with alpha), JPEG, BMP, TGA and DDS. A companion file with
 /// "_a" before the extension (`ship_a.png` beside `ship.png`), when it exists,
 /// gives the alpha channel from its red channel. Pixels equal to the
-/// SetTransparentColor colour become the graph's colour key.
+/// SetTransparentColor colour become the graph's colour key. At most 32768
+/// graphs exist (DeriveImage's and each font's among them): one more ends the
+/// process with exit code -1 after the log line
+/// "グラフィックの数が許容量を越えました終了します".
 /// \param path Shift-JIS path, through the archives when they are on.
 /// \return A GraphHandle, or -1.
 /// \log "グラフィックファイル %s がありません" when the file cannot be opened;
-///   "右記のグラフィックファイルのロードに失敗しました：%s " when no decoder takes it.
+///   "右記のグラフィックファイルのロードに失敗しました：%s " when no decoder takes it
+///   (not a picture, a damaged one, or one whose pixels take more than 256 MiB).
 /// \when After LibInit (before it -1).
 /// \ends The graph lives until SetScreenMode, ChangeWindowMode (after LibInit)
 ///   or LibEnd deletes every graph; there is no operation to delete one graph.
@@ -428,7 +452,12 @@ GAMELIB_LOCKED(int, DrawImage, (int x, int y, GraphHandle graph, int transparent
 /// \param graph The graph.
 /// \param transparent As DrawImage.
 /// \param turn 1 mirrors the graph left to right first.
-/// \return 0; -1 for an invalid graph.
+/// \return 0; -1 for an invalid graph or a scale or angle that is not a finite
+///   number. At angle 0, when the scale is not 1 or turn is 1, the draw is a
+///   stretched one (as DrawImageRectScaled): also -1 when it has no size (scale
+///   0), lies wholly outside the target or is more than 32767 pixels wide or
+///   high. At any other angle also -1 when a corner lies 8191 pixels or more
+///   from the target's origin.
 GAMELIB_LOCKED(int, DrawImageRotated,
                (int x, int y, int centerX, int centerY, double scale, double angle,
                 GraphHandle graph, int transparent, int turn),
@@ -440,7 +469,8 @@ GAMELIB_LOCKED(int, DrawImageRotated,
 /// \param graph The graph.
 /// \param transparent As DrawImage.
 /// \param turn 1 mirrors the rectangle left to right.
-/// \return 0; -1 for an invalid graph.
+/// \return 0; -1 for an invalid graph, and with turn 1 for a rectangle that
+///   lies outside the graph.
 GAMELIB_LOCKED(int, DrawImageRect,
                (int x, int y, int srcX, int srcY, int width, int height, GraphHandle graph,
                 int transparent, int turn),
@@ -454,7 +484,8 @@ GAMELIB_LOCKED(int, DrawImageRect,
 /// \param graph The graph.
 /// \param transparent As DrawImage.
 /// \return 0 (also for an empty source rectangle, which draws nothing); -1 for an
-///   invalid graph.
+///   invalid graph, a source rectangle that lies outside the graph, or a
+///   destination more than 32767 pixels wide or high.
 GAMELIB_LOCKED(int, DrawImageRectScaled,
                (int x1, int y1, int x2, int y2, int srcX, int srcY, int width, int height,
                 GraphHandle graph, int transparent),
@@ -475,14 +506,14 @@ GAMELIB_LOCKED(int, DrawRectangle,
 ///   (the formulas are beside the constants).
 /// \param parameter 0-255, clamped; the strength.
 /// \return 0.
-/// \ends Reset to BlendNone, 0 by screen changes.
+/// \ends Reset to BlendNone, 0 by LibInit and by screen changes.
 GAMELIB_LOCKED(int, SetBlendMode, (int mode, int parameter), (mode, parameter))
 
 /// \brief Scales the colour channels of following draws and rectangles
 ///   (channel x value / 256; 255 unchanged, 0 black).
 /// \param r, g, b 0-255 each, clamped.
 /// \return 0.
-/// \ends Reset to 255, 255, 255 by screen changes.
+/// \ends Reset to 255, 255, 255 by LibInit and by screen changes.
 GAMELIB_LOCKED(int, SetBrightness, (int r, int g, int b), (r, g, b))
 
 /// \brief Chooses where following draws go.
@@ -505,8 +536,10 @@ GAMELIB_LOCKED(int, SetTransparentColor, (int r, int g, int b), (r, g, b))
 /// \param srcX, srcY The rectangle's top-left corner in the source.
 /// \param width, height Its size; cut at the source's right and bottom edges.
 /// \param source The source graph.
-/// \return A new GraphHandle; -1 for an invalid source, or srcX equal to the
-///   source's width or srcY to its height.
+/// \return A new GraphHandle; -1 for an invalid source, for a rectangle that does
+///   not start inside the source (srcX or srcY negative, srcX at or beyond the
+///   source's width, srcY at or beyond its height), or for a width or height
+///   below 1.
 /// \log "グラフィックの派生に失敗しました終了します" when the graph cannot be made.
 /// \ends As LoadImageFile.
 GAMELIB_LOCKED(GraphHandle, DeriveImage,
@@ -521,7 +554,11 @@ GAMELIB_LOCKED(GraphHandle, DeriveImage,
 ///
 /// The face is found with fontconfig; the Windows names "ＭＳゴシック",
 /// "ＭＳ明朝", "MS Gothic" and their P forms map to the installed IPA faces, and
-/// small sizes of those use hand-drawn bitmap faces. At most 40 fonts exist.
+/// small sizes of those use hand-drawn bitmap faces. A name that no installed
+/// face has is not refused: fontconfig's nearest installed face stands in (one
+/// with Japanese characters, as for no name), without a log line. At most 40
+/// fonts exist, the library's own default font among them: a program can make
+/// 39.
 /// \param faceName Shift-JIS face name, or null (or "") for the default face.
 /// \param size Cell height in pixels; -1 means 16.
 /// \param thickness Weight 0-9: 0-3 light, 4 regular, 5 medium, 6 semi-bold,
@@ -532,14 +569,19 @@ GAMELIB_LOCKED(GraphHandle, DeriveImage,
 /// \param edgeSize Outline width in pixels; above 0 also turns the outline on;
 ///   -1 means 1.
 /// \param italic 1 italic, 0 upright.
-/// \param slot -1 (the lowest free slot).
+/// \param slot -1 (the lowest free slot); a slot 0-39 that is in use, or any
+///   other value, gives -1 without a log line.
 /// \param checkNumber -1.
 /// \return A FontHandle; -1.
-/// \log "作成できるフォントハンドル数 40 の限界を超えました" when 40 exist;
-///   "指定のフォントの作成に失敗しました" when the named face cannot be made;
-///   "フォントの作成に失敗しました" when no face can.
+/// \log "作成できるフォントハンドル数 40 の限界を超えました" when 40 exist. When no
+///   face can be made at all (as at a size of 0 or below other than -1):
+///   "指定のフォントの作成に失敗しました" for a named face,
+///   "フォントの作成に失敗しました" without a name. When the size or the edge
+///   makes a glyph cell of more than 1024 pixels a side:
+///   "フォントのキャッシュ用メモリの確保に失敗しました in CreateFontToHandle".
 /// \when After LibInit (before it -1, no log line).
-/// \ends The font lives until SetScreenMode, ChangeWindowMode or LibEnd.
+/// \ends The font lives until LibEnd, or a ChangeWindowMode or SetScreenMode that
+///   changes the mode.
 GAMELIB_LOCKED(FontHandle, CreateFontToHandle,
                (const char* faceName, int size, int thickness, int fontType, int charSet,
                 int edgeSize, int italic, int slot, int checkNumber),
@@ -555,7 +597,8 @@ GAMELIB_LOCKED(FontHandle, CreateFontToHandle,
 /// \param font The font.
 /// \param edgeColor Colour value of the outline of fonts with an edge.
 /// \param vertical 1 runs the text downward, 0 to the right.
-/// \return 0; -1 for an invalid font or a failed draw.
+/// \return 0; -1 for an invalid font or a failed draw. A null or empty text gives
+///   0 without a look at the font, and so does every call before LibInit.
 /// \log "フォントハンドル値が異常です" for an invalid font.
 GAMELIB_LOCKED(int, DrawTextWithFont,
                (int x, int y, const char* text, unsigned int color, FontHandle font,
@@ -590,7 +633,7 @@ GAMELIB_LOCKED(int, DrawTextWithFont,
 ///   played: "%d チャンネルの WAVE ファイルには対応していません（再生できるのはモノラルとステレオです）" for more
 ///   than two channels, "この WAVE ファイルのサンプル形式には対応していません（形式 0x%04X、%d ビット）" with the
 ///   format tag (the extensible record's subformat) and the bits per sample for any other layout.
-/// \when After LibInit.
+/// \when After LibInit (before it -1, without a log line).
 /// \ends The sound lives until LibEnd; screen changes keep it.
 GAMELIB_LOCKED(SoundHandle, LoadSound, (const char* path, int bufferCount), (path, bufferCount))
 
@@ -598,9 +641,13 @@ GAMELIB_LOCKED(SoundHandle, LoadSound, (const char* path, int bufferCount), (pat
 /// \param sound The sound.
 /// \param playType PlayTypeBackground (once, returns at once), PlayTypeLoop
 ///   (over and over until StopSoundHandle) or PlayTypeWait (once, returns when it
-///   has ended, handling window events meanwhile).
+///   has ended or the window is closed, handling window events meanwhile); any
+///   other value plays once and returns at once.
 /// \param fromTop 1 starts at the beginning (restarting that buffer if it plays);
-///   0 leaves a playing buffer alone and resumes a stopped one where it stopped.
+///   0 leaves a playing buffer alone; any other value stops a playing buffer.
+///   A buffer started with a value other than 1 starts where the buffer of the
+///   sound's previous play stands: with one buffer, a stopped sound resumes
+///   where it stopped.
 /// \return 0; -1 for an invalid sound or no sound device.
 GAMELIB_LOCKED(int, PlaySoundHandle, (SoundHandle sound, int playType, int fromTop),
                (sound, playType, fromTop))
