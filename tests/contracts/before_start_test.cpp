@@ -32,7 +32,7 @@ TEST_F(BeforeStartTest, EveryOperation) {
     const char* call;
     std::function<std::string()> run;  // the call before LibInit: its result and what it filled in
     std::string result;
-    std::string logged;         // a line the call writes to the log; empty: it writes none
+    std::string logged;          // a line the call writes to the log; empty: it writes none
     std::function<void()> then;  // LibInit and what it makes of the call
   };
   // A folder pics/ with a.bmp and an archive of it under `name` that holds only b.bmp.
@@ -156,8 +156,7 @@ TEST_F(BeforeStartTest, EveryOperation) {
       {"SetScreenMode, 12 bits", [] { return Int(SetScreenMode(320, 240, 12, 60)); }, "-1", "", nullptr},
       {"SetScreenMode, 24 bits", [] { return Int(SetScreenMode(320, 240, 24, 60)); }, "0", "",
        [&] { EXPECT_EQ(LibInit(), -1); }},
-      {"MakeColor", [] { return Hex(MakeColor(255, 0, 0)) + " " + Hex(MakeColor(255, 128, 0)); },
-       "0xf800 0xfc00", "",
+      {"MakeColor", [] { return Hex(MakeColor(255, 0, 0)) + " " + Hex(MakeColor(255, 128, 0)); }, "0xf800 0xfc00", "",
        [&] {
          startInAWindow();
          EXPECT_EQ(Hex(MakeColor(255, 0, 0)), "0xffff0000") << "the desktop's format, its spare byte set";
@@ -202,8 +201,8 @@ TEST_F(BeforeStartTest, EveryOperation) {
       {"DrawImageRotated", [] { return Int(DrawImageRotated(0, 0, 0, 0, 1.0, 0.5, kAnyGraph, 1, 0)); }, "-1", "",
        nullptr},
       {"DrawImageRect", [] { return Int(DrawImageRect(0, 0, 0, 0, 1, 1, kAnyGraph, 1, 0)); }, "-1", "", nullptr},
-      {"DrawImageRectScaled", [] { return Int(DrawImageRectScaled(0, 0, 2, 2, 0, 0, 1, 1, kAnyGraph, 1)); }, "-1",
-       "", nullptr},
+      {"DrawImageRectScaled", [] { return Int(DrawImageRectScaled(0, 0, 2, 2, 0, 0, 1, 1, kAnyGraph, 1)); }, "-1", "",
+       nullptr},
       {"DrawRectangle", [] { return Int(DrawRectangle(0, 0, 8, 8, 0xFFFF, 1)); }, "-1", "", nullptr},
       {"SetBlendMode", [] { return Int(SetBlendMode(BlendAlpha, 0)); }, "0", "",
        [&] {
@@ -234,8 +233,7 @@ TEST_F(BeforeStartTest, EveryOperation) {
       {"DeriveImage", [] { return Int(DeriveImage(0, 0, 1, 1, kAnyGraph)); }, "-1", "", nullptr},
       {"CreateFontToHandle", [] { return Int(CreateFontToHandle(nullptr, 16, 4, 0, -1, -1, 0, -1, -1)); }, "-1", "",
        nullptr},
-      {"DrawTextWithFont", [] { return Int(DrawTextWithFont(0, 0, "A", 0xFFFF, kAnyFont, 0, 0)); }, "0", "",
-       nullptr},
+      {"DrawTextWithFont", [] { return Int(DrawTextWithFont(0, 0, "A", 0xFFFF, kAnyFont, 0, 0)); }, "0", "", nullptr},
       {"LoadSound",
        [this] {
          WriteSound("beep.wav", 100);

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "../core/library_fixture.h"
 #include "fake_audio.h"
@@ -21,6 +23,14 @@
 #include "platform/services.h"
 #include "sound/sound_device.h"
 #include "text/font_record.h"
+
+// A call that is refused: its result and the whole log it writes ("" for none).
+struct Refusal {
+  const char* call;
+  std::function<int()> run;
+  int result;
+  std::string logged;
+};
 
 class ContractTest : public LibraryTest {
  protected:
@@ -54,6 +64,17 @@ class ContractTest : public LibraryTest {
 
   // The log from here on holds only what comes next.
   void ForgetLog() { testsupport::PrepareTestLog(dir.path()); }
+
+  // Makes each call on an empty log; then runs afterEach, when given.
+  void ExpectRefusals(const std::vector<Refusal>& rows, const std::function<void()>& afterEach = {}) {
+    for (const Refusal& row : rows) {
+      SCOPED_TRACE(row.call);
+      ForgetLog();
+      EXPECT_EQ(row.run(), row.result);
+      EXPECT_EQ(Log(), row.logged);
+      if (afterEach) afterEach();
+    }
+  }
 
   // A 24-bit BMP of w x h pixels of one colour in the working directory.
   void WritePicture(const std::string& name, int w, int h, testsupport::Rgb8 colour) {

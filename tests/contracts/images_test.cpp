@@ -23,12 +23,7 @@ TEST_F(ImageContractTest, Refusals) {
   const FontHandle font = CreateFontToHandle(nullptr, 16, 4, 0, -1, -1, 0, -1, -1);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double infinity = std::numeric_limits<double>::infinity();
-  struct Row {
-    const char* call;
-    std::function<int()> run;
-    int result;
-    std::string logged;  // the whole log the call writes
-  } const rows[] = {
+  const std::vector<Refusal> refusals = {
       {"LoadImageFile, no such file", [] { return LoadImageFile("missing.png"); }, -1,
        "グラフィックファイル missing.png がありません\r\n"_sjis},
       {"LoadImageFile, not a picture", [] { return LoadImageFile("notes.txt"); }, -1,
@@ -46,20 +41,20 @@ TEST_F(ImageContractTest, Refusals) {
        ""},
       {"DrawImageRectScaled, a source outside the graph",
        [&] { return DrawImageRectScaled(0, 0, 16, 16, 20, 20, 4, 4, g, 1); }, -1, ""},
-      {"DrawImageRectScaled, 40000 pixels wide",
-       [&] { return DrawImageRectScaled(0, 0, 40000, 10, 0, 0, 8, 8, g, 1); }, -1, ""},
+      {"DrawImageRectScaled, 40000 pixels wide", [&] { return DrawImageRectScaled(0, 0, 40000, 10, 0, 0, 8, 8, g, 1); },
+       -1, ""},
       {"DrawImageRotated, NaN angle", [&] { return DrawImageRotated(10, 10, 4, 4, 1.0, nan, g, 1, 0); }, -1, ""},
       {"DrawImageRotated, infinite scale", [&] { return DrawImageRotated(10, 10, 4, 4, infinity, 0.5, g, 1, 0); }, -1,
        ""},
-      {"DrawImageRotated, scaled, wholly outside",
-       [&] { return DrawImageRotated(-100, 500, 0, 0, 2.0, 0.0, g, 1, 0); }, -1, ""},
+      {"DrawImageRotated, scaled, wholly outside", [&] { return DrawImageRotated(-100, 500, 0, 0, 2.0, 0.0, g, 1, 0); },
+       -1, ""},
       {"DrawImageRotated, mirrored, wholly outside",
        [&] { return DrawImageRotated(-100, 500, 0, 0, 1.0, 0.0, g, 1, 1); }, -1, ""},
       {"DrawImageRotated, scale 0", [&] { return DrawImageRotated(10, 10, 0, 0, 0.0, 0.0, g, 1, 0); }, -1, ""},
       {"DrawImageRotated, turned, corners far beyond the target",
        [&] { return DrawImageRotated(10, 10, 4, 4, 2000.0, 0.5, g, 1, 0); }, -1, ""},
-      {"DrawImageRotated, turned, wholly outside",
-       [&] { return DrawImageRotated(-100, 500, 0, 0, 1.0, 0.5, g, 1, 0); }, 0, ""},
+      {"DrawImageRotated, turned, wholly outside", [&] { return DrawImageRotated(-100, 500, 0, 0, 1.0, 0.5, g, 1, 0); },
+       0, ""},
       {"DeriveImage, x at the width", [&] { return DeriveImage(8, 0, 1, 1, g); }, -1, ""},
       {"DeriveImage, y at the height", [&] { return DeriveImage(0, 8, 1, 1, g); }, -1, ""},
       {"DeriveImage, x beyond the width", [&] { return DeriveImage(20, 0, 1, 1, g); }, -1, ""},
@@ -70,20 +65,10 @@ TEST_F(ImageContractTest, Refusals) {
       {"SetDrawTarget, a graph that does not exist", [&] { return SetDrawTarget(g + 1); }, -1, ""},
       {"SetDrawTarget, a font's handle", [&] { return SetDrawTarget(font); }, -1, ""},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.call);
-    ForgetLog();
-    EXPECT_EQ(row.run(), row.result);
-    EXPECT_EQ(Log(), row.logged);
-    EXPECT_EQ(Draw().target, DRAW_TARGET_BACK) << "the previous target stays";
-  }
+  ExpectRefusals(refusals, [] { EXPECT_EQ(Draw().target, DRAW_TARGET_BACK) << "the previous target stays"; });
   ASSERT_EQ(DrawRectangle(0, 0, 4, 4, MakeColor(0, 0, 255), 1), 0);
   EXPECT_EQ(BackPixel(1, 1), 0xFFu) << "drawn where the target was before the refusals";
 }
-
-}  // namespace
-
-namespace {
 
 // Graphs that are never let go fill the table: the one beyond it ends the
 // program, as an unrecoverable state does.
@@ -100,7 +85,8 @@ TEST_F(ImageContractTest, TheGraphBeyondTheTableEndsTheProgram) {
         }
         std::exit(0);
       },
-      ::testing::ExitedWithCode(255), reinterpret_cast<const char*>(u8"グラフィックの数が許容量を越えました終了します"));
+      ::testing::ExitedWithCode(255),
+      reinterpret_cast<const char*>(u8"グラフィックの数が許容量を越えました終了します"));
   sys->debugOutputHeard = false;
 }
 

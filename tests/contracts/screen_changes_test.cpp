@@ -23,12 +23,12 @@ TEST_F(ScreenChangeTest, WhatEachChangeEnds) {
     const char* change;
     std::function<int()> run;
     int result;
-    const char* mode;  // in force afterwards
+    const char* mode;                       // in force afterwards
     bool graphs, fonts, drawState, sounds;  // what is still there
   } const rows[] = {
       // After LibInit: a 320 x 240 window, 32 bits like the desktop.
-      {"SetScreenMode, the mode in force", [] { return SetScreenMode(320, 240, 32, 60); }, 0, "320x240x32", false,
-       true, true, true},
+      {"SetScreenMode, the mode in force", [] { return SetScreenMode(320, 240, 32, 60); }, 0, "320x240x32", false, true,
+       true, true},
       {"SetScreenMode, every value kept", [] { return SetScreenMode(-1, -1, -1, -1); }, 0, "320x240x32", false, true,
        true, true},
       {"SetScreenMode, no height", [] { return SetScreenMode(320, 0, 32, 60); }, -1, "320x240x32", false, true, true,

@@ -17,22 +17,13 @@ TEST_F(SoundContractTest, WithoutASoundDeviceEveryOperationRefusesWithoutALogLin
   Start();
   WriteSound("beep.wav", 2205);
   const int someSound = MakeHandle(HandleKind::Sound, 0, 1);
-  struct Row {
-    const char* call;
-    std::function<int()> run;
-  } const rows[] = {
-      {"LoadSound", [] { return LoadSound("beep.wav", 1); }},
-      {"PlaySoundHandle", [&] { return PlaySoundHandle(someSound, PlayTypeBackground, 1); }},
-      {"StopSoundHandle", [&] { return StopSoundHandle(someSound); }},
-      {"IsSoundPlaying", [&] { return IsSoundPlaying(someSound); }},
-      {"SetSoundVolume", [&] { return SetSoundVolume(200, someSound); }},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.call);
-    ForgetLog();
-    EXPECT_EQ(row.run(), -1);
-    EXPECT_EQ(Log(), "");
-  }
+  ExpectRefusals({
+      {"LoadSound", [] { return LoadSound("beep.wav", 1); }, -1, ""},
+      {"PlaySoundHandle", [&] { return PlaySoundHandle(someSound, PlayTypeBackground, 1); }, -1, ""},
+      {"StopSoundHandle", [&] { return StopSoundHandle(someSound); }, -1, ""},
+      {"IsSoundPlaying", [&] { return IsSoundPlaying(someSound); }, -1, ""},
+      {"SetSoundVolume", [&] { return SetSoundVolume(200, someSound); }, -1, ""},
+  });
 }
 
 TEST_F(SoundContractTest, AWaitingPlayReturnsWhenItsSoundEndsOrTheWindowCloses) {

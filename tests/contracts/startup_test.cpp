@@ -12,7 +12,9 @@ namespace {
 
 using StartupContractTest = ContractTest;
 
-platform::FakeInput& InputService() { return *static_cast<platform::FakeInput*>(platform::Installed<platform::Input>()); }
+platform::FakeInput& InputService() {
+  return *static_cast<platform::FakeInput*>(platform::Installed<platform::Input>());
+}
 
 TEST_F(StartupContractTest, RefusalsLeaveTheLibraryDownAndReadyForAnotherTry) {
   using platform::Device;
@@ -32,7 +34,8 @@ TEST_F(StartupContractTest, RefusalsLeaveTheLibraryDownAndReadyForAnotherTry) {
        "ゲームライブラリは２４ビットカラーモードに対応していません\r\n"_sjis},
       {"24 bits asked for", [](bool on) { SetScreenMode(320, 240, on ? 24 : 16, 60); },
        "ゲームライブラリは２４ビットカラーモードに対応していません\r\n"_sjis},
-      {"the window class", [this](bool on) { win->failRegister = on; }, "ウインドウクラスの登録に失敗しました\r\n"_sjis},
+      {"the window class", [this](bool on) { win->failRegister = on; },
+       "ウインドウクラスの登録に失敗しました\r\n"_sjis},
       {"the window", [this](bool on) { win->failCreate = on; }, "ウインドウの作成に失敗しました\r\n"_sjis},
       {"the input system",
        [](bool on) {
@@ -77,15 +80,16 @@ TEST_F(StartupContractTest, LibInitWhileRunningStartsTheLogAnew) {
 // The lines the reference names for LibInit and LibEnd, in the order written.
 TEST_F(StartupContractTest, StartAndEndLogTheirStepsInOrder) {
   ASSERT_EQ(LibInit(), 0) << Log();
-  EXPECT_TRUE(LinesInOrder(Log(), {"システムの情報を出力します\r\n"_sjis, "ソフトの二重起動検査... "_sjis,
-                                   "ウインドウクラスを登録します... "_sjis, "タイマーの精度を検査します\r\n"_sjis,
-                                   "DirectInput関係初期化処理\r\n"_sjis, "DirectSound の初期化を行います\r\n"_sjis,
-                                   "画面モード変更処理を開始します\r\n"_sjis, "グラフィック管理系の初期化を行います\r\n"_sjis}));
+  EXPECT_TRUE(LinesInOrder(
+      Log(), {"システムの情報を出力します\r\n"_sjis, "ソフトの二重起動検査... "_sjis,
+              "ウインドウクラスを登録します... "_sjis, "タイマーの精度を検査します\r\n"_sjis,
+              "DirectInput関係初期化処理\r\n"_sjis, "DirectSound の初期化を行います\r\n"_sjis,
+              "画面モード変更処理を開始します\r\n"_sjis, "グラフィック管理系の初期化を行います\r\n"_sjis}));
   ForgetLog();
   ASSERT_EQ(LibEnd(), 0);
-  EXPECT_TRUE(LinesInOrder(Log(), {"グラフィック管理系の終了処理は正常に終了しました\r\n"_sjis,
-                                   "ウインドウを閉じようとしています\r\n"_sjis, "ＣＯＭを終了... 完了\r\n"_sjis,
-                                   "Alloc memory dump\r\n", "\tTotal size:"}));
+  EXPECT_TRUE(LinesInOrder(
+      Log(), {"グラフィック管理系の終了処理は正常に終了しました\r\n"_sjis, "ウインドウを閉じようとしています\r\n"_sjis,
+              "ＣＯＭを終了... 完了\r\n"_sjis, "Alloc memory dump\r\n", "\tTotal size:"}));
 }
 
 }  // namespace

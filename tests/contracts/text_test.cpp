@@ -18,12 +18,7 @@ FontHandle Font(const char* face = nullptr, int size = 16, int type = 0, int edg
 TEST_F(TextContractTest, Refusals) {
   Start();
   const std::string cacheLine = "フォントのキャッシュ用メモリの確保に失敗しました in CreateFontToHandle"_sjis;
-  struct Row {
-    const char* call;
-    std::function<int()> run;
-    int result;
-    std::string logged;  // the whole log the call writes
-  } const rows[] = {
+  const std::vector<Refusal> refusals = {
       {"a named face that cannot be made",
        [this] {
          glyphs->failFaces = {"Nowhere"};
@@ -43,19 +38,14 @@ TEST_F(TextContractTest, Refusals) {
       {"slot -2", [] { return Font(nullptr, 16, 0, -1, -2); }, -1, ""},
       {"DrawTextWithFont, no such font", [] { return DrawTextWithFont(0, 0, "A", 0xFFFFFF, -1, 0, 0); }, -1,
        "フォントハンドル値が異常です\r\n"_sjis},
-      {"DrawTextWithFont, no such font, no text", [] { return DrawTextWithFont(0, 0, "", 0xFFFFFF, -1, 0, 0); }, 0,
-       ""},
-      {"DrawTextWithFont, no such font, null text",
-       [] { return DrawTextWithFont(0, 0, nullptr, 0xFFFFFF, -1, 0, 0); }, 0, ""},
+      {"DrawTextWithFont, no such font, no text", [] { return DrawTextWithFont(0, 0, "", 0xFFFFFF, -1, 0, 0); }, 0, ""},
+      {"DrawTextWithFont, no such font, null text", [] { return DrawTextWithFont(0, 0, nullptr, 0xFFFFFF, -1, 0, 0); },
+       0, ""},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.call);
-    ForgetLog();
+  ExpectRefusals(refusals, [this] {
     glyphs->failAll = false;
     glyphs->failFaces.clear();
-    EXPECT_EQ(row.run(), row.result);
-    EXPECT_EQ(Log(), row.logged);
-  }
+  });
   // 40 fonts exist at most, the library's own among them.
   for (int i = 0; i < kFontSlots - 1; ++i) ASSERT_NE(Font(), -1) << "font " << i;
   ForgetLog();
