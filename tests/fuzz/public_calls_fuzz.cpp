@@ -42,7 +42,8 @@ enum class Call {
   GetScreenPixelFormat, PresentScreen, SetScreenMode, MakeColor, PureHelpers, LoadImageFile, ClearDrawTarget,
   DrawImage, DrawImageRotated, DrawImageRect, DrawImageRectScaled, DrawRectangle, SetBlendMode, SetBrightness,
   SetDrawTarget, SetTransparentColor, DeriveImage, CreateFontToHandle, DrawTextWithFont, LoadSound,
-  PlaySoundHandle, StopSoundHandle, IsSoundPlaying, SetSoundVolume, LibEnd, LibInit, kCount
+  PlaySoundHandle, StopSoundHandle, IsSoundPlaying, SetSoundVolume, LibEnd, LibInit, DrawLine,
+  DrawPixel, DrawCircle, DrawEllipse, DrawTriangle, kCount
 };
 
 // What the calls of one input created, deleted again at its end.
@@ -228,6 +229,11 @@ void Caller::Draw(Call call) {
       break;
     }
     case Call::DrawRectangle: DrawRectangle(a[0], a[1], a[2], a[3], static_cast<unsigned>(a[4]), a[5]); break;
+    case Call::DrawLine: DrawLine(a[0], a[1], a[2], a[3], static_cast<unsigned>(a[4])); break;
+    case Call::DrawPixel: DrawPixel(a[0], a[1], static_cast<unsigned>(a[2])); break;
+    case Call::DrawCircle: DrawCircle(a[0], a[1], a[2], static_cast<unsigned>(a[3]), a[4]); break;
+    case Call::DrawEllipse: DrawEllipse(a[0], a[1], a[2], a[3], static_cast<unsigned>(a[4]), a[5]); break;
+    case Call::DrawTriangle: DrawTriangle(a[0], a[1], a[2], a[3], a[4], a[5], static_cast<unsigned>(a[6])); break;
     case Call::DrawTextWithFont: {
       const char* text = Text();
       const int font = Font();

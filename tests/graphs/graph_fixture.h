@@ -79,21 +79,28 @@ struct Rgba8 {
   uint8_t r, g, b, a;
 };
 
+// The graph manager up over a screen on the fake platform, drawing into the
+// back buffer; and down again.
+inline void StartGraphsOver(gamelib::ScreenLink* screen) {
+  testsupport::InstallFakePlatform();
+  gamelib::Runtime().activeFlag = 1;  // no window to wait for
+  platform::Install<gamelib::ScreenLink>(screen);
+  gamelib::ResetGraphics();
+  gamelib::InitGraphManager();
+  gamelib::DoSetDrawTarget(DRAW_TARGET_BACK);
+}
+inline void StopGraphs() {
+  gamelib::TermGraphManager();
+  platform::Install<gamelib::ScreenLink>(nullptr);
+}
+
 class GraphTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testsupport::InstallFakePlatform();
-    gamelib::Runtime().activeFlag = 1;  // no window to wait for
-    platform::Install<gamelib::ScreenLink>(&screen);
-    gamelib::ResetGraphics();
-    gamelib::InitGraphManager();
-    gamelib::DoSetDrawTarget(DRAW_TARGET_BACK);
+    StartGraphsOver(&screen);
     baseGraphs = gamelib::LiveGraphCount();  // the default font's screen among them
   }
-  void TearDown() override {
-    gamelib::TermGraphManager();
-    platform::Install<gamelib::ScreenLink>(nullptr);
-  }
+  void TearDown() override { StopGraphs(); }
 
   // Writes bytes into the file name in the test's directory.
   void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {

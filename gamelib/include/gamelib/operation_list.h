@@ -668,3 +668,82 @@ GAMELIB_LOCKED(int, IsSoundPlaying, (SoundHandle sound), (sound))
 GAMELIB_LOCKED(int, SetSoundVolume, (int volume, SoundHandle sound), (volume, sound))
 
 /// @}
+/// \defgroup shapes Shapes
+///
+/// Shapes draw into the draw target as DrawRectangle does: inside the draw
+/// area (whatever lies outside it, past any edge, is clipped), with the blend
+/// mode and the brightness in force, at 16 and 32 bits, each pixel once, so
+/// that a blended shape has no pixel blended twice. Coordinates and radii are
+/// pixels, x to the right and y downward; the pixel (x, y) is the square from
+/// (x, y) to (x + 1, y + 1). Each returns 0, or -1 before LibInit, and logs
+/// nothing. After LibInit, from the thread that ran it.
+/// @{
+
+/// \brief Draws a one-pixel line from x1, y1 towards x2, y2: the start pixel
+///   is drawn and the end pixel is not, as on the sides of an outlined
+///   DrawRectangle.
+///
+/// The line has max(|x2 - x1|, |y2 - y1|) pixels: each step moves one pixel
+/// along the longer axis, and along the shorter one too whenever an error term
+/// (0 at the start, growing by the shorter distance each step) reaches the
+/// longer distance, which it then loses. Equal ends draw nothing. An end
+/// outside the draw area is first moved along the line onto the area's edge
+/// (the coordinate computed there truncated toward zero).
+/// \param x1, y1 The start, drawn.
+/// \param x2, y2 The end, not drawn.
+/// \param color A colour value from MakeColor.
+GAMELIB_LOCKED(int, DrawLine, (int x1, int y1, int x2, int y2, unsigned int color), (x1, y1, x2, y2, color))
+
+/// \brief Draws one pixel.
+/// \param x, y The pixel; outside the draw area nothing is drawn (and 0 is
+///   returned).
+/// \param color A colour value from MakeColor.
+GAMELIB_LOCKED(int, DrawPixel, (int x, int y, unsigned int color), (x, y, color))
+
+/// \brief Draws a circle around the pixel x, y: DrawEllipse with both radii
+///   equal to radius.
+///
+/// Filled, it covers the pixels whose distance from the centre pixel is at
+/// most radius: 2 x radius + 1 pixels across the middle row and column.
+/// \param x, y The centre pixel.
+/// \param radius 0 or more (0 draws the centre pixel alone).
+/// \param color A colour value from MakeColor.
+/// \param fill 1 filled, any other value the one-pixel outline.
+/// \return 0; -1 for a negative radius, and before LibInit.
+GAMELIB_LOCKED(int, DrawCircle, (int x, int y, int radius, unsigned int color, int fill),
+               (x, y, radius, color, fill))
+
+/// \brief Draws an ellipse around the pixel x, y with its axes along x and y.
+///
+/// Filled, it covers exactly the pixels (px, py) with
+/// (px - x)^2 x radiusY^2 + (py - y)^2 x radiusX^2 <= radiusX^2 x radiusY^2,
+/// found with exact integer arithmetic: 2 x radiusX + 1 pixels across the
+/// middle row, 2 x radiusY + 1 down the middle column. A radius of 0 makes a
+/// line one pixel wide (both 0: the centre pixel). The outline is the pixels of
+/// the filled ellipse that have a neighbour to the left, right, top or bottom
+/// outside it: a closed curve one pixel wide that lies inside the filled
+/// ellipse, each pixel drawn once.
+/// \param x, y The centre pixel.
+/// \param radiusX, radiusY Half the width and height, 0 or more.
+/// \param color A colour value from MakeColor.
+/// \param fill 1 filled, any other value the one-pixel outline.
+/// \return 0; -1 for a negative radius, and before LibInit.
+GAMELIB_LOCKED(int, DrawEllipse, (int x, int y, int radiusX, int radiusY, unsigned int color, int fill),
+               (x, y, radiusX, radiusY, color, fill))
+
+/// \brief Draws a filled triangle.
+///
+/// The corners are points on the pixel grid (the corner x, y is the top-left
+/// corner of pixel x, y); the triangle covers the pixels whose centres
+/// (px + 0.5, py + 0.5) lie inside it. A centre exactly on an edge belongs to
+/// the triangle only when that edge is a top edge (level, with the triangle
+/// below it) or a left edge: two triangles that share an edge cover each of its
+/// pixels exactly once, and two that split a rectangle along a diagonal cover
+/// the pixels DrawRectangle fills, each once. The corners may come in either
+/// order; three corners on one line draw nothing.
+/// \param x1, y1, x2, y2, x3, y3 The corners.
+/// \param color A colour value from MakeColor.
+GAMELIB_LOCKED(int, DrawTriangle, (int x1, int y1, int x2, int y2, int x3, int y3, unsigned int color),
+               (x1, y1, x2, y2, x3, y3, color))
+
+/// @}

@@ -99,6 +99,21 @@ struct MemImgDrawState {
   // further multiplies the blend parameter. Null when absent.
   const MEMIMG* blendView = nullptr;
   const uint8_t* blendTable = nullptr;
+  // An alpha destination takes the draw (a picture the game made to draw
+  // into): every pixel the draw reaches gets the colour it would get on an
+  // opaque image, weighed by the draw's coverage c (the source pixel's alpha,
+  // 255 for a fill or an opaque pixel, 0 for a transparent-colour pixel left
+  // out; times the parameter in BlendAlpha): the alpha a becomes
+  // c + a (255 - c) / 255 and the colour the mix of the drawn one and the old
+  // one by those weights. Where the destination is opaque the colours are an
+  // opaque image's. Off, the draws below leave an alpha destination alone and
+  // the fills clear to the raw value.
+  bool coverAlpha = false;
+};
+
+// One row's run of pixels, right exclusive: the unit a shape is filled by.
+struct MemImgSpan {
+  int y, left, right;
 };
 
 // Plain clear of a rectangle (null: the whole image) to a raw pixel value.
@@ -106,6 +121,9 @@ int MemImgClear(MEMIMG* img, const LibRect* rect, uint32_t value);
 // Fill honouring blend mode, parameter and brightness (kinds 0 and 1; other
 // kinds are cleared). rect null: the whole image; clipped by state.area.
 int MemImgFill(MEMIMG* img, const LibRect* rect, uint32_t color, const MemImgDrawState& state);
+// The same fill over a list of spans (each clipped by state.area and the
+// image): the blend choice is made once for the whole list.
+int MemImgFillSpans(MEMIMG* img, const MemImgSpan* spans, int count, uint32_t color, const MemImgDrawState& state);
 // Unscaled draw of src at (x, y). trans 1 skips the transparent colour
 // (alpha images: alpha 0). Returns 0; nothing is drawn when the kinds differ
 // or the destination is a palette or alpha image.

@@ -145,6 +145,12 @@ struct Answers : DefaultAnswers {
     return source < 0 ? -1 : Double().NewHandle(GraphKind);
   }
 
+  static int DrawCircle(int, int, int radius, unsigned int, int) { return radius < 0 ? -1 : Double().defaultResult; }
+
+  static int DrawEllipse(int, int, int radiusX, int radiusY, unsigned int, int) {
+    return radiusX < 0 || radiusY < 0 ? -1 : Double().defaultResult;
+  }
+
   static FontHandle CreateFontToHandle(const char*, int, int, int, int, int, int, int, int) {
     return Double().NewHandle(FontKind);
   }

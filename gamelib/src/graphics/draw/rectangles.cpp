@@ -1,6 +1,7 @@
-// Filled and outlined rectangles, and the line stepping the outline uses.
-// Both go through the renderer's fill, so blend mode, parameter and
-// brightness apply as they do to every other draw.
+// Filled and outlined rectangles, the line stepping the outline uses, and
+// the fill of spans that lines and shapes draw with. All go through the
+// renderer's fill, so blend mode, parameter and brightness apply as they do
+// to every other draw.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -98,33 +99,54 @@ std::vector<LinePoint> LinePixels(int x1, int y1, int x2, int y2, const LibRect&
   return points;
 }
 
-int DrawLines(const LineItem* lines, int count) {
+std::vector<MemImgSpan> LineSpans(int x1, int y1, int x2, int y2, const LibRect& box) {
+  std::vector<MemImgSpan> spans;
+  for (const LinePoint& p : LinePixels(x1, y1, x2, y2, box)) {
+    MemImgSpan* last = spans.empty() ? nullptr : &spans.back();
+    if (last && last->y == p.y && last->right == p.x) {
+      ++last->right;
+    } else if (last && last->y == p.y && last->left == p.x + 1) {
+      --last->left;
+    } else {
+      spans.push_back({p.y, p.x, p.x + 1});
+    }
+  }
+  return spans;
+}
+
+int FillSpansOnTarget(const SpanGroup* groups, int count) {
   const DrawState& d = Draw();
-  std::vector<std::vector<LinePoint>> pixels;
   LibRect box{0, 0, 0, 0};
   for (int i = 0; i < count; ++i) {
-    pixels.push_back(LinePixels(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2, d.area));
-    for (const LinePoint& p : pixels.back()) {
-      box = IsEmpty(box) ? LibRect{p.x, p.y, p.x + 1, p.y + 1}
-                         : LibRect{std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x + 1),
-                                   std::max(box.bottom, p.y + 1)};
+    for (const MemImgSpan& s : groups[i].spans) {
+      const LibRect row{s.left, s.y, s.right, s.y + 1};
+      box = IsEmpty(box) ? row
+                         : LibRect{std::min(box.left, row.left), std::min(box.top, row.top),
+                                   std::max(box.right, row.right), std::max(box.bottom, row.bottom)};
     }
   }
   if (IsEmpty(box)) return 0;
-  // One opening of the target over the lines' common box; each pixel goes
-  // through the fill so that blending applies per pixel.
   TargetAccess t;
   const LibRect at = Offset(box);
   if (!OpenTarget(&t, at)) return -1;
   const MemImgDrawState state = RendererState();
+  std::vector<MemImgSpan> moved;
   for (int i = 0; i < count; ++i) {
-    for (const LinePoint& p : pixels[i]) {
-      const LibRect px = Offset({p.x, p.y, p.x + 1, p.y + 1});
-      MemImgFill(Pixels(&t), &px, ColorOnTarget(t, lines[i].color), state);
-    }
+    moved.clear();
+    for (const MemImgSpan& s : groups[i].spans) moved.push_back({s.y + d.offsetY, s.left + d.offsetX, s.right + d.offsetX});
+    MemImgFillSpans(Pixels(&t), moved.data(), static_cast<int>(moved.size()), ColorOnTarget(t, groups[i].color), state);
   }
   CloseTarget(&t, at);
   return 0;
+}
+
+int DrawLines(const LineItem* lines, int count) {
+  const DrawState& d = Draw();
+  std::vector<SpanGroup> groups;
+  for (int i = 0; i < count; ++i) {
+    groups.push_back({LineSpans(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2, d.area), lines[i].color});
+  }
+  return FillSpansOnTarget(groups.data(), count);
 }
 
 int DoDrawRectangle(int x1, int y1, int x2, int y2, unsigned int color, int fill) {

@@ -1,7 +1,10 @@
-// Fill with the blend rules, and conversion into memory of another format.
+// Fills of rectangles and spans with the blend rules, and conversion into
+// memory of another format.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "graphics/memimg/cover.h"
 #include "graphics/memimg/loops.h"
 
 namespace gamelib {
@@ -34,30 +37,66 @@ void FillRow(Pixel* d, int n, Pixel value) {
   for (size_t x = i / sizeof(Pixel); x < static_cast<size_t>(n); ++x) d[x] = value;
 }
 
+// One row of n pixels under op O.
 template <PixelKind Kind, Op O>
-void FillLoop(MEMIMG* img, const LibRect& r, uint32_t color, const render::Context& ctx) {
+void FillPixels(render::PixelOf<Kind>* d, int n, uint32_t color, const render::Context& ctx) {
   using B = render::Blend<Kind, O, false, false>;
   using Pixel = render::PixelOf<Kind>;
-  for (int y = r.top; y < r.bottom; ++y) {
-    Pixel* d = reinterpret_cast<Pixel*>(MemImgRow(img, y)) + r.left;
-    if constexpr (O == Op::Copy) {
-      FillRow(d, r.right - r.left, static_cast<Pixel>(color));
+  if constexpr (O == Op::Copy) {
+    FillRow(d, n, static_cast<Pixel>(color));
+  } else {
+    for (int x = 0; x < n; ++x) d[x] = B::Opaque(d[x], color, 0, ctx);
+  }
+}
+
+// One row of n alpha cells covered by the colour op O gives their colours.
+template <PixelKind Kind, Op O>
+void CoverPixels(uint32_t* d, int n, uint32_t color, const render::Context& ctx, int coverage) {
+  using B = render::Blend<Kind, O, false, false>;
+  using Pixel = render::PixelOf<Kind>;
+  constexpr int kind = Kind == PixelKind::Rgb565 ? MEMIMG_16BIT : MEMIMG_32BIT;
+  constexpr uint32_t colourBits = Kind == PixelKind::Rgb565 ? 0xFFFF : 0xFFFFFF;
+  for (int x = 0; x < n; ++x) {
+    const uint32_t drawn = B::Opaque(static_cast<Pixel>(d[x] & colourBits), color, 0, ctx);
+    d[x] = render::CoverCell(kind, d[x], drawn & colourBits, coverage);
+  }
+}
+
+// What a fill writes, chosen once: the op, the colour after the brightness,
+// and for an alpha image that takes draws its coverage.
+struct FillPlan {
+  Op op = Op::Copy;
+  uint32_t color = 0;
+  render::Context ctx;
+  bool cover = false;
+  int coverage = 255;
+};
+
+template <PixelKind Kind, Op O>
+void FillSpanList(MEMIMG* img, const MemImgSpan* spans, int count, const FillPlan& plan) {
+  for (int i = 0; i < count; ++i) {
+    const MemImgSpan& s = spans[i];
+    uint8_t* row = MemImgRow(img, s.y);
+    if (plan.cover) {
+      CoverPixels<Kind, O>(reinterpret_cast<uint32_t*>(row) + s.left, s.right - s.left, plan.color, plan.ctx,
+                           plan.coverage);
     } else {
-      for (int x = 0; x < r.right - r.left; ++x) d[x] = B::Opaque(d[x], color, 0, ctx);
+      FillPixels<Kind, O>(reinterpret_cast<render::PixelOf<Kind>*>(row) + s.left, s.right - s.left, plan.color,
+                          plan.ctx);
     }
   }
 }
 
 template <PixelKind Kind>
-void FillKind(MEMIMG* img, const LibRect& r, uint32_t color, Op op, const render::Context& ctx) {
-  switch (op) {
-    case Op::Copy: FillLoop<Kind, Op::Copy>(img, r, color, ctx); break;
-    case Op::Alpha: FillLoop<Kind, Op::Alpha>(img, r, color, ctx); break;
-    case Op::Add: FillLoop<Kind, Op::Add>(img, r, color, ctx); break;
-    case Op::AddFull: FillLoop<Kind, Op::AddFull>(img, r, color, ctx); break;
-    case Op::Sub: FillLoop<Kind, Op::Sub>(img, r, color, ctx); break;
-    case Op::SubFull: FillLoop<Kind, Op::SubFull>(img, r, color, ctx); break;
-    default: FillLoop<Kind, Op::Mul>(img, r, color, ctx); break;
+void FillKind(MEMIMG* img, const MemImgSpan* spans, int count, const FillPlan& plan) {
+  switch (plan.op) {
+    case Op::Copy: FillSpanList<Kind, Op::Copy>(img, spans, count, plan); break;
+    case Op::Alpha: FillSpanList<Kind, Op::Alpha>(img, spans, count, plan); break;
+    case Op::Add: FillSpanList<Kind, Op::Add>(img, spans, count, plan); break;
+    case Op::AddFull: FillSpanList<Kind, Op::AddFull>(img, spans, count, plan); break;
+    case Op::Sub: FillSpanList<Kind, Op::Sub>(img, spans, count, plan); break;
+    case Op::SubFull: FillSpanList<Kind, Op::SubFull>(img, spans, count, plan); break;
+    default: FillSpanList<Kind, Op::Mul>(img, spans, count, plan); break;
   }
 }
 
@@ -72,6 +111,59 @@ uint32_t Brighten(int kind, uint32_t c, uint32_t brightness) {
          scale(c & 0xFF, bb);
 }
 
+// False when the blend mode draws nothing.
+bool PlanFill(const MEMIMG* img, uint32_t color, const MemImgDrawState& state, FillPlan* plan) {
+  const int p = state.blendParam < 0 ? 0 : (state.blendParam > 255 ? 255 : state.blendParam);
+  if (state.blendMode == BlendAlpha) {
+    if (p == 0) return false;
+    plan->op = p == 255 ? Op::Copy : Op::Alpha;
+  } else if (!render::ChooseOp(img->kind, state.blendMode, p, false, false, false, &plan->op)) {
+    return false;
+  }
+  if ((state.brightness & 0xFFFFFF) != 0xFFFFFF) color = Brighten(img->kind, color, state.brightness);
+  plan->color = img->kind == MEMIMG_16BIT ? color & 0xFFFF : color;
+  plan->ctx.p = p;
+  plan->cover = render::Covers(img, state);
+  plan->coverage = render::FillCoverage(state.blendMode, p);
+  return true;
+}
+
+// Clips each span to box (the area inside the image); empty ones are dropped.
+std::vector<MemImgSpan> ClipSpans(const MemImgSpan* spans, int count, const LibRect& box) {
+  std::vector<MemImgSpan> out;
+  out.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const MemImgSpan& s = spans[i];
+    const MemImgSpan c{s.y, std::max(s.left, box.left), std::min(s.right, box.right)};
+    if (c.y >= box.top && c.y < box.bottom && c.left < c.right) out.push_back(c);
+  }
+  return out;
+}
+
+LibRect AreaInside(const MEMIMG* img, const LibRect& area) {
+  return {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, img->width),
+          std::min(area.bottom, img->height)};
+}
+
+bool PlainColourImage(const MEMIMG* img) { return img->kind <= MEMIMG_32BIT && !img->paletteFlag && !img->alphaFlag; }
+
+// Every row of the clipped spans under the plan.
+int RunFill(MEMIMG* img, const std::vector<MemImgSpan>& spans, uint32_t color, const MemImgDrawState& state) {
+  FillPlan plan;
+  if (spans.empty() || !PlanFill(img, color, state, &plan)) return 0;
+  const int count = static_cast<int>(spans.size());
+  if (img->kind == MEMIMG_16BIT) FillKind<PixelKind::Rgb565>(img, spans.data(), count, plan);
+  else FillKind<PixelKind::Xrgb8888>(img, spans.data(), count, plan);
+  MemImgInvalidateTables(img);
+  return 0;
+}
+
+std::vector<MemImgSpan> RectRows(const LibRect& r) {
+  std::vector<MemImgSpan> rows;
+  for (int y = r.top; y < r.bottom; ++y) rows.push_back({y, r.left, r.right});
+  return rows;
+}
+
 }  // namespace
 
 int MemImgFill(MEMIMG* img, const LibRect* rect, uint32_t color, const MemImgDrawState& state) {
@@ -82,26 +174,21 @@ int MemImgFill(MEMIMG* img, const LibRect* rect, uint32_t color, const MemImgDra
   if (r.top < a.top) r.top = a.top;
   if (r.right > a.right) r.right = a.right;
   if (r.bottom > a.bottom) r.bottom = a.bottom;
-  if (img->kind > MEMIMG_32BIT || img->paletteFlag || img->alphaFlag) return MemImgClear(img, &r, color);
-  if (r.left < 0) r.left = 0;
-  if (r.top < 0) r.top = 0;
-  if (r.right > img->width) r.right = img->width;
-  if (r.bottom > img->height) r.bottom = img->height;
-  if (r.right <= r.left || r.bottom <= r.top) return 0;
-  const int p = state.blendParam < 0 ? 0 : (state.blendParam > 255 ? 255 : state.blendParam);
-  Op op = Op::Copy;
-  if (state.blendMode == BlendAlpha) {
-    if (p == 0) return 0;
-    op = p == 255 ? Op::Copy : Op::Alpha;
-  } else if (!render::ChooseOp(img->kind, state.blendMode, p, false, false, false, &op)) {
-    return 0;
+  const bool cover = render::Covers(img, state);
+  if (!cover && !PlainColourImage(img)) return MemImgClear(img, &r, color);
+  const LibRect box = AreaInside(img, r);
+  if (box.right <= box.left || box.bottom <= box.top) return 0;
+  return RunFill(img, RectRows(box), color, state);
+}
+
+int MemImgFillSpans(MEMIMG* img, const MemImgSpan* spans, int count, uint32_t color, const MemImgDrawState& state) {
+  if (!Valid(img) || (count > 0 && !spans)) return -1;
+  const std::vector<MemImgSpan> clipped = ClipSpans(spans, count, AreaInside(img, state.area));
+  if (render::Covers(img, state) || PlainColourImage(img)) return RunFill(img, clipped, color, state);
+  for (const MemImgSpan& s : clipped) {
+    const LibRect row{s.left, s.y, s.right, s.y + 1};
+    MemImgClear(img, &row, color);
   }
-  if ((state.brightness & 0xFFFFFF) != 0xFFFFFF) color = Brighten(img->kind, color, state.brightness);
-  render::Context ctx;
-  ctx.p = p;
-  if (img->kind == MEMIMG_16BIT) FillKind<PixelKind::Rgb565>(img, r, color & 0xFFFF, op, ctx);
-  else FillKind<PixelKind::Xrgb8888>(img, r, color, op, ctx);
-  MemImgInvalidateTables(img);
   return 0;
 }
 
