@@ -42,8 +42,8 @@ enum class Call {
   GetScreenPixelFormat, PresentScreen, SetScreenMode, MakeColor, PureHelpers, LoadImageFile, ClearDrawTarget,
   DrawImage, DrawImageRotated, DrawImageRect, DrawImageRectScaled, DrawRectangle, SetBlendMode, SetBrightness,
   SetDrawTarget, SetTransparentColor, DeriveImage, CreateFontToHandle, DrawTextWithFont, LoadSound,
-  PlaySoundHandle, StopSoundHandle, IsSoundPlaying, SetSoundVolume, LibEnd, LibInit, DrawLine,
-  DrawPixel, DrawCircle, DrawEllipse, DrawTriangle, kCount
+  PlaySoundHandle, StopSoundHandle, IsSoundPlaying, SetSoundVolume, LibEnd, LibInit, MakeImage, GetImageSize,
+  DeleteImage, DrawLine, DrawPixel, DrawCircle, DrawEllipse, DrawTriangle, kCount
 };
 
 // What the calls of one input created, deleted again at its end.
@@ -206,6 +206,18 @@ void Caller::One(Call call) {
     }
     case Call::LibEnd: LibEnd(); break;
     case Call::LibInit: LibInit(); break;
+    case Call::MakeImage: {
+      const int w = Int(), h = Int();
+      Keep(&made_.graphs, MakeImage(w, h, Int()));
+      break;
+    }
+    case Call::GetImageSize: {
+      int w = 0, h = 0;
+      const int graph = Graph();
+      GetImageSize(graph, in_.ConsumeBool() ? &w : nullptr, in_.ConsumeBool() ? &h : nullptr);
+      break;
+    }
+    case Call::DeleteImage: DeleteImage(Graph()); break;
     default: Draw(call); break;
   }
 }

@@ -286,17 +286,22 @@ TEST_P(ShapeTest, TrianglesTakeTheirCornersInAnyOrderAndNeedAnArea) {
       << "far corners, no overflow";
 }
 
-// Before LibInit (no graph manager) every shape fails.
+// Before LibInit (no graph manager) every shape and picture operation fails.
 TEST_P(ShapeTest, EveryNewOperationFailsBeforeTheLibraryIsUp) {
   TermGraphManager();
+  int w = 7, h = 7;
   const std::pair<const char*, std::function<int()>> calls[] = {
       {"DrawLine", [] { return DoDrawLine(0, 0, 5, 5, 1); }},
       {"DrawPixel", [] { return DoDrawPixel(1, 1, 1); }},
       {"DrawCircle", [] { return DoDrawCircle(5, 5, 3, 1, 1); }},
       {"DrawEllipse", [] { return DoDrawEllipse(5, 5, 3, 2, 1, 0); }},
       {"DrawTriangle", [] { return DoDrawTriangle(0, 0, 5, 0, 0, 5, 1); }},
+      {"MakeImage", [] { return DoMakeImage(8, 8, 0); }},
+      {"DeleteImage", [] { return DoDeleteImage(0x08000000); }},
+      {"GetImageSize", [&] { return DoGetImageSize(0x08000000, &w, &h); }},
   };
   for (const auto& [name, call] : calls) EXPECT_EQ(call(), -1) << name;
+  EXPECT_EQ(w, 7) << "nothing written";
   EXPECT_TRUE(screen.Differing(0).empty());
   InitGraphManager();
 }

@@ -668,6 +668,69 @@ GAMELIB_LOCKED(int, IsSoundPlaying, (SoundHandle sound), (sound))
 GAMELIB_LOCKED(int, SetSoundVolume, (int volume, SoundHandle sound), (volume, sound))
 
 /// @}
+/// \defgroup pictures Pictures to draw into
+///
+/// A picture made here is a graph like a loaded one: DrawImage and its
+/// rotated, scaled and rectangle forms draw it, DeriveImage shows a part of it,
+/// SetDrawTarget selects it. GetImageSize and DeleteImage take loaded and
+/// derived graphs too.
+/// @{
+
+/// \brief Makes an empty picture to draw into: select it with SetDrawTarget,
+///   draw into it, then draw it like a loaded picture.
+///
+/// Without an alpha channel the picture has the screen's pixel format and
+/// starts filled with the transparent colour in force when it was made
+/// (SetTransparentColor, black by default): drawn with transparent 1 it shows
+/// only what was drawn into it in other colours. ClearDrawTarget fills it with
+/// that colour again. With an alpha channel it starts transparent (black, alpha 0), and every
+/// draw into it covers the pixels it reaches: a draw of coverage c (255 for a
+/// shape, a rectangle or an opaque pixel of a picture; the alpha of a
+/// picture's translucent pixel; 0 for a pixel left out as transparent; times
+/// p / 256 under BlendAlpha with parameter p) turns a pixel's alpha a into
+/// c + a x (255 - c) / 255, and its colour into the mix of the colour the draw
+/// makes there (the blend mode and the brightness applied to the old colour,
+/// as on any target) and the old colour, by those two weights. Where the
+/// picture is opaque a draw gives exactly the colours it gives on a picture
+/// without an alpha channel. ClearDrawTarget makes it transparent black again.
+/// \param width, height The size in pixels: 1 to 32767 each, and at most
+///   29826161 pixels in all (the memory one loaded image may take).
+/// \param alpha 1 with an alpha channel, 0 without.
+/// \return A GraphHandle; -1 before LibInit or for a size out of range.
+/// \log "指定のサイズのグラフィックは作成できません：%d x %d" (width, height)
+///   for a size out of range.
+/// \when After LibInit, from any thread (under the call lock as every operation).
+/// \ends The picture lives until DeleteImage, SetScreenMode, ChangeWindowMode
+///   (after LibInit) or LibEnd deletes it, as every graph. When the display is
+///   lost and rebuilt (full screen left for another program), loaded pictures
+///   are read again from their files and a made picture keeps its pixels.
+GAMELIB_LOCKED(GraphHandle, MakeImage, (int width, int height, int alpha), (width, height, alpha))
+
+/// \brief Reads the size of a picture: loaded, derived or made.
+/// \param graph The picture (for the screen's size, GetScreenSize).
+/// \param width Receives the width in pixels; may be null.
+/// \param height Receives the height in pixels; may be null.
+/// \return 0; -1 for an invalid graph (nothing is written), also before LibInit.
+/// \when Any time, from any thread.
+GAMELIB_LOCKED(int, GetImageSize, (GraphHandle graph, int* width, int* height), (graph, width, height))
+
+/// \brief Deletes a picture: loaded, derived or made.
+///
+/// Its pixels are freed with the last picture that shows them: a picture made
+/// from it by DeriveImage keeps them alive and stays drawable until it is
+/// deleted too, and deleting a derived picture leaves its source as it was.
+/// The handle becomes invalid: every operation refuses it with -1, also once a
+/// new picture has taken its slot (the new handle differs in its check
+/// number). When the picture is the draw target, the back buffer
+/// (DRAW_TARGET_BACK) becomes the draw target, with its whole area.
+/// \param graph The picture.
+/// \return 0; -1 for an invalid or already deleted handle, for a work picture
+///   of the library's own (a font's), and before LibInit.
+/// \when After LibInit, from any thread.
+/// \ends The handle, and the pixels with their last picture.
+GAMELIB_LOCKED(int, DeleteImage, (GraphHandle graph), (graph))
+
+/// @}
 /// \defgroup shapes Shapes
 ///
 /// Shapes draw into the draw target as DrawRectangle does: inside the draw

@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -87,6 +88,9 @@ class GameDouble {
   std::set<int> playing;  // sound handles started and not stopped since
   // The handle given out for each loaded path (the last one for a path loaded twice).
   std::map<std::string, int> handleOfPath;
+  // The size GetImageSize gives for a graph: every MakeImage's, and any a test
+  // sets for a loaded one; other graphs give -1. DeleteImage forgets it.
+  std::map<int, std::pair<int, int>> imageSizes;
 
   // Starts the next frame by hand (for tests that call step routines directly).
   void NextFrame() { ++frame; }

@@ -145,6 +145,27 @@ struct Answers : DefaultAnswers {
     return source < 0 ? -1 : Double().NewHandle(GraphKind);
   }
 
+  static GraphHandle MakeImage(int width, int height, int) {
+    if (width < 1 || height < 1) return -1;
+    const int handle = Double().NewHandle(GraphKind);
+    Double().imageSizes[handle] = {width, height};
+    return handle;
+  }
+
+  static int GetImageSize(GraphHandle graph, int* width, int* height) {
+    const auto known = Double().imageSizes.find(graph);
+    if (known == Double().imageSizes.end()) return -1;
+    if (width) *width = known->second.first;
+    if (height) *height = known->second.second;
+    return 0;
+  }
+
+  static int DeleteImage(GraphHandle graph) {
+    if (graph < 0) return -1;
+    Double().imageSizes.erase(graph);
+    return Double().defaultResult;
+  }
+
   static int DrawCircle(int, int, int radius, unsigned int, int) { return radius < 0 ? -1 : Double().defaultResult; }
 
   static int DrawEllipse(int, int, int radiusX, int radiusY, unsigned int, int) {

@@ -76,6 +76,7 @@ MemImgDrawState RendererState() {
   s.blendMode = d.blendMode;
   s.blendParam = d.blendParam;
   s.brightness = d.brightness;
+  s.coverAlpha = d.target != DRAW_TARGET_FRONT && d.target != DRAW_TARGET_BACK && GraphTakesCover(d.target);
   return s;
 }
 

@@ -30,24 +30,6 @@ int WithNarrowedArea(const LibRect& r, Fn draw) {
   return result;
 }
 
-void ClearGraphTarget(int graph) {
-  Image2DRecord* part = nullptr;
-  ImageSurface* s = nullptr;
-  if (!GraphStore(graph, &part, &s)) return;
-  const LibRect r{part->surfaceX, part->surfaceY, part->surfaceX + part->width, part->surfaceY + part->height};
-  if (HasImage(*s)) {
-    MemImgClear(&s->image, &r, 0);
-    MemImgUpdateTables(&s->image);
-  } else if (s->surface.pixels) {
-    const int bytes = s->surface.format.PixelByte;
-    for (int y = r.top; y < r.bottom; ++y) {
-      std::memset(s->surface.pixels + static_cast<size_t>(y) * s->surface.pitch + static_cast<size_t>(r.left) * bytes,
-                  0, static_cast<size_t>(part->width) * bytes);
-    }
-  }
-  if (s->depthOn) MemImgClear(&s->depth, &r, 0xFFFF);
-}
-
 }  // namespace
 
 int DoSetDrawTarget(int target) {
@@ -64,7 +46,7 @@ int DoClearDrawTarget() {
   if (target == DRAW_TARGET_FRONT || target == DRAW_TARGET_BACK) {
     ClearScreenBuffer(target);
   } else {
-    ClearGraphTarget(target);
+    ClearGraph(target);
   }
   return 0;
 }

@@ -5,11 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/failure.h"
 #include "core/message.h"
 #include "graphics/draw/draw_ops.h"
 #include "graphics/draw/rectangles.h"
 #include "graphics/draw/shape_spans.h"
 #include "graphics/graph/graph.h"
+#include "graphics_text.h"
 #include "workers.h"
 
 namespace gamelib {
@@ -50,7 +52,7 @@ int DoDrawPixel(int x, int y, unsigned int color) {
 }
 
 int DoDrawEllipse(int x, int y, int radiusX, int radiusY, unsigned int color, int fill) {
-  if (radiusX < 0 || radiusY < 0) return -1;
+  if (radiusX < 0 || radiusY < 0) return NoteFailure(graphics_text::kNegativeRadius);
   int result = 0;
   if (!ReadyToDraw(&result)) return result;
   constexpr int kRadiusLimit = 1 << 29;  // far past any target, and the arithmetic stays exact

@@ -84,6 +84,7 @@ struct ImageSurface {
   int lockPitch;
   uint8_t* lockPixels;
   int lockCount;
+  int madeToDraw;  // made by the game to draw into: kept across a device loss, its alpha channel takes draws
 };
 
 // Whether the store's pixels are described by its MEMIMG.
@@ -130,7 +131,14 @@ int AddSurface2D(int width, int height, int x, int y, int graph, int parentImage
 int DeriveGraph(int x, int y, int width, int height, int source);
 int SetGraphLostFlag(int handle, int* flag);
 
+// Whether a draw onto the graph covers its alpha channel (a picture made to
+// draw into); false for every other graph and for the screen.
+bool GraphTakesCover(int graph);
+
 // ---- pixels ----
+// Fills the graph's pixels with 0, its depth store with 0xFFFF; a picture
+// made to draw into without alpha takes its transparent colour instead.
+void ClearGraph(int graph);
 // Converts the decoded image (and the companion's red channel as alpha) into
 // the graph's stores, starting at (sourceX, sourceY) of the decoded image.
 int TransferImageToGraph(int graph, const DecodedImage& image, const DecodedImage* alpha, int sourceX,

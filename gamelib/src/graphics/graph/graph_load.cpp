@@ -140,7 +140,9 @@ void ReleaseGraphSurfaces() {
   GraphState& st = Graphs();
   for (int i = 0; i < st.surfaces.highWater; ++i) {
     ImageSurface* s = st.surfaces.slots[i];
-    if (s && !s->useMemImg) ReleaseSurfaceStore(s);
+    // A made picture's pixels are the game's drawing and have no file to
+    // come back from: they stay where they are.
+    if (s && !s->useMemImg && !s->madeToDraw) ReleaseSurfaceStore(s);
   }
 }
 

@@ -156,6 +156,27 @@ int SetDepthStore(int surface, int on) {
   return 0;
 }
 
+void ClearGraph(int graph) {
+  Image2DRecord* part = nullptr;
+  ImageSurface* s = nullptr;
+  if (!GraphStore(graph, &part, &s)) return;
+  const LibRect r{part->surfaceX, part->surfaceY, part->surfaceX + part->width, part->surfaceY + part->height};
+  const bool keyed = s->madeToDraw && !s->flags.alpha;
+  if (HasImage(*s)) {
+    MemImgClear(&s->image, &r, keyed ? s->image.transColor : 0);
+    MemImgUpdateTables(&s->image);
+  } else if (s->surface.pixels) {
+    const int bytes = s->surface.format.PixelByte;
+    const uint32_t value = keyed ? s->surface.colorKey : 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+      uint8_t* row = s->surface.pixels + static_cast<size_t>(y) * s->surface.pitch + static_cast<size_t>(r.left) * bytes;
+      if (value == 0) std::memset(row, 0, static_cast<size_t>(part->width) * bytes);
+      for (int x = 0; value != 0 && x < part->width; ++x) StorePixel(row + static_cast<size_t>(x) * bytes, bytes, value);
+    }
+  }
+  if (s->depthOn) MemImgClear(&s->depth, &r, 0xFFFF);
+}
+
 bool GraphMemImgView(int graph, MEMIMG* view) {
   Image2DRecord* part = nullptr;
   ImageSurface* s = nullptr;

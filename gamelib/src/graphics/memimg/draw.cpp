@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/alloc.h"
+#include "graphics/memimg/cover.h"
 #include "graphics/memimg/pixel_ops.h"
 
 namespace gamelib {
@@ -32,6 +33,20 @@ LibRect Intersect(LibRect a, const LibRect& b) {
 }
 
 bool Empty(const LibRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// An alpha destination that takes draws gets the draw through DrawCovering;
+// false for every other destination.
+template <typename Draw>
+bool Covered(MEMIMG* dst, const MEMIMG* src, int trans, const MemImgDrawState& state, const Draw& draw, int* result) {
+  if (!Valid(dst) || !Valid(src) || !render::Covers(dst, state)) return false;
+  *result = render::DrawCovering(
+      dst, src, trans, state,
+      [](const void* call, MEMIMG* d, const MEMIMG* s, int t, const MemImgDrawState& st) {
+        return (*static_cast<const Draw*>(call))(d, s, t, st);
+      },
+      &draw);
+  return true;
+}
 
 // The draw area, never beyond the destination.
 LibRect ClipArea(const MEMIMG* dst, const MemImgDrawState& state) {
@@ -155,6 +170,11 @@ Axis ScaleAxis(int a, int b, int srcSize, int clipStart) {
 }  // namespace
 
 int MemImgDraw(MEMIMG* dst, const MEMIMG* src, int x, int y, int trans, const MemImgDrawState& state) {
+  int covered = 0;
+  const auto again = [x, y](MEMIMG* d, const MEMIMG* s, int t, const MemImgDrawState& st) {
+    return MemImgDraw(d, s, x, y, t, st);
+  };
+  if (Covered(dst, src, trans, state, again, &covered)) return covered;
   if (!DrawableTarget(dst, src)) return 0;
   const LibRect whole{x, y, x + src->width, y + src->height};
   const LibRect r = Intersect(whole, ClipArea(dst, state));
@@ -179,6 +199,11 @@ int MemImgDraw(MEMIMG* dst, const MEMIMG* src, int x, int y, int trans, const Me
 }
 
 int MemImgDrawScaled(MEMIMG* dst, const MEMIMG* src, const LibRect& rect, int trans, const MemImgDrawState& state) {
+  int covered = 0;
+  const auto again = [&rect](MEMIMG* d, const MEMIMG* s, int t, const MemImgDrawState& st) {
+    return MemImgDrawScaled(d, s, rect, t, st);
+  };
+  if (Covered(dst, src, trans, state, again, &covered)) return covered;
   if (!DrawableTarget(dst, src)) return 0;
   const int left = rect.left < rect.right ? rect.left : rect.right;
   const int right = rect.left < rect.right ? rect.right : rect.left;
@@ -273,6 +298,11 @@ void Walk(const Rotation& rot, const LibRect& r, Job* job) {
 
 int MemImgDrawRotated(MEMIMG* dst, const MEMIMG* src, int centerX, int centerY, double angle, double scale, int turn,
                       int trans, const MemImgDrawState& state) {
+  int covered = 0;
+  const auto again = [=](MEMIMG* d, const MEMIMG* s, int t, const MemImgDrawState& st) {
+    return MemImgDrawRotated(d, s, centerX, centerY, angle, scale, turn, t, st);
+  };
+  if (Covered(dst, src, trans, state, again, &covered)) return covered;
   if (!DrawableTarget(dst, src)) return 0;
   if (!(scale > 0) || !std::isfinite(angle)) return 0;
   Rotation rot;
