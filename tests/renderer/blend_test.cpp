@@ -1,5 +1,7 @@
 // Bit-exact checks of the renderer's arithmetic.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -450,7 +452,113 @@ void NoteSpanLevels(const std::vector<const render::SpanSet*>& covered) {
                               (notRun.empty() ? "" : "; not tested, the processor lacks them: " + notRun));
 }
 
+// Memory whose last readable byte sits right before a page that cannot be
+// touched: a span run ending there faults on any move past its end.
+class FencedPage {
+ public:
+  FencedPage() : size_(static_cast<size_t>(sysconf(_SC_PAGESIZE))) {
+    void* p = mmap(nullptr, 2 * size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    base_ = p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+    if (base_) mprotect(base_ + size_, size_, PROT_NONE);
+  }
+  ~FencedPage() {
+    if (base_) munmap(base_, 2 * size_);
+  }
+  FencedPage(const FencedPage&) = delete;
+  FencedPage& operator=(const FencedPage&) = delete;
+  bool ok() const { return base_ != nullptr; }
+  uint8_t* begin() const { return base_; }
+  uint8_t* fence() const { return base_ + size_; }
+  size_t size() const { return size_; }
+
+ private:
+  size_t size_;
+  uint8_t* base_ = nullptr;
+};
+
+struct SpanCase {
+  const char* name;
+  int kind, storage, mode;
+  bool bright;  // red, green and blue at kSpanBright
+  int trans;
+  // Runs the span over n pixels.
+  void (*run)(const render::SpanSet& v, void* d, const void* s, int n);
+};
+
+const int kSpanBright[3] = {0x80, 0xC0, 0x40};
+const SpanCase kSpanCases[] = {
+    {"add16", 0, 0, 2, false, 0,
+     [](const render::SpanSet& v, void* d, const void* s, int n) { v.add16(static_cast<uint16_t*>(d), static_cast<const uint16_t*>(s), n); }},
+    {"add32", 1, 0, 2, false, 0,
+     [](const render::SpanSet& v, void* d, const void* s, int n) { v.add32(static_cast<uint32_t*>(d), static_cast<const uint32_t*>(s), n); }},
+    {"bright16", 0, 0, 0, true, 0,
+     [](const render::SpanSet& v, void* d, const void* s, int n) {
+       v.bright16(static_cast<uint16_t*>(d), static_cast<const uint16_t*>(s), n, kSpanBright);
+     }},
+    {"bright32", 1, 0, 0, true, 0,
+     [](const render::SpanSet& v, void* d, const void* s, int n) {
+       v.bright32(static_cast<uint32_t*>(d), static_cast<const uint32_t*>(s), n, kSpanBright);
+     }},
+    {"alpha16", 0, 2, 0, false, 0,
+     [](const render::SpanSet& v, void* d, const void* s, int n) { v.alpha16(static_cast<uint16_t*>(d), static_cast<const uint32_t*>(s), n); }},
+    {"alpha32", 1, 2, 0, false, 0,
+     [](const render::SpanSet& v, void* d, const void* s, int n) { v.alpha32(static_cast<uint32_t*>(d), static_cast<const uint32_t*>(s), n); }},
+    {"keyedAlpha16", 0, 2, 0, false, 1,
+     [](const render::SpanSet& v, void* d, const void* s, int n) {
+       v.keyedAlpha16(static_cast<uint16_t*>(d), static_cast<const uint32_t*>(s), n);
+     }},
+    {"keyedAlpha32", 1, 2, 0, false, 1,
+     [](const render::SpanSet& v, void* d, const void* s, int n) {
+       v.keyedAlpha32(static_cast<uint32_t*>(d), static_cast<const uint32_t*>(s), n);
+     }},
+};
+
+uint32_t LoadPixel(const uint8_t* p, int bytes) {
+  uint32_t v = 0;
+  std::memcpy(&v, p, bytes);
+  return v;
+}
+
 }  // namespace
+
+// Every span of every level this processor runs, over runs of every length
+// up to two registers of the widest level and a tail, each ending right at
+// a page nothing may touch: a run reads and writes its own pixels only
+// (a move past its end faults, a store before its start shows), and every
+// pixel matches the reference model.
+TEST(RendererSpans, RunsTouchOnlyTheirOwnPixels) {
+  FencedPage dstPage, srcPage;
+  ASSERT_TRUE(dstPage.ok() && srcPage.ok());
+  std::mt19937 mt(11);
+  for (const render::SpanSet* set : render::RunnableSpanSets())
+    for (const SpanCase& c : kSpanCases) {
+      const int dstBytes = c.kind == 0 ? 2 : 4, srcBytes = c.storage == 2 ? 4 : dstBytes;
+      ref::Setup rs{c.kind, c.storage, c.mode, 255, {255, 255, 255}, c.trans, -1, 0, nullptr};
+      if (c.bright) std::copy(kSpanBright, kSpanBright + 3, rs.bright);
+      int failures = 0;
+      for (int n = 0; n <= 70; ++n) {
+        for (size_t i = 0; i < dstPage.size(); ++i) dstPage.begin()[i] = static_cast<uint8_t>(mt());
+        for (size_t i = 0; i < srcPage.size(); ++i) srcPage.begin()[i] = static_cast<uint8_t>(mt());
+        const std::vector<uint8_t> before(dstPage.begin(), dstPage.fence());
+        uint8_t* d = dstPage.fence() - n * dstBytes;
+        const uint8_t* s = srcPage.fence() - n * srcBytes;
+        c.run(*set, d, s, n);
+        for (size_t i = 0; i < dstPage.size() - static_cast<size_t>(n) * dstBytes; ++i)
+          if (dstPage.begin()[i] != before[i] && ++failures < 10)
+            ADD_FAILURE() << set->name << " " << c.name << " length " << n << " changed a byte " << (dstPage.size() - i)
+                          << " before the end";
+        for (int x = 0; x < n; ++x) {
+          const size_t at = dstPage.size() - static_cast<size_t>(n - x) * dstBytes;
+          const uint32_t want = ref::Draw(rs, LoadPixel(s + x * srcBytes, srcBytes), LoadPixel(&before[at], dstBytes));
+          const uint32_t got = LoadPixel(d + x * dstBytes, dstBytes);
+          if (got != want && ++failures < 10)
+            ADD_FAILURE() << set->name << " " << c.name << " length " << n << " at " << x << std::hex << " got " << got
+                          << " want " << want;
+        }
+      }
+      EXPECT_EQ(0, failures) << set->name << " " << c.name;
+    }
+}
 
 // The SIMD spans of every level this processor runs, over widths that leave
 // every possible tail, each pixel checked against the reference model; and

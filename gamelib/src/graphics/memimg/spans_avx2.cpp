@@ -16,6 +16,27 @@ struct V256 {
   static Reg Load(const void* p) { return _mm256_loadu_si256(static_cast<const Reg*>(p)); }
   static void Store(void* p, Reg v) { _mm256_storeu_si256(static_cast<Reg*>(p), v); }
   static void Stream(void* p, Reg v) { _mm256_stream_si256(static_cast<Reg*>(p), v); }
+  static Reg Zero() { return _mm256_setzero_si256(); }
+  // The first bytes of a register (0 < bytes < 32, even). AVX2 masks whole
+  // 32-bit lanes; the two bytes of an odd 16-bit pixel at the end go into
+  // or come out of the lane after them on their own.
+  static Reg LaneIndex() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
+  static Reg LanesBelow(int count) { return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), LaneIndex()); }
+  static Reg LoadPart(const void* p, int bytes) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    const Reg whole = _mm256_maskload_epi32(reinterpret_cast<const int*>(b), LanesBelow(bytes / 4));
+    if (!(bytes & 2)) return whole;
+    const Reg last = _mm256_set1_epi32(*reinterpret_cast<const Bytes2*>(b + bytes - 2));
+    return _mm256_blendv_epi8(whole, last, _mm256_cmpeq_epi32(_mm256_set1_epi32(bytes / 4), LaneIndex()));
+  }
+  static void StorePart(void* p, Reg v, int bytes) {
+    auto* b = static_cast<uint8_t*>(p);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(b), LanesBelow(bytes / 4), v);
+    if (bytes & 2) {
+      const Reg last = _mm256_permutevar8x32_epi32(v, _mm256_set1_epi32(bytes / 4));
+      *reinterpret_cast<Bytes2*>(b + bytes - 2) = static_cast<uint16_t>(_mm256_cvtsi256_si32(last));
+    }
+  }
   static Reg Set16(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
   static Reg Set32(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
   static Reg Set64(uint64_t v) { return _mm256_set1_epi64x(static_cast<long long>(v)); }

@@ -16,6 +16,12 @@ struct V512 {
   static Reg Load(const void* p) { return _mm512_loadu_si512(p); }
   static void Store(void* p, Reg v) { _mm512_storeu_si512(p, v); }
   static void Stream(void* p, Reg v) { _mm512_stream_si512(static_cast<Reg*>(p), v); }
+  static Reg Zero() { return _mm512_setzero_si512(); }
+  // The first bytes of a register (0 < bytes < 64) under a byte mask; the
+  // memory past them is neither read nor written.
+  static __mmask64 First(int bytes) { return ~0ull >> (64 - bytes); }
+  static Reg LoadPart(const void* p, int bytes) { return _mm512_maskz_loadu_epi8(First(bytes), p); }
+  static void StorePart(void* p, Reg v, int bytes) { _mm512_mask_storeu_epi8(p, First(bytes), v); }
   static Reg Set16(int v) { return _mm512_set1_epi16(static_cast<short>(v)); }
   static Reg Set32(uint32_t v) { return _mm512_set1_epi32(static_cast<int>(v)); }
   static Reg Set64(uint64_t v) { return _mm512_set1_epi64(static_cast<long long>(v)); }

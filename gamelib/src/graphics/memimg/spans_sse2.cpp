@@ -15,6 +15,39 @@ struct V128 {
   static Reg Load(const void* p) { return _mm_loadu_si128(static_cast<const Reg*>(p)); }
   static void Store(void* p, Reg v) { _mm_storeu_si128(static_cast<Reg*>(p), v); }
   static void Stream(void* p, Reg v) { _mm_stream_si128(static_cast<Reg*>(p), v); }
+  static Reg Zero() { return _mm_setzero_si128(); }
+  // The first bytes of a register (0 < bytes < 16, even). SSE2 has no
+  // masked moves: the part is put together from plain 8-, 4- and 2-byte
+  // moves, the last ones first on loading.
+  static Reg LoadPart(const void* p, int bytes) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    int at = bytes;
+    Reg v = _mm_setzero_si128();
+    if (bytes & 2) {
+      at -= 2;
+      v = _mm_cvtsi32_si128(*reinterpret_cast<const Bytes2*>(b + at));
+    }
+    if (bytes & 4) {
+      at -= 4;
+      v = _mm_or_si128(_mm_slli_si128(v, 4), _mm_cvtsi32_si128(static_cast<int>(*reinterpret_cast<const Bytes4*>(b + at))));
+    }
+    if (bytes & 8) v = _mm_unpacklo_epi64(_mm_loadl_epi64(static_cast<const Reg*>(p)), v);
+    return v;
+  }
+  static void StorePart(void* p, Reg v, int bytes) {
+    auto* b = static_cast<uint8_t*>(p);
+    if (bytes & 8) {
+      _mm_storel_epi64(reinterpret_cast<Reg*>(b), v);
+      v = _mm_srli_si128(v, 8);
+      b += 8;
+    }
+    if (bytes & 4) {
+      *reinterpret_cast<Bytes4*>(b) = static_cast<uint32_t>(_mm_cvtsi128_si32(v));
+      v = _mm_srli_si128(v, 4);
+      b += 4;
+    }
+    if (bytes & 2) *reinterpret_cast<Bytes2*>(b) = static_cast<uint16_t>(_mm_cvtsi128_si32(v));
+  }
   static Reg Set16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
   static Reg Set32(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
   static Reg Set64(uint64_t v) { return _mm_set1_epi64x(static_cast<long long>(v)); }
