@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -558,6 +559,50 @@ TEST(RendererSpans, RunsTouchOnlyTheirOwnPixels) {
       }
       EXPECT_EQ(0, failures) << set->name << " " << c.name;
     }
+}
+
+// Alpha images whose rows mix long and short runs of every class (lengths
+// around each point where a draw treats a run differently), drawn with the
+// run table at every level, whole and clipped: every pixel as the model says.
+TEST(RendererSpans, RowsOfLongAndShortRunsMatchThePerPixelModel) {
+  std::mt19937 mt(3);
+  const int w = 200, h = 12;
+  const int lengths[] = {1, 2, 5, 15, 16, 17, 31, 32, 33, 63, 64, 65, 80};
+  for (const render::SpanSet* set : render::RunnableSpanSets()) {
+    render::UseSpansForTesting(set);
+    int failures = 0;
+    for (int kind = 0; kind < 2; ++kind)
+      for (int ox : {0, -7}) {
+        Image src(w, h, kind, 0, 0, 1, 1), dst(w, h, kind);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w;) {
+            const int n = lengths[mt() % std::size(lengths)];
+            const uint32_t alphaClass = mt() % 3;
+            for (int i = 0; i < n && x < w; ++i, ++x) {
+              const uint32_t v = static_cast<uint32_t>(mt());
+              const uint32_t a = alphaClass == 0 ? 0 : alphaClass == 1 ? 255 : 1 + (v >> 24) % 254;
+              src.Set(x, y, kind == 0 ? ((v & 0xFFFF) | (a << 16)) : ((v & 0xFFFFFF) | (a << 24)));
+              dst.Set(x, y, static_cast<uint32_t>(mt()) & (kind == 0 ? 0xFFFFu : 0xFFFFFFFFu));
+            }
+          }
+        MemImgUpdateTables(&src.m);
+        std::vector<uint32_t> before;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) before.push_back(dst.Get(x, y));
+        MemImgDraw(&dst.m, &src.m, ox, 0, 1, State(dst.m, 0, 255));
+        const ref::Setup rs{kind, 2, 0, 255, {255, 255, 255}, 1, -1, 0, nullptr};
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            const uint32_t old = before[y * w + x];
+            const uint32_t want = x - ox < w ? ref::Draw(rs, src.Get(x - ox, y), old) : old;
+            if (dst.Get(x, y) != want && ++failures < 20)
+              ADD_FAILURE() << set->name << " kind " << kind << " drawn at " << ox << " pixel " << x << "," << y
+                            << std::hex << " got " << dst.Get(x, y) << " want " << want;
+          }
+      }
+    EXPECT_EQ(0, failures) << set->name;
+  }
+  render::UseSpansForTesting(nullptr);
 }
 
 // The SIMD spans of every level this processor runs, over widths that leave

@@ -5,6 +5,7 @@
 #include "core/alloc.h"
 #include "graphics/memimg/cover.h"
 #include "graphics/memimg/pixel_ops.h"
+#include "graphics/memimg/spans.h"
 
 namespace gamelib {
 namespace {
@@ -120,6 +121,7 @@ bool Prepare(const MEMIMG* src, const MemImgDrawState& state, Trans trans, const
   ctx.a6 = static_cast<uint16_t>(p >> 2);
   ctx.factors = factors.data();
   ctx.factorPitch = factors.pitch();
+  ctx.spans = render::ActiveSpans();
   return true;
 }
 

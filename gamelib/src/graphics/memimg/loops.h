@@ -110,7 +110,9 @@ struct Spans {
   static constexpr bool kPlainBright = St == Storage::Plain && O == Op::Copy && Br && !Vw;
 
   static void Opaque(PixelOf<Kind>* d, const CellOf<Kind, St>* s, const uint8_t* f, int n, const Context& ctx) {
-    if constexpr (kPlainCopy) {
+    // The opaque runs of a 32-bit alpha image hold alpha 255 in the fourth
+    // byte that drawing sets: their cells are the pixels drawn.
+    if constexpr (kPlainCopy || (kAlphaCopy && Kind == PixelKind::Xrgb8888)) {
       const size_t bytes = static_cast<size_t>(n) * sizeof *d;
       if (n > 64) std::memcpy(d, s, bytes);
       else CopyRun(d, s, bytes);
@@ -119,7 +121,7 @@ struct Spans {
       AlphaSpan32(d, s, n, ctx.p);
       return;
     } else if constexpr (kPlainAdd || kPlainBright) {
-      if (const SpanSet* v = ActiveSpans()) {
+      if (const SpanSet* v = ctx.spans) {
         if constexpr (kPlainAdd) AddSpan(*v, d, s, n);
         else BrightSpan(*v, d, s, n, ctx.bright);
         return;
@@ -130,16 +132,16 @@ struct Spans {
   static void Translucent(PixelOf<Kind>* d, const CellOf<Kind, St>* s, const uint8_t* f, int n,
                           const Context& ctx) {
     if constexpr (kAlphaCopy) {
-      if (const SpanSet* v = ActiveSpans()) return AlphaCellSpan(*v, d, s, n);
+      if (const SpanSet* v = ctx.spans) return AlphaCellSpan(*v, d, s, n);
       if constexpr (Kind == PixelKind::Xrgb8888) return AlphaChannelSpan32(d, s, n);
     }
     for (int x = 0; x < n; ++x) d[x] = B::Translucent(d[x], S::Color(s[x], ctx), S::AlphaOf(s[x]), Vw ? f[x] : 0, ctx);
   }
   // A row of cells under the per-pixel transparency rule; false where the
   // plain loop has to run it.
-  static bool Keyed(PixelOf<Kind>* d, const CellOf<Kind, St>* s, int n) {
+  static bool Keyed(PixelOf<Kind>* d, const CellOf<Kind, St>* s, int n, const Context& ctx) {
     if constexpr (kAlphaCopy) {
-      if (const SpanSet* v = ActiveSpans()) {
+      if (const SpanSet* v = ctx.spans) {
         KeyedAlphaCellSpan(*v, d, s, n);
         return true;
       }
@@ -170,7 +172,7 @@ struct UnscaledLoop {
           Sp::Opaque(d, s, f, j.width, j.ctx);
         } else if constexpr (Tr == Trans::None) {
           Sp::Translucent(d, s, f, j.width, j.ctx);
-        } else if (!Sp::Keyed(d, s, j.width)) {
+        } else if (!Sp::Keyed(d, s, j.width, j.ctx)) {
           for (int x = 0; x < j.width; ++x) Put<Kind, St, O, Br, Vw, Tr>(d + x, s[x], Vw ? f[x] : 0, j.ctx);
         }
       }
@@ -181,7 +183,7 @@ struct UnscaledLoop {
   // left to the plain loop.
   static bool StreamRows(const Job& j) {
     const size_t rowBytes = static_cast<size_t>(j.width) * sizeof(Pixel);
-    const SpanSet* v = ActiveSpans();
+    const SpanSet* v = j.ctx.spans;
     if (!v || rowBytes * static_cast<size_t>(j.height) < kStreamBytes) return false;
     for (int y = 0; y < j.height; ++y)
       v->streamCopy(j.dst + y * j.dstPitch, j.src + (j.srcY + y) * j.srcPitch + j.srcX * sizeof(Pixel), rowBytes);
@@ -222,6 +224,9 @@ struct UnscaledLoop {
 
   static void RunTable(const Job& j) {
     if (j.cutRuns) return CutRunTable(j);
+    if constexpr (Sp::kAlphaCopy) {
+      if (j.ctx.spans) return MergedRunTable(j);
+    }
     const Cell* gathered = reinterpret_cast<const Cell*>(j.runPixels);
     const uint8_t* code = FirstRow(j, &gathered);
     for (int y = 0; y < j.height; ++y) {
@@ -235,6 +240,37 @@ struct UnscaledLoop {
         s += n;
         if constexpr (Vw) f += n;
       }
+    }
+  }
+
+  // An alpha image drawn as it is, with SIMD spans: the codes of a row merge
+  // into stretches that the keyed span draws in one call (it leaves the
+  // transparent pixels as they are and writes the opaque ones), so a row of
+  // short runs costs a call or two instead of one a run. A long transparent
+  // code ends a stretch and is passed over; a long opaque one ends it and is
+  // copied.
+  static constexpr int kPassOverFrom = 16, kCopyFrom = 32;
+  static void MergedRunTable(const Job& j) {
+    const Cell* none = nullptr;
+    const uint8_t* code = FirstRow(j, &none);
+    for (int y = 0; y < j.height; ++y) {
+      Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch);
+      const Cell* s = reinterpret_cast<const Cell*>(j.src + (j.srcY + y) * j.srcPitch);
+      int x = 0, from = 0, to = 0;  // the stretch waiting to be drawn
+      for (uint8_t c = *code++; c != kRunEnd; c = *code++) {
+        const int n = Length(c);
+        const bool shown = c >= kRunOpaque, opaque = shown && c < kRunTranslucent;
+        if ((!shown && n >= kPassOverFrom) || (opaque && n >= kCopyFrom)) {
+          if (to > from) Sp::Keyed(d + from, s + from, to - from, j.ctx);
+          if (opaque) Sp::Opaque(d + x, s + x, nullptr, n, j.ctx);
+          from = to = x + n;
+        } else if (shown) {
+          if (to == from) from = x;
+          to = x + n;
+        }
+        x += n;
+      }
+      if (to > from) Sp::Keyed(d + from, s + from, to - from, j.ctx);
     }
   }
 
@@ -428,7 +464,7 @@ struct ScaledLoop {
   static void Finish(Pixel* made, const Cell* cells, int n, const Context& ctx) {
     using S = SourceTraits<Kind, St>;
     if constexpr (St == Storage::Plain && Br) {
-      if (const SpanSet* v = ActiveSpans()) return BrightSpan(*v, made, cells, n, ctx.bright);
+      if (const SpanSet* v = ctx.spans) return BrightSpan(*v, made, cells, n, ctx.bright);
     }
     for (int x = 0; x < n; ++x) made[x] = Blend<Kind, O, Br, Vw>::Opaque(0, S::Color(cells[x], ctx), 0, ctx);
   }

@@ -33,6 +33,8 @@ inline uint16_t Blend6(uint16_t a, uint16_t s, uint16_t d) {
   return static_cast<uint16_t>(y >> 6);
 }
 
+struct SpanSet;
+
 struct Context {
   int p = 255;                  // blend parameter
   int bright[3] = {255, 255, 255};  // red, green, blue
@@ -41,6 +43,7 @@ struct Context {
   uint16_t a6 = 0;                        // p >> 2, the 6-bit blend weight
   const uint8_t* factors = nullptr;       // blend view factor per source pixel, row-major
   int factorPitch = 0;
+  const SpanSet* spans = nullptr;         // the SIMD spans of the draw (ActiveSpans), or none
 };
 
 // The two pixel kinds the draws accept (MEMIMG_16BIT and MEMIMG_32BIT), as
