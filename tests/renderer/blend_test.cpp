@@ -563,21 +563,25 @@ TEST(RendererSpans, RunsTouchOnlyTheirOwnPixels) {
 
 // Alpha images whose rows mix long and short runs of every class (lengths
 // around each point where a draw treats a run differently), drawn with the
-// run table at every level, whole and clipped: every pixel as the model says.
+// run table at every level, whole and clipped on each side: every pixel as
+// the model says.
 TEST(RendererSpans, RowsOfLongAndShortRunsMatchThePerPixelModel) {
   std::mt19937 mt(3);
   const int w = 200, h = 12;
   const int lengths[] = {1, 2, 5, 15, 16, 17, 31, 32, 33, 63, 64, 65, 80};
+  const int places[][2] = {{0, 0}, {-7, -3}, {5, 2}};
   for (const render::SpanSet* set : render::RunnableSpanSets()) {
     render::UseSpansForTesting(set);
     int failures = 0;
     for (int kind = 0; kind < 2; ++kind)
-      for (int ox : {0, -7}) {
+      for (const auto& at : places) {
+        const int ox = at[0], oy = at[1];
         Image src(w, h, kind, 0, 0, 1, 1), dst(w, h, kind);
         for (int y = 0; y < h; ++y)
           for (int x = 0; x < w;) {
-            const int n = lengths[mt() % std::size(lengths)];
-            const uint32_t alphaClass = mt() % 3;
+            // Every third row has short runs only: the table draws it as one stretch.
+            const int n = lengths[mt() % (y % 3 == 1 ? 4 : std::size(lengths))];
+            const uint32_t alphaClass = y == 4 ? 0 : mt() % 3;  // row 4 shows nothing
             for (int i = 0; i < n && x < w; ++i, ++x) {
               const uint32_t v = static_cast<uint32_t>(mt());
               const uint32_t a = alphaClass == 0 ? 0 : alphaClass == 1 ? 255 : 1 + (v >> 24) % 254;
@@ -589,15 +593,17 @@ TEST(RendererSpans, RowsOfLongAndShortRunsMatchThePerPixelModel) {
         std::vector<uint32_t> before;
         for (int y = 0; y < h; ++y)
           for (int x = 0; x < w; ++x) before.push_back(dst.Get(x, y));
-        MemImgDraw(&dst.m, &src.m, ox, 0, 1, State(dst.m, 0, 255));
+        MemImgDraw(&dst.m, &src.m, ox, oy, 1, State(dst.m, 0, 255));
         const ref::Setup rs{kind, 2, 0, 255, {255, 255, 255}, 1, -1, 0, nullptr};
         for (int y = 0; y < h; ++y)
           for (int x = 0; x < w; ++x) {
             const uint32_t old = before[y * w + x];
-            const uint32_t want = x - ox < w ? ref::Draw(rs, src.Get(x - ox, y), old) : old;
+            const int sx = x - ox, sy = y - oy;
+            const bool inside = sx >= 0 && sx < w && sy >= 0 && sy < h;
+            const uint32_t want = inside ? ref::Draw(rs, src.Get(sx, sy), old) : old;
             if (dst.Get(x, y) != want && ++failures < 20)
-              ADD_FAILURE() << set->name << " kind " << kind << " drawn at " << ox << " pixel " << x << "," << y
-                            << std::hex << " got " << dst.Get(x, y) << " want " << want;
+              ADD_FAILURE() << set->name << " kind " << kind << " drawn at " << ox << "," << oy << " pixel " << x << ","
+                            << y << std::hex << " got " << dst.Get(x, y) << " want " << want;
           }
       }
     EXPECT_EQ(0, failures) << set->name;

@@ -4,6 +4,7 @@
 // (a locked surface, or a sub-rectangle of another MEMIMG).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "gamelib/gamelib.h"
@@ -27,6 +28,19 @@ constexpr uint8_t kRunOpaque = 0x40;
 constexpr uint8_t kRunTranslucent = 0x80;
 constexpr uint8_t kRunEnd = 0xC0;
 
+// An alpha image's run table goes on after the codes, at byte (width + 1) x
+// height, with each row's stretch: two 16-bit values, the columns [from, to)
+// from its first shown pixel to the end of its last (0, 0 for a row with
+// none). A draw gives such a row to one keyed blend, unless a transparent run
+// of kStretchGap pixels or more or an opaque one of kStretchCopy or more lies
+// inside it: then from > to, and the row is drawn run by run (so is every row
+// of an image wider than 65535).
+constexpr int kStretchGap = 16;
+constexpr int kStretchCopy = 32;
+struct RowStretch {
+  int from, to;
+};
+
 struct MEMIMG {
   uint32_t initialised;      // kMemImgMarker while valid
   int width, height;
@@ -42,7 +56,7 @@ struct MEMIMG {
   int runTableValid;
   uint8_t* pixels;
   int ownsPixels;            // 0: the memory belongs to someone else
-  uint8_t* runTable;         // (width + 5) x height, every kind but 2, created with tables
+  uint8_t* runTable;         // (width + 5) x height, every kind but 2, created with tables (see kRunEnd)
   uint8_t* runPixels;        // kinds 0 and 1 without alpha or palette, created with tables: the
                              // opaque pixels one after another, as the run table lists them
   int ownsTables;            // 0 for views: the tables belong to the parent
@@ -74,6 +88,15 @@ void MemImgFree(MEMIMG* img);
 int MemImgMakeView(MEMIMG* view, const MEMIMG* src, int x, int y, int width, int height);
 
 inline uint8_t* MemImgRow(const MEMIMG* img, int y) { return img->pixels + static_cast<intptr_t>(y) * img->pitch; }
+
+// The row stretches of an alpha image with a run table (see kStretchGap).
+inline uint8_t* MemImgRowStretches(const MEMIMG* img) {
+  return img->runTable + static_cast<size_t>(img->width + 1) * img->height;
+}
+inline RowStretch MemImgRowStretch(const uint8_t* stretches, int y) {
+  const uint8_t* at = stretches + 4 * static_cast<size_t>(y);
+  return {at[0] | at[1] << 8, at[2] | at[3] << 8};
+}
 
 // Rebuilds the run table from the pixels (call after writing pixels). Does
 // nothing for an image created without tables.

@@ -195,6 +195,7 @@ int MemImgDraw(MEMIMG* dst, const MEMIMG* src, int x, int y, int trans, const Me
   job.runs = src->runTable;
   job.runPixels = tr == Trans::Runs ? src->runPixels : nullptr;
   job.cutRuns = r.left != whole.left || r.right != whole.right;
+  job.stretches = tr == Trans::Runs && src->alphaFlag ? MemImgRowStretches(src) : nullptr;
   if (LoopFn fn = PickUnscaled(dst->kind, choice)) fn(job);
   MemImgInvalidateTables(dst);
   return 0;

@@ -223,10 +223,10 @@ struct UnscaledLoop {
   }
 
   static void RunTable(const Job& j) {
-    if (j.cutRuns) return CutRunTable(j);
     if constexpr (Sp::kAlphaCopy) {
-      if (j.ctx.spans) return MergedRunTable(j);
+      if (j.ctx.spans && j.stretches) return StretchedRunTable(j);
     }
+    if (j.cutRuns) return CutRunTable(j);
     const Cell* gathered = reinterpret_cast<const Cell*>(j.runPixels);
     const uint8_t* code = FirstRow(j, &gathered);
     for (int y = 0; y < j.height; ++y) {
@@ -243,70 +243,98 @@ struct UnscaledLoop {
     }
   }
 
-  // An alpha image drawn as it is, with SIMD spans: the codes of a row merge
-  // into stretches that the keyed span draws in one call (it leaves the
-  // transparent pixels as they are and writes the opaque ones), so a row of
-  // short runs costs a call or two instead of one a run. A long transparent
-  // code ends a stretch and is passed over; a long opaque one ends it and is
-  // copied.
-  static constexpr int kPassOverFrom = 16, kCopyFrom = 32;
-  static void MergedRunTable(const Job& j) {
+  // An alpha image drawn as it is, with SIMD spans: a row goes as the one
+  // stretch its table names, cut to the columns shown, in one call of the
+  // keyed span (which leaves the transparent pixels as they are and writes
+  // the opaque ones) however many short runs it holds. A row whose stretch
+  // holds a long run is drawn code by code.
+  static void StretchedRunTable(const Job& j) {
     const Cell* none = nullptr;
-    const uint8_t* code = FirstRow(j, &none);
+    const uint8_t* code = j.runs;  // the codes of source row codeRow, found when a row needs them
+    int codeRow = 0;
+    const int left = j.srcX, right = j.srcX + j.width;
     for (int y = 0; y < j.height; ++y) {
+      const int sy = j.srcY + y;
       Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch);
-      const Cell* s = reinterpret_cast<const Cell*>(j.src + (j.srcY + y) * j.srcPitch);
-      int x = 0, from = 0, to = 0;  // the stretch waiting to be drawn
-      for (uint8_t c = *code++; c != kRunEnd; c = *code++) {
-        const int n = Length(c);
-        const bool shown = c >= kRunOpaque, opaque = shown && c < kRunTranslucent;
-        if ((!shown && n >= kPassOverFrom) || (opaque && n >= kCopyFrom)) {
-          if (to > from) Sp::Keyed(d + from, s + from, to - from, j.ctx);
-          if (opaque) Sp::Opaque(d + x, s + x, nullptr, n, j.ctx);
-          from = to = x + n;
-        } else if (shown) {
-          if (to == from) from = x;
-          to = x + n;
-        }
-        x += n;
+      const Cell* s = reinterpret_cast<const Cell*>(j.src + sy * j.srcPitch);
+      const RowStretch row = MemImgRowStretch(j.stretches, sy);
+      if (row.from <= row.to) {
+        const int from = row.from > left ? row.from : left, to = row.to < right ? row.to : right;
+        if (from < to) Sp::Keyed(d + (from - left), s + from, to - from, j.ctx);
+        continue;
       }
-      if (to > from) Sp::Keyed(d + from, s + from, to - from, j.ctx);
+      for (; codeRow < sy; ++codeRow)
+        while (*code++ != kRunEnd) {
+        }
+      code = j.cutRuns ? CutRow(j, code, d, s, nullptr, &none) : MergedRow(j, code, d, s);
+      ++codeRow;
     }
   }
 
+  // A row of an unclipped alpha image code by code: its short codes merge
+  // into stretches drawn as above; a long transparent code ends a stretch and
+  // is passed over, a long opaque one ends it and is copied. Returns the
+  // next row's first code.
+  static const uint8_t* MergedRow(const Job& j, const uint8_t* code, Pixel* d, const Cell* s) {
+    int x = 0, from = 0, to = 0;  // the stretch waiting to be drawn
+    for (uint8_t c = *code++; c != kRunEnd; c = *code++) {
+      const int n = Length(c);
+      const bool shown = c >= kRunOpaque, opaque = shown && c < kRunTranslucent;
+      if ((!shown && n >= kStretchGap) || (opaque && n >= kStretchCopy)) {
+        if (to > from) Sp::Keyed(d + from, s + from, to - from, j.ctx);
+        if (opaque) Sp::Opaque(d + x, s + x, nullptr, n, j.ctx);
+        from = to = x + n;
+      } else if (shown) {
+        if (to == from) from = x;
+        to = x + n;
+      }
+      x += n;
+    }
+    if (to > from) Sp::Keyed(d + from, s + from, to - from, j.ctx);
+    return code;
+  }
+
   // A draw clipped at the left or right shows the source columns
-  // [srcX, srcX + width) of each row: the codes wholly left of them are
-  // passed over, the ones wholly inside run as in an unclipped draw, the one
-  // across each edge is cut to the columns shown, and the rest of the row is
-  // passed over.
+  // [srcX, srcX + width) of each row.
   static void CutRunTable(const Job& j) {
     const Cell* gathered = reinterpret_cast<const Cell*>(j.runPixels);
     const uint8_t* code = FirstRow(j, &gathered);
-    const int left = j.srcX, right = j.srcX + j.width;
     for (int y = 0; y < j.height; ++y) {
       Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch);
       const Cell* s = reinterpret_cast<const Cell*>(j.src + (j.srcY + y) * j.srcPitch);
       const uint8_t* f = Vw ? j.ctx.factors + (j.srcY + y) * j.ctx.factorPitch : nullptr;
-      int x = 0;
-      uint8_t c = *code++;
-      for (; c != kRunEnd && x + Length(c) <= left; c = *code++) {
-        x += Length(c);
-        Pass(c, &gathered);
-      }
-      if (c != kRunEnd && x < left) {
-        Cut(j, c, x, d, s, f, gathered);
-        x += Length(c);
-        Pass(c, &gathered);
-        c = *code++;
-      }
-      for (; c != kRunEnd && x + Length(c) <= right; c = *code++) {
-        const int n = Length(c);
-        Whole(c, n, d + (x - left), s + x, Vw ? f + x : nullptr, &gathered, j.ctx);
-        x += n;
-      }
-      if (c != kRunEnd && x < right) Cut(j, c, x, d, s, f, gathered);
-      for (; c != kRunEnd; c = *code++) Pass(c, &gathered);
+      code = CutRow(j, code, d, s, f, &gathered);
     }
+  }
+
+  // One row of a clipped draw: the codes wholly left of the columns shown
+  // are passed over, the ones wholly inside run as in an unclipped draw, the
+  // one across each edge is cut to the columns shown, and the rest of the row
+  // is passed over. d starts at source column srcX, s and f at column 0.
+  // Returns the next row's first code.
+  static const uint8_t* CutRow(const Job& j, const uint8_t* code, Pixel* d, const Cell* s, const uint8_t* f,
+                               const Cell** gathered) {
+    const int left = j.srcX, right = j.srcX + j.width;
+    int x = 0;
+    uint8_t c = *code++;
+    for (; c != kRunEnd && x + Length(c) <= left; c = *code++) {
+      x += Length(c);
+      Pass(c, gathered);
+    }
+    if (c != kRunEnd && x < left) {
+      Cut(j, c, x, d, s, f, *gathered);
+      x += Length(c);
+      Pass(c, gathered);
+      c = *code++;
+    }
+    for (; c != kRunEnd && x + Length(c) <= right; c = *code++) {
+      const int n = Length(c);
+      Whole(c, n, d + (x - left), s + x, Vw ? f + x : nullptr, gathered, j.ctx);
+      x += n;
+    }
+    if (c != kRunEnd && x < right) Cut(j, c, x, d, s, f, *gathered);
+    for (; c != kRunEnd; c = *code++) Pass(c, gathered);
+    return code;
   }
 
   // The code c starting at source column x, cut to the columns shown; d is

@@ -279,6 +279,7 @@ struct Job {
   const uint8_t* runs = nullptr;
   const uint8_t* runPixels = nullptr;  // runs: the opaque pixels gathered, or null
   bool cutRuns = false;       // runs: the draw is clipped at the left or right
+  const uint8_t* stretches = nullptr;  // runs of an alpha image: its row stretches (MemImgRowStretches)
   Context ctx;
   // Scaled draws.
   int stepX = 0, stepY = 0, countX = 0, countY = 0, dirX = 1, dirY = 1;

@@ -14,14 +14,41 @@ int ClassOf(Pixel p, const MEMIMG* img) {
   return a == 0 ? 0 : (a == 255 ? 1 : 2);
 }
 
+// A row's stretch as the codes of its runs come: the columns from its first
+// shown pixel to the end of its last, and whether a long run lies inside.
+class StretchOfRow {
+ public:
+  void Add(int cls, int x, int run) {
+    if (cls == 0) {
+      if (run >= kStretchGap && from_ >= 0) longGap_ = true;
+      return;
+    }
+    if (from_ < 0) from_ = x;
+    if (longGap_ || (cls == 1 && run >= kStretchCopy)) broken_ = true;
+    to_ = x + run;
+  }
+  void Store(uint8_t* at, int width) const {
+    const bool whole = !broken_ && width <= 0xFFFF;
+    const int from = whole ? (from_ < 0 ? 0 : from_) : 0xFFFF, to = whole ? to_ : 0;
+    const uint8_t bytes[4] = {static_cast<uint8_t>(from), static_cast<uint8_t>(from >> 8), static_cast<uint8_t>(to),
+                              static_cast<uint8_t>(to >> 8)};
+    std::memcpy(at, bytes, sizeof bytes);
+  }
+
+ private:
+  int from_ = -1, to_ = 0;
+  bool longGap_ = false, broken_ = false;
+};
+
 // Keyed images also gather their opaque pixels into runPixels, so that a
-// keyed draw reads only what it writes.
+// keyed draw reads only what it writes; alpha images note each row's stretch.
 template <typename Pixel>
 void BuildRuns(MEMIMG* img) {
   uint8_t* out = img->runTable;
   Pixel* opaque = reinterpret_cast<Pixel*>(img->runPixels);
   for (int y = 0; y < img->height; ++y) {
     const Pixel* row = reinterpret_cast<const Pixel*>(MemImgRow(img, y));
+    StretchOfRow stretch;
     int x = 0;
     while (x < img->width) {
       const int cls = ClassOf(row[x], img);
@@ -32,9 +59,11 @@ void BuildRuns(MEMIMG* img) {
         std::memcpy(opaque, row + x, run * sizeof(Pixel));
         opaque += run;
       }
+      stretch.Add(cls, x, run);
       x += run;
     }
     *out++ = kRunEnd;
+    if (img->alphaFlag) stretch.Store(MemImgRowStretches(img) + 4 * static_cast<size_t>(y), img->width);
   }
 }
 
