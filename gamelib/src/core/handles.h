@@ -22,9 +22,17 @@ constexpr int HandleIndex(int handle) { return handle & kHandleIndexMask; }
 constexpr int HandleCheck(int handle) { return (handle >> kHandleCheckShift) & kHandleCheckMask; }
 constexpr int HandleKindBits(int handle) { return (handle >> kHandleKindShift) & kHandleKindMask; }
 
-// Table bounds of each kind: graphs and 2D images 32768 (bit 15 must be 0),
-// surface data 65536, sounds 4096, fonts 40.
-int HandleTableSize(HandleKind kind);
+// Table bounds of each kind (graphs and 2D images: bit 15 of the index must be 0).
+constexpr int HandleTableSize(HandleKind kind) {
+  switch (kind) {
+    case HandleKind::Graph: return 32768;
+    case HandleKind::Sound: return 4096;
+    case HandleKind::Font: return 40;
+    case HandleKind::Image2D: return 32768;
+    case HandleKind::SurfaceData: return 65536;
+  }
+  return 0;
+}
 
 // The handle's slot index when the handle passes every test, else -1.
 // occupied(index) and checkOf(index) describe the kind's table.

@@ -87,11 +87,17 @@ void CloseTarget(TargetAccess* t, const LibRect& changed) {
   t->open = t->screenLocked = t->staged = false;
 }
 
-bool OpenSource(SourceAccess* src, int graph) {
+bool OpenSource(SourceAccess* src, int graph, const Image2DRecord* part, ImageSurface* s) {
+  if (!part || !s) return false;
+  const MEMIMG& own = s->image;
+  if (HasImage(*s) && part->surfaceX == 0 && part->surfaceY == 0 && part->width == own.width &&
+      part->height == own.height) {
+    src->image = &own;
+    return true;
+  }
+  src->image = &src->view;
   if (GraphMemImgView(graph, &src->view)) return true;
-  Image2DRecord* part = nullptr;
-  ImageSurface* s = nullptr;
-  if (!GraphStore(graph, &part, &s) || s->useMemImg || !s->surface.pixels) return false;
+  if (s->useMemImg || !s->surface.pixels) return false;
   const ColorFormat& f = s->surface.format;
   std::memset(&src->view, 0, sizeof src->view);
   const int kind = StageKind(f);

@@ -102,16 +102,25 @@ int TryFastCopy(const GraphRecord& g, const ImageSurface& s, const Image2DRecord
   return 1;
 }
 
+// A graph and its store (null where GraphStore finds none).
+struct GraphPixels {
+  int graph;
+  Image2DRecord* part = nullptr;
+  ImageSurface* store = nullptr;
+  explicit GraphPixels(int handle) : graph(handle) { GraphStore(handle, &part, &store); }
+  GraphPixels(int handle, Image2DRecord* p, ImageSurface* s) : graph(handle), part(p), store(s) {}
+};
+
 template <typename Render>
-int RenderOnTarget(int graph, const LibRect& affected, Render render) {
+int RenderOnTarget(const GraphPixels& source, const LibRect& affected, Render render) {
   TargetAccess t;
   if (!OpenTarget(&t, affected)) return -1;
   SourceAccess s;
-  if (!OpenSource(&s, graph)) {
+  if (!OpenSource(&s, source.graph, source.part, source.store)) {
     CloseTarget(&t, {0, 0, 0, 0});
     return -1;
   }
-  render(t.image ? t.image : &t.view, &s.view, RendererState());
+  render(t.image ? t.image : &t.view, s.image, RendererState());
   CloseSource(&s);
   CloseTarget(&t, affected);
   return 0;
@@ -127,13 +136,14 @@ int DrawGraph(int x, int y, int graph, int trans) {
   GraphRecord* g = GraphFromHandle(graph);
   Image2DRecord* part = nullptr;
   ImageSurface* s = nullptr;
-  if (!g || !GraphStore(graph, &part, &s)) return -1;
+  if (!g || !GraphStoreOf(*g, &part, &s)) return -1;
   const DrawState& d = Draw();
   if (d.areaEmpty) return 0;
   const LibRect dest = Intersect({x, y, x + part->width, y + part->height}, d.area);
   if (IsEmpty(dest)) return 0;
   if (TryFastCopy(*g, *s, *part, x, y, dest, trans)) return 0;
-  return RenderOnTarget(graph, Offset(dest), [&](MEMIMG* dst, const MEMIMG* src, const MemImgDrawState& st) {
+  const GraphPixels source(graph, part, s);
+  return RenderOnTarget(source, Offset(dest), [&](MEMIMG* dst, const MEMIMG* src, const MemImgDrawState& st) {
     MemImgDraw(dst, src, x + d.offsetX, y + d.offsetY, trans, st);
   });
 }
@@ -155,7 +165,8 @@ int DrawGraphStretched(int x1, int y1, int x2, int y2, int graph, int trans) {
   // The 16.16 step (size x 65536) must fit in 32 bits.
   if (ordered.right - ordered.left > kMaxStretch || ordered.bottom - ordered.top > kMaxStretch) return -1;
   const LibRect corners = Offset({x1, y1, x2, y2});
-  return RenderOnTarget(graph, Offset(clip), [&](MEMIMG* dst, const MEMIMG* src, const MemImgDrawState& st) {
+  const GraphPixels source(graph);
+  return RenderOnTarget(source, Offset(clip), [&](MEMIMG* dst, const MEMIMG* src, const MemImgDrawState& st) {
     MemImgDrawScaled(dst, src, corners, trans, st);
   });
 }
@@ -190,7 +201,8 @@ int DrawGraphRotatedCentred(double centreX, double centreY, double scale, double
                                  TruncToInt(std::ceil(maxX)) + 5, TruncToInt(std::ceil(maxY)) + 5},
                                 d.area);
   if (IsEmpty(box)) return 0;
-  return RenderOnTarget(graph, Offset(box), [&](MEMIMG* dst, const MEMIMG* src, const MemImgDrawState& st) {
+  const GraphPixels source(graph);
+  return RenderOnTarget(source, Offset(box), [&](MEMIMG* dst, const MEMIMG* src, const MemImgDrawState& st) {
     MemImgDrawRotated(dst, src, cx + d.offsetX, cy + d.offsetY, angle, scale, turn, trans, st);
   });
 }

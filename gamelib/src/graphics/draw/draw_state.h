@@ -10,6 +10,9 @@
 
 namespace gamelib {
 
+struct Image2DRecord;
+struct ImageSurface;
+
 struct DrawState {
   int target = DRAW_TARGET_FRONT;
   int offsetX = 0, offsetY = 0;
@@ -38,10 +41,12 @@ void ResetDrawingArea();
 int SetDrawArea(int x1, int y1, int x2, int y2);
 MemImgDrawState RendererState();
 
-// A target opened for the CPU as a MEMIMG covering the whole target.
+// A target opened for the CPU as a MEMIMG covering the whole target. A
+// MEMIMG record is over a kilobyte: view is filled only when it is made.
 struct TargetAccess {
+  TargetAccess() { view.initialised = 0; }
   int target = 0;
-  MEMIMG view{};
+  MEMIMG view;
   bool open = false;
   bool screenLocked = false;
   bool staged = false;      // view is a converted copy of the target's pixels
@@ -56,12 +61,16 @@ bool OpenTarget(TargetAccess* t, const LibRect& affected);
 // Writes staged pixels back and shows a changed front buffer.
 void CloseTarget(TargetAccess* t, const LibRect& changed);
 
-// A source graph as a MEMIMG (staged when its store needs conversion).
+// A source graph as a MEMIMG: its store's own image when the graph covers
+// all of it, else a view or a staged copy (when its store needs conversion).
 struct SourceAccess {
-  MEMIMG view{};
+  SourceAccess() { view.initialised = 0; }
+  const MEMIMG* image = nullptr;
+  MEMIMG view;
   bool staged = false;
 };
-bool OpenSource(SourceAccess* s, int graph);
+// part and store are the graph's (GraphStore); false when they are missing.
+bool OpenSource(SourceAccess* s, int graph, const Image2DRecord* part, ImageSurface* store);
 void CloseSource(SourceAccess* s);
 
 LibRect Intersect(const LibRect& a, const LibRect& b);

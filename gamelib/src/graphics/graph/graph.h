@@ -99,6 +99,8 @@ Image2DRecord* Image2DFromHandle(int handle);
 ImageSurface* SurfaceFromHandle(int handle);
 // The graph's (first) 2D image and its surface data; false when missing.
 bool GraphStore(int graph, Image2DRecord** image, ImageSurface** surface);
+// The same for a graph already looked up.
+bool GraphStoreOf(const GraphRecord& g, Image2DRecord** image, ImageSurface** surface);
 
 // ---- the graph manager's state ----
 struct GraphOptions {

@@ -25,9 +25,13 @@ Image2DRecord* Image2DFromHandle(int handle) { return Graphs().images.Find(handl
 ImageSurface* SurfaceFromHandle(int handle) { return Graphs().surfaces.Find(handle); }
 
 bool GraphStore(int graph, Image2DRecord** image, ImageSurface** surface) {
-  GraphRecord* g = GraphFromHandle(graph);
-  if (!g || g->imageCount < 1) return false;
-  Image2DRecord* img = Image2DFromHandle(g->images[0]);
+  const GraphRecord* g = GraphFromHandle(graph);
+  return g && GraphStoreOf(*g, image, surface);
+}
+
+bool GraphStoreOf(const GraphRecord& g, Image2DRecord** image, ImageSurface** surface) {
+  if (g.imageCount < 1) return false;
+  Image2DRecord* img = Image2DFromHandle(g.images[0]);
   ImageSurface* s = img ? SurfaceFromHandle(img->surface) : nullptr;
   if (!s) return false;
   *image = img;
