@@ -49,6 +49,33 @@ TEST(LibraryLock, RecursesOnTheSameThreadAndReleasesAtTheOutermostUnlock) {
   EXPECT_EQ(s.owner, 0xFFFFFFFFu);
 }
 
+// Threads that take and release the lock (some a level deeper) as fast as
+// they can, a plain counter changed only while holding it: no change is
+// lost and the lock ends free with nobody queued.
+TEST(LibraryLock, OnlyOneThreadHoldsItAtATime) {
+  constexpr int kThreads = 4, kRounds = 20000;
+  int counter = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([t, &counter] {
+      for (int i = 0; i < kRounds; ++i) {
+        LockLibrary();
+        if ((i + t) % 7 == 0) LockLibrary();
+        const int seen = counter;
+        if (i % 64 == 0) std::this_thread::yield();
+        counter = seen + 1;
+        if ((i + t) % 7 == 0) UnlockLibrary();
+        UnlockLibrary();
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(counter, kThreads * kRounds);
+  const LockSnapshot s = InspectLibraryLock();
+  EXPECT_EQ(s.held, 0);
+  EXPECT_EQ(s.recursion, 0);
+  EXPECT_EQ(s.waiters, 0);
+}
+
 TEST(LibraryLock, PublicOperationInsideAHeldLockDoesNotBlock) {
   LockLibrary();
   std::thread t([] {});  // another thread exists; the owner still passes through

@@ -18,12 +18,24 @@ struct Slot {
   ManualEvent* event;
 };
 
+// Who holds the lock, in one word that a thread can take and give back with
+// a single atomic exchange while nobody else wants it: the owner's thread id
+// in the low 32 bits (0: free), the recursion count from bit 33, and bit 32,
+// "slow", set while the lock must go through the guard (threads are queued,
+// the events are not set up, or a teardown waits). Every change but the
+// owner's own takes and releases with slow clear happens under the guard.
+constexpr uint64_t kOwnerBits = 0xFFFFFFFFu;
+constexpr uint64_t kSlow = uint64_t{1} << 32;
+constexpr int kRecursionShift = 33;
+constexpr uint64_t kOneLevel = uint64_t{1} << kRecursionShift;
+
+uint32_t OwnerOf(uint64_t word) { return static_cast<uint32_t>(word & kOwnerBits); }
+int RecursionOf(uint64_t word) { return static_cast<int>(word >> kRecursionShift); }
+
 // The guard is never destroyed: a thread may reach it at any moment, also
 // while another one tears the lock down. Only the events come and go.
 struct LibraryLockState {
-  int recursion = 0;
-  int held = 0;
-  uint32_t owner = 0;
+  std::atomic<uint64_t> word{kSlow};
   Slot queue[kQueueSlots] = {};
   int waiters = 0;
   int setUp = 0;
@@ -32,6 +44,18 @@ struct LibraryLockState {
 };
 
 LibraryLockState g_lock;
+
+// Stops the owner-only fast paths before the guard's holder decides
+// anything; returns the word as it was. Guard held.
+uint64_t HoldFastPaths() { return g_lock.word.fetch_or(kSlow, std::memory_order_acq_rel) | kSlow; }
+
+// Lets the fast paths run again once nothing needs the guard. Guard held.
+void SettleSlowPath() {
+  if (g_lock.waiters == 0 && g_lock.setUp && !g_lock.tearDownPending)
+    g_lock.word.fetch_and(~kSlow, std::memory_order_acq_rel);
+}
+
+bool Held() { return OwnerOf(g_lock.word.load(std::memory_order_acquire)) != 0; }
 
 // Guard held.
 void SetUpIfNeeded() {
@@ -43,9 +67,10 @@ void SetUpIfNeeded() {
   g_lock.setUp = 1;
 }
 
-// Closes the events once nobody holds the lock or waits for it. Guard held.
+// Closes the events once nobody holds the lock or waits for it. Guard held,
+// fast paths held.
 void TearDownWhenIdle() {
-  if (!g_lock.setUp || !g_lock.tearDownPending || g_lock.held || g_lock.waiters > 0) return;
+  if (!g_lock.setUp || !g_lock.tearDownPending || Held() || g_lock.waiters > 0) return;
   g_lock.tearDownPending = 0;
   g_lock.setUp = 0;
   for (Slot& slot : g_lock.queue) {
@@ -71,9 +96,9 @@ void RemoveSlot(int i) {
   g_lock.queue[g_lock.waiters].event = event;
 }
 
-// True when the caller may take the lock now. Guard held.
-bool MayTake(uint32_t self) {
-  if (g_lock.held) return g_lock.owner == self;
+// True when the caller may take the lock now. Guard held, fast paths held.
+bool MayTake(uint32_t self, uint64_t word) {
+  if (OwnerOf(word) != 0) return OwnerOf(word) == self;
   if (g_lock.waiters == 0) return true;
   if (g_lock.queue[0].thread == self) {
     RemoveSlot(0);
@@ -82,10 +107,10 @@ bool MayTake(uint32_t self) {
   return false;
 }
 
-void Take(uint32_t self) {
-  g_lock.held = 1;
-  g_lock.owner = self;
-  g_lock.recursion++;
+// Guard held, fast paths held.
+void Take(uint32_t self, uint64_t word) {
+  const uint64_t levels = OwnerOf(word) == self ? word & ~(kOwnerBits | kSlow) : 0;
+  g_lock.word.store(self | kSlow | (levels + kOneLevel), std::memory_order_release);
 }
 
 // Joins the queue, or finds the caller's place when it is queued already (a
@@ -111,19 +136,47 @@ void WaitOn(ManualEvent* event) {
   }
 }
 
+// The owner's release of one level without the guard; false when the slow
+// path has to run it.
+bool ReleaseFast() {
+  uint64_t word = g_lock.word.load(std::memory_order_relaxed);
+  while (!(word & kSlow) && RecursionOf(word) > 0) {
+    const uint64_t next = RecursionOf(word) == 1 ? 0 : word - kOneLevel;
+    if (g_lock.word.compare_exchange_weak(word, next, std::memory_order_release, std::memory_order_relaxed))
+      return true;
+  }
+  return false;
+}
+
 // Releases one level; returns true when a queued thread was woken.
 bool Release() {
+  if (ReleaseFast()) return false;
   std::lock_guard<std::mutex> g(g_lock.guard);
+  const uint64_t word = HoldFastPaths();
   bool woke = false;
-  if (g_lock.recursion == 1) {
-    g_lock.held = 0;
-    g_lock.owner = kNoOwner;
+  if (RecursionOf(word) == 1) {
+    g_lock.word.store(kSlow, std::memory_order_release);
     woke = g_lock.waiters > 0;
     WakeFront();
+  } else if (RecursionOf(word) > 1) {
+    g_lock.word.store(word - kOneLevel, std::memory_order_release);
   }
-  g_lock.recursion--;
   TearDownWhenIdle();
+  SettleSlowPath();
   return woke;
+}
+
+// The take of a free lock nobody waits for, or of one more level by its
+// owner, without the guard.
+bool TakeFast(uint32_t self) {
+  uint64_t word = 0;
+  if (g_lock.word.compare_exchange_strong(word, self | kOneLevel, std::memory_order_acquire,
+                                          std::memory_order_relaxed))
+    return true;
+  while (OwnerOf(word) == self && !(word & kSlow)) {
+    if (g_lock.word.compare_exchange_weak(word, word + kOneLevel, std::memory_order_relaxed)) return true;
+  }
+  return false;
 }
 
 // Under the guard: takes the lock, or returns the event to wait on
@@ -131,18 +184,19 @@ bool Release() {
 bool TryTake(uint32_t self, ManualEvent** event) {
   std::lock_guard<std::mutex> g(g_lock.guard);
   SetUpIfNeeded();
-  if (MayTake(self)) {
-    Take(self);
-    return true;
-  }
-  *event = Enqueue(self);
-  return false;
+  const uint64_t word = HoldFastPaths();
+  const bool taken = MayTake(self, word);
+  if (taken) Take(self, word);
+  else *event = Enqueue(self);
+  SettleSlowPath();
+  return taken;
 }
 
 // The message thread gives up its place; the next in line is woken when
 // it had been the front.
 void LeaveQueue(uint32_t self) {
   std::lock_guard<std::mutex> g(g_lock.guard);
+  HoldFastPaths();
   for (int i = 0; i < g_lock.waiters; ++i) {
     if (g_lock.queue[i].thread != self) continue;
     RemoveSlot(i);
@@ -150,6 +204,7 @@ void LeaveQueue(uint32_t self) {
     break;
   }
   TearDownWhenIdle();
+  SettleSlowPath();
 }
 
 }  // namespace
@@ -162,6 +217,7 @@ uint32_t CurrentThreadId32() {
 
 void LockLibrary() {
   const uint32_t self = CurrentThreadId32();
+  if (TakeFast(self)) return;
   ManualEvent* event = nullptr;
   while (!TryTake(self, &event)) WaitOn(event);
 }
@@ -204,13 +260,17 @@ void UnlockLibraryFromMessageThread() { Release(); }
 
 void TearDownLibraryLock() {
   std::lock_guard<std::mutex> g(g_lock.guard);
+  HoldFastPaths();
   g_lock.tearDownPending = g_lock.setUp;
   TearDownWhenIdle();
+  SettleSlowPath();
 }
 
 LockSnapshot InspectLibraryLock() {
   std::lock_guard<std::mutex> g(g_lock.guard);
-  return {g_lock.recursion, g_lock.held, g_lock.owner, g_lock.waiters, g_lock.setUp};
+  const uint64_t word = g_lock.word.load(std::memory_order_acquire);
+  const uint32_t owner = OwnerOf(word);
+  return {RecursionOf(word), owner != 0, owner != 0 ? owner : kNoOwner, g_lock.waiters, g_lock.setUp};
 }
 
 }  // namespace gamelib
