@@ -52,7 +52,7 @@ struct TargetAccess {
   bool staged = false;      // view is a converted copy of the target's pixels
   uint8_t* memory = nullptr;  // staged: the target's own pixels
   int pitch = 0;
-  ColorFormat format{};
+  ColorFormat format;       // staged: the target's own format (a kilobyte: set only then)
   MEMIMG* image = nullptr;  // the target's own MEMIMG when it has one
   int graph = -1;
 };

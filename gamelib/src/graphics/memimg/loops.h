@@ -157,12 +157,13 @@ struct UnscaledLoop {
   using Sp = Spans<Kind, St, O, Br, Vw>;
 
   // A local copy of the job: stores to the destination cannot alias it, so
-  // its fields stay in registers and the inner loops can vectorise.
+  // its fields stay in registers and the inner loops can vectorise. (The run
+  // tables call a span a run or a row, which gains nothing from that.)
   static void Run(const Job& job) {
-    const Job j = job;
     if constexpr (Tr == Trans::Runs) {
-      RunTable(j);
+      RunTable(job);
     } else {
+      const Job j = job;
       if (Sp::kPlainCopy && Tr == Trans::None && StreamRows(j)) return;
       for (int y = 0; y < j.height; ++y) {
         Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch);
