@@ -1,20 +1,36 @@
-# What `cmake --install` lays out for game authors, and the two Debian
-# packages made from it: libgamelib1 (the shared library) and libgamelib-dev
-# (headers, static library, CMake package, pkg-config files, glapack, the
-# examples; docs/ adds the guide and the reference). The libraries themselves
-# are made in gamelib/installed_library.cmake.
+# GameLib as other games get it, whole: what `cmake --install` lays out for
+# game authors and the two Debian packages made from it, libgamelib1 (the
+# shared library) and libgamelib-dev (everything else). The libraries are made
+# in gamelib/installed_library.cmake, the reference in docs/, the manual pages
+# in this folder; the system libraries come from cmake/system_libraries.txt.
 include(CMakePackageConfigHelpers)
 
 set(GAMELIB_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/GameLib)
 set(GAMELIB_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/libgamelib-dev)
 
+# ---- libgamelib1 ---------------------------------------------------------
+install(TARGETS gamelib_shared EXPORT GameLibShared
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libgamelib1 NAMELINK_COMPONENT libgamelib-dev)
+
+set(CPACK_DEBIAN_LIBGAMELIB1_PACKAGE_NAME libgamelib1)
+set(CPACK_DEBIAN_LIBGAMELIB1_PACKAGE_SECTION libs)
+# The loader's cache is refreshed by dpkg's ldconfig trigger. cpack would also
+# write a postinst and a postrm that call ldconfig themselves, which Debian
+# asks packages not to do, unless the package brings scripts of those names:
+# naming two that do not exist keeps it from writing them, and the package
+# goes without (cpack notes each as a missing file).
+set(CPACK_DEBIAN_LIBGAMELIB1_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/library/triggers
+    ${CMAKE_CURRENT_BINARY_DIR}/no-scripts/postinst ${CMAKE_CURRENT_BINARY_DIR}/no-scripts/postrm)
+set(CPACK_DEBIAN_LIBGAMELIB1_DESCRIPTION "2D game library (shared library)
+${GAMELIB_ABOUT}
+
+This package holds the shared library.")
+
+# ---- libgamelib-dev ------------------------------------------------------
 # Only what a game includes.
 install(FILES ${CMAKE_SOURCE_DIR}/gamelib/include/gamelib/gamelib.h
               ${CMAKE_SOURCE_DIR}/gamelib/include/gamelib/operation_list.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/gamelib COMPONENT libgamelib-dev)
-
-install(TARGETS gamelib_shared EXPORT GameLibShared
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libgamelib1 NAMELINK_COMPONENT libgamelib-dev)
 install(TARGETS gamelib_static EXPORT GameLibStatic
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libgamelib-dev)
 install(TARGETS glapack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT libgamelib-dev)
@@ -26,7 +42,7 @@ install(EXPORT GameLibShared NAMESPACE GameLib:: FILE GameLibSharedTargets.cmake
         DESTINATION ${GAMELIB_CMAKE_DIR} COMPONENT libgamelib-dev)
 install(EXPORT GameLibStatic NAMESPACE GameLib:: FILE GameLibStaticTargets.cmake
         DESTINATION ${GAMELIB_CMAKE_DIR} COMPONENT libgamelib-dev)
-list(JOIN GAMELIB_PKG_DEPENDENCIES " " GAMELIB_PKG_DEPENDENCIES)
+list(JOIN GAMELIB_PKG_MODULES " " GAMELIB_PKG_DEPENDENCIES)
 configure_package_config_file(library/GameLibConfig.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/GameLibConfig.cmake
   INSTALL_DESTINATION ${GAMELIB_CMAKE_DIR})
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/GameLibConfigVersion.cmake
@@ -56,10 +72,31 @@ install(CODE "
   file(REMOVE_RECURSE \"\${made}\")
 " COMPONENT libgamelib-dev)
 
-# The examples, each a program in one file, with their project and the script
-# that makes what they load (the guide and the reference: docs/).
+# The reference (when doxygen made it), the guide, the cheat sheet, the archive
+# format, and the examples, each a program in one file, with their project and
+# the script that makes what they load.
+if(GAMELIB_REFERENCE_HTML)
+  install(DIRECTORY ${GAMELIB_REFERENCE_HTML}/ DESTINATION ${GAMELIB_DOC_DIR}/reference COMPONENT libgamelib-dev)
+endif()
+install(FILES ${CMAKE_SOURCE_DIR}/docs/getting-started.md ${CMAKE_SOURCE_DIR}/docs/cheatsheet.md
+              ${CMAKE_SOURCE_DIR}/docs/archive-format.md
+        DESTINATION ${GAMELIB_DOC_DIR} COMPONENT libgamelib-dev)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${GAMELIB_DOC_DIR}/examples COMPONENT libgamelib-dev)
 
+set(CPACK_DEBIAN_LIBGAMELIB-DEV_PACKAGE_NAME libgamelib-dev)
+set(CPACK_DEBIAN_LIBGAMELIB-DEV_PACKAGE_SECTION libdevel)
+# What compiling and linking against the static library needs besides.
+list(JOIN GAMELIB_DEBIAN_DEV_PACKAGES ", " dev_packages)
+set(CPACK_DEBIAN_LIBGAMELIB-DEV_PACKAGE_DEPENDS
+  "libgamelib1 (= ${GAMELIB_VERSION}), ${dev_packages}, pkgconf | pkg-config")
+set(CPACK_DEBIAN_LIBGAMELIB-DEV_DESCRIPTION "2D game library (development files)
+${GAMELIB_ABOUT}
+
+This package holds the headers, the static library, the CMake package
+GameLib and the pkg-config file gamelib.pc, the archive packer glapack, the
+manual page gamelib(7), the reference and examples.")
+
+# ---- Both ----------------------------------------------------------------
 foreach(package libgamelib1 libgamelib-dev)
   install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package}
           RENAME copyright COMPONENT ${package})

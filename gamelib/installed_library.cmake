@@ -9,7 +9,7 @@ set(GAMELIB_OBJECTS $<TARGET_OBJECTS:gamelib> ${PLATFORM_HOST_OBJECTS})
 set(GAMELIB_INCLUDE_DIRS $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
                          $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 
-# Both link the system libraries of GAMELIB_PKG_DEPENDENCIES (PkgConfig::GameLib_DEPS).
+# Both link the system libraries of cmake/system_libraries.txt (PkgConfig::GameLib_DEPS).
 add_library(gamelib_static STATIC ${GAMELIB_OBJECTS})
 target_include_directories(gamelib_static INTERFACE ${GAMELIB_INCLUDE_DIRS})
 target_link_libraries(gamelib_static PRIVATE PkgConfig::GameLib_DEPS Threads::Threads ${CMAKE_DL_LIBS})
@@ -35,8 +35,13 @@ file(CONFIGURE OUTPUT ${GAMELIB_VERSION_SCRIPT} CONTENT "{\n  global:\n${GAMELIB
 add_library(gamelib_shared SHARED ${GAMELIB_OBJECTS})
 target_include_directories(gamelib_shared INTERFACE ${GAMELIB_INCLUDE_DIRS})
 target_link_libraries(gamelib_shared PRIVATE PkgConfig::GameLib_DEPS Threads::Threads ${CMAKE_DL_LIBS})
-target_link_options(gamelib_shared PRIVATE "LINKER:--version-script=${GAMELIB_VERSION_SCRIPT}"
-  $<$<NOT:$<OR:$<BOOL:${ZUMBAT_SANITIZE}>,$<BOOL:${ZUMBAT_FUZZ}>>>:LINKER:--no-undefined>)
+# Every symbol it calls must be defined by the libraries it links, unless the
+# build links a sanitizer, whose run time the program brings.
+get_directory_property(link_options LINK_OPTIONS)
+if(NOT link_options MATCHES "-fsanitize=")
+  target_link_options(gamelib_shared PRIVATE LINKER:--no-undefined)
+endif()
+target_link_options(gamelib_shared PRIVATE "LINKER:--version-script=${GAMELIB_VERSION_SCRIPT}")
 set_target_properties(gamelib_shared PROPERTIES OUTPUT_NAME gamelib EXPORT_NAME gamelib_shared
   VERSION ${GAMELIB_VERSION} SOVERSION ${GAMELIB_SOVERSION}
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib LINK_DEPENDS ${GAMELIB_VERSION_SCRIPT})

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of scripts/packages.txt that are missing.
-# Does nothing (and needs no network) when everything is present.
+# Installs the Debian packages of scripts/packages.txt that are missing, and
+# those of the libraries GameLib links (the third column of
+# cmake/system_libraries.txt). Does nothing (and needs no network) when
+# everything is present.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$here/packages.txt")
+mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$here/packages.txt"
+  sed -e 's/#.*//' "$here/../cmake/system_libraries.txt" | awk 'NF { print $3 }')
 # What is installed: each package's name, and the names it provides (the
 # machine's own node may come with npm, for instance).
 declare -A present
