@@ -27,7 +27,7 @@ most three digits, so a following digit never joins it (as it would a hex
 escape), and a trail byte 0x5C never reads as a backslash.
 
 Usage: text_table.py TABLE OUT_HEADER OUT_LIST
-OUT_LIST receives one `ZUMBAT_TEXT(qualified::name)` line per text and
+OUT_LIST receives one `TABLE_TEXT(qualified::name)` line per text and
 encoding, for the programs that check every text. Files are written only when
 their contents change, so that a rebuild after an unrelated edit compiles
 nothing."""
@@ -206,7 +206,7 @@ def header(table, namespace, languages):
 
 
 def listing(namespace, languages):
-    return "".join("ZUMBAT_TEXT(%s::%s)\n" % (scope, name)
+    return "".join("TABLE_TEXT(%s::%s)\n" % (scope, name)
                    for scope, texts, _ in scopes(namespace, languages) for name, _ in texts)
 
 

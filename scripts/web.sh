@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game for the browser into build-web/: index.html, zumbat.js, its
-# .wasm and worker, and zumbat.data (the game's archive and the fonts it draws
-# with). The libraries are built once by scripts/web_deps.sh into a cache kept
+# Builds the game for the browser into build-web/: its page (game/web),
+# zumbat.js, its .wasm and worker, and zumbat.data (the game's archive and the
+# fonts it draws with). The libraries are built once by scripts/web_deps.sh into a cache kept
 # across clones, ~/.cache/zumbat (WEB_DEPS names another folder), in a folder
 # named after what they were built from.
 # With --serve, then serves the page on 127.0.0.1:PORT (8080) with the

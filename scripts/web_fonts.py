@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Lays the fonts of platform/web/fonts.txt out under DEST as they are
+"""Lays the fonts of game/web/fonts.txt out under DEST as they are
 installed (DEST/usr/share/fonts/...), subsetting those marked "subset" to the
 characters the page can show (see fonts.txt) with fontTools' subsetter.
 
@@ -28,7 +28,7 @@ def shown_characters(root):
 
 
 def main(root, dest):
-    with open(os.path.join(root, "platform", "web", "fonts.txt"), encoding="utf-8") as f:
+    with open(os.path.join(root, "game", "web", "fonts.txt"), encoding="utf-8") as f:
         entries = [line.split() for line in f if line.strip() and not line.startswith("#")]
     text_file = os.path.join(dest, "shown.txt")
     os.makedirs(dest, exist_ok=True)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Lays out the page in OUT from the game built in OUT/cmake: the game's files,
-# the page's own (platform/web), its icons (dist/icons/web), and the service
+# the page's own (game/web), its icons (dist/icons/web), and the service
 # worker, written with the list of those files and a hash of them all, which
 # names the cache it keeps them in. Each file is replaced whole: copied beside
 # it, then renamed. With ZIP, then packs the page into that zip file, with
@@ -8,7 +8,7 @@
 # Usage: web_page.sh ROOT OUT [ZIP]
 set -euo pipefail
 root=$1 out=$2 zip=${3:-}
-web=$root/platform/web
+web=$root/game/web
 # The page's files, as the service worker names them (relative to the page).
 files=(index.html page_layout.js page_touch.js page_sound.js page_boot.js manifest.webmanifest
        icons/zumbat-192.png icons/zumbat-512.png icons/zumbat-maskable-512.png

@@ -1,11 +1,11 @@
-// The page's side of the game's display (web_display.cpp): on the page's own
-// thread, each picture the game publishes goes on the canvas in turn, its
-// slot then counted shown, which lets the game's thread reuse it. A picture
-// at its own size is put there as it is; a scaled one goes through a canvas of
-// its size and is drawn nearest-neighbour. Black fills the canvas around it.
-// The page learns how many canvas pixels make a picture pixel
+// The page's side of the program's display (web_display.cpp): on the page's
+// own thread, each picture the program publishes goes on the canvas in turn,
+// its slot then counted shown, which lets the program's thread reuse it. A
+// picture at its own size is put there as it is; a scaled one goes through a
+// canvas of its size and is drawn nearest-neighbour. Black fills the canvas
+// around it. The page learns how many canvas pixels make a picture pixel
 // (Module.pictureScale), to scale the canvas crisply, and is told when that
-// changes (Module.onPictureScale, where the page has one).
+// changes (Module.onPictureScale, when the page has one).
 mergeInto(LibraryManager.library, {
   gamelib_show_frames__proxy: 'sync',
   gamelib_show_frames__sig: 'vi',
@@ -24,7 +24,7 @@ mergeInto(LibraryManager.library, {
       if (!image || image.width !== width || image.height !== height) image = new ImageData(width, height);
       if (Module['pictureScale'] !== w / width) {
         Module['pictureScale'] = w / width;
-        if (Module['onPictureScale']) Module['onPictureScale']();
+        if (typeof Module['onPictureScale'] === 'function') Module['onPictureScale']();
       }
       new Uint32Array(image.data.buffer).set(HEAPU32.subarray(pixels, pixels + width * height));
       var cw = canvas.width, ch = canvas.height;

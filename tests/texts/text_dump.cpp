@@ -13,11 +13,11 @@ struct Entry {
   size_t size;
 };
 
-#define ZUMBAT_TEXT(name) {#name, name, sizeof(name) - 1},
+#define TABLE_TEXT(name) {#name, name, sizeof(name) - 1},
 constexpr Entry kEntries[] = {
 #include "text_entries.inc"
 };
-#undef ZUMBAT_TEXT
+#undef TABLE_TEXT
 
 }  // namespace
 

@@ -60,8 +60,8 @@ class Refusals(unittest.TestCase):
         self.assertIn("namespace a::b {\n// Each text by language (ja, en) and encoding (Shift-JIS, UTF-8).\n"
                       "inline constexpr const char* kA[2][2] = {{ja::kA, ja::utf8::kA}, {en::kA, en::utf8::kA}};",
                       code)
-        self.assertEqual(listing, "ZUMBAT_TEXT(a::b::ja::kA)\nZUMBAT_TEXT(a::b::ja::utf8::kA)\n"
-                         "ZUMBAT_TEXT(a::b::en::kA)\nZUMBAT_TEXT(a::b::en::utf8::kA)\n")
+        self.assertEqual(listing, "TABLE_TEXT(a::b::ja::kA)\nTABLE_TEXT(a::b::ja::utf8::kA)\n"
+                         "TABLE_TEXT(a::b::en::kA)\nTABLE_TEXT(a::b::en::utf8::kA)\n")
 
     def test_a_table_without_languages_has_no_forms(self):
         code, _ = generated('namespace n\nkA "明"\n')

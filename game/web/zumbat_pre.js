@@ -2,15 +2,13 @@
 // loader). It lays out the file system the game expects: the saves folder
 // /play, kept in IndexedDB and synced after every write, as the working
 // folder, with the packed archive linked into it; the environment the page
-// passes in Module.zumbatEnv (the replay switches); the software renderer,
-// since the game's thread has no WebGL context of its own. The game starts
-// when the page calls Module.zumbatStart() (after the player's click, which
-// lets the page play sound); Module.zumbatReady() tells it that all is loaded.
+// passes in Module.zumbatEnv (the replay switches). The game starts when the
+// page calls Module.zumbatStart() (after the player's click, which lets the
+// page play sound); Module.zumbatReady() tells it that all is loaded.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   var saves = '/play';
   Module['FS'] = FS;
-  ENV['SDL_RENDER_DRIVER'] = 'software';
   // The page's languages are the player's list of preferences, as LANGUAGE is
   // on a desktop: the program reads them the same way (ja-JP becomes ja_JP).
   var languages = (typeof navigator === 'object' && navigator.languages) || [];
