@@ -41,6 +41,8 @@ bool FakeSystem::SetCurrentDirectory(const std::string& path) {
   return true;
 }
 
+std::string FakeSystem::ProgramIdentity() { return programIdentity; }
+
 bool FakeSystem::AcquireSingleInstance(const std::string& key) {
   if (anotherInstance) return false;
   instanceKey = key;

@@ -1,6 +1,6 @@
 // The test system service: a virtual clock that moves when told to, by
-// SleepMs and a little at every read; scripted host facts, a second instance
-// on request.
+// SleepMs and a little at every read; scripted host facts and program
+// identity, a second instance on request.
 #pragma once
 
 #include <atomic>
@@ -31,6 +31,7 @@ class FakeSystem : public System {
   OsVersion version{"Test OS", 1234, "r1"};
   CpuInfo cpu{true, "TestVendorID", "Test Processor 3.00GHz", true, true};
   std::string directory = "/";
+  std::string programIdentity;  // empty: the host cannot tell
   bool anotherInstance = false;
   std::string instanceKey;  // held while not empty
   bool debugOutputHeard = false;  // true: the log's copy goes to stderr

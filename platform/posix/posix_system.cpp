@@ -11,12 +11,16 @@
 #include <sys/file.h>
 #include <sys/utsname.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <time.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -54,6 +58,11 @@ std::string OsReleaseName() {
   return "Linux";
 }
 
+constexpr size_t kLockNameTail = 40;
+// How long a refused copy gives a new holder to write its process id.
+constexpr int kHolderReads = 20;
+constexpr auto kHolderReadPause = std::chrono::milliseconds(10);
+
 void WriteHolder(int fd) {
   const std::string pid = std::to_string(getpid()) + "\n";
   if (ftruncate(fd, 0) == 0) (void)!pwrite(fd, pid.data(), pid.size(), 0);
@@ -64,7 +73,44 @@ long ReadHolder(int fd) {
   return pread(fd, text, sizeof text - 1, 0) > 0 ? std::atol(text) : 0;
 }
 
+// The executable of a process ("self" or a process id); empty when the
+// system does not say.
+std::string ExecutableOf(const std::string& process) {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::read_symlink("/proc/" + process + "/exe", error);
+  return error ? std::string() : path.string();
+}
+
+// The process that holds the lock, once the file names one that runs this
+// same executable. A copy that has just taken the lock writes its id a moment
+// later; until then the file may still name an earlier holder, whose id the
+// system may since have given to another program, whose window is not the
+// one to raise. 0 when no such process is named.
+long RunningCopy(int fd) {
+  const std::string self = ExecutableOf("self");
+  for (int read = 0; read < kHolderReads && !self.empty(); ++read) {
+    if (read > 0) std::this_thread::sleep_for(kHolderReadPause);
+    const long pid = ReadHolder(fd);
+    if (pid > 0 && ExecutableOf(std::to_string(pid)) == self) return pid;
+  }
+  return 0;
+}
+
+bool SafeInLockName(unsigned char c) { return std::isalnum(c) || c == '.' || c == '_' || c == '-'; }
+
 }  // namespace
+
+std::string SingleInstanceLockName(const std::string& key, unsigned uid) {
+  const size_t slash = key.find_last_of('/');
+  std::string tail = key.substr(slash == std::string::npos ? 0 : slash + 1, kLockNameTail);
+  for (char& c : tail) {
+    if (!SafeInLockName(static_cast<unsigned char>(c))) c = '_';
+  }
+  const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(key.data()), static_cast<uInt>(key.size()));
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08lx", crc & 0xFFFFFFFFul);
+  return tail + "-" + std::to_string(uid) + "-" + hex + ".lock";
+}
 
 PosixSystem::PosixSystem(PosixHostParts parts) : parts_(parts), start_(Clock::now().time_since_epoch().count()) {}
 
@@ -174,15 +220,19 @@ std::string PosixSystem::CurrentDirectory() {
 
 bool PosixSystem::SetCurrentDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
 
+std::string PosixSystem::ProgramIdentity() { return ExecutableOf("self"); }
+
 bool PosixSystem::AcquireSingleInstance(const std::string& key) {
   if (instanceFd_ >= 0) return true;
   const char* runtime = getenv("XDG_RUNTIME_DIR");
   std::string dir = runtime && *runtime ? runtime : "/tmp";
-  const std::string path = dir + "/" + key + "-" + std::to_string(getuid()) + ".lock";
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const std::string path = dir + "/" + SingleInstanceLockName(key, getuid());
+  // Not through a link: in a folder others may write to (/tmp), one could
+  // point the name at a file of the player's.
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return true;  // no place for a lock: do not refuse to start
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const long holder = ReadHolder(fd);
+    const long holder = RunningCopy(fd);
     AnotherCopyRunning(holder, holder > 0 && parts_.raiseWindowOfProcess && parts_.raiseWindowOfProcess(holder));
     close(fd);
     return false;

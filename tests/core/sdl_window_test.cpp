@@ -10,7 +10,6 @@
 
 #include "lib/tools.h"
 #include "library_fixture.h"
-#include "posix/posix_system.h"
 #include "sdl/sdl_window.h"
 #include "sjis_literal.h"
 
@@ -95,17 +94,6 @@ TEST(SdlWindow, IconResourcesByIdWithTheDefaultForOthers) {
   SDL_FreeSurface(icon);
   EXPECT_EQ(platform::CreateIconSurface(0), nullptr);
   EXPECT_EQ(platform::CreateIconSurface(102), nullptr);
-}
-
-TEST(HostSystem, SecondInstanceLockIsRefusedUntilReleased) {
-  testsupport::TempDir runtimeDir;
-  setenv("XDG_RUNTIME_DIR", runtimeDir.path().c_str(), 1);
-  platform::PosixSystem first, second;
-  EXPECT_TRUE(first.AcquireSingleInstance("GameLib"));
-  EXPECT_FALSE(second.AcquireSingleInstance("GameLib"));
-  first.ReleaseSingleInstance();
-  EXPECT_TRUE(second.AcquireSingleInstance("GameLib"));
-  second.ReleaseSingleInstance();
 }
 
 // The window set-up and teardown of the library over the real service.

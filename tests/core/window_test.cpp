@@ -65,6 +65,24 @@ TEST_F(WindowTest, SetUpAndTeardownLogInOrderAndLeaveNothingBehind) {
   }));
 }
 
+TEST_F(WindowTest, SecondCopyCheckIsKeyedOnTheProgramNotOnTheLibrary) {
+  struct Case {
+    const char* identity;
+    const char* key;
+  } const cases[] = {
+      {"/usr/games/zumbat", "/usr/games/zumbat"},
+      {"", "GameLib"},  // a host that cannot tell programs apart
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    sys->programIdentity = c.identity;
+    Runtime().windowMode = 1;
+    ASSERT_EQ(SetUpWindow(), 0) << Log();
+    EXPECT_EQ(sys->instanceKey, c.key);
+    TearDown();
+  }
+}
+
 TEST_F(WindowTest, SetUpFailuresEndWithTheirMessage) {
   struct Case {
     const char* name;

@@ -120,5 +120,35 @@ for way in cmake-shared cmake-static pkg-config-shared pkg-config-static; do
   done
 done
 
+# Two different programs run side by side in one runtime folder, as two games
+# of one player do; a second copy of one of them, started through a link to
+# it, is refused: its LibInit fails, and the host names the running copy.
+together=$work/together
+mkdir -p "$together/run" "$together/link"
+ln -s "$assets/assets" "$assets/packed.dat" "$together/"
+pids=()
+for name in window_text pictures; do
+  # 30 s at the most, should this script be stopped before it.
+  (cd "$together" && exec env XDG_RUNTIME_DIR="$together/run" GAMELIB_MAX_FRAMES=1800 \
+     "$work/cmake-shared/examples/$name" >"$together/$name.txt" 2>&1) &
+  pids+=($!)
+done
+holders() { cat "$together/run/"*.lock 2>/dev/null | sort -n | tr '\n' ' '; }
+both="$(printf '%s\n' "${pids[@]}" | sort -n | tr '\n' ' ')"
+for _ in $(seq 100); do [ "$(holders)" = "$both" ] && break; sleep 0.1; done
+[ "$(holders)" = "$both" ] || fail "window_text and pictures do not both hold a lock: $(holders), not $both"
+ln -s "$work/cmake-shared/examples/window_text" "$together/link/my_window_text"
+(cd "$together" && XDG_RUNTIME_DIR="$together/run" timeout 60 "$together/link/my_window_text" >second.txt 2>&1)
+code=$?
+[ "$code" = 1 ] || fail "a second window_text ended with $code, not 1 (LibInit refused)"
+[ "$(cat "$together/second.txt")" = "my_window_text: another copy is already running (process ${pids[0]})
+LibInit failed" ] || fail "a second window_text said '$(cat "$together/second.txt")'"
+for i in 0 1; do
+  kill -0 "${pids[$i]}" 2>/dev/null || fail "copy $i of the two programs did not run on: $(cat "$together"/*.txt)"
+  kill "${pids[$i]}" 2>/dev/null
+  wait "${pids[$i]}" 2>/dev/null
+done
+
 [ "$failures" = 0 ] || exit 1
-echo "passed: ${#programs[@]} programs built against the install in 4 ways, each ran and drew its picture"
+echo "passed: ${#programs[@]} programs built against the install in 4 ways, each ran and drew its picture;"
+echo "two ran side by side, and a second copy of one was refused"

@@ -93,7 +93,7 @@ export XDG_RUNTIME_DIR="$work/run2"
 mkdir "$XDG_RUNTIME_DIR"
 (cd "$work/local" && exec env ZUMBAT_MAX_FRAMES=100000 "$game" >/dev/null 2>&1) &
 first_pid=$!
-for _ in $(seq 100); do [ "$(cat "$XDG_RUNTIME_DIR/GameLib-$(id -u).lock" 2>/dev/null)" = "$first_pid" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ "$(cat "$XDG_RUNTIME_DIR/zumbat-$(id -u)-"*.lock 2>/dev/null)" = "$first_pid" ] && break; sleep 0.1; done
 check "second copy" "$work/local" 255 err "^zumbat: another copy is already running \\(process $first_pid\\)\$" 1 -- "$game"
 kill "$first_pid"
 wait "$first_pid" 2>/dev/null

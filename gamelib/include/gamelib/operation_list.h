@@ -51,14 +51,26 @@
 /// switches the vertical-sync wait on. The draw target afterwards is the
 /// front buffer (DRAW_TARGET_FRONT); select DRAW_TARGET_BACK to draw frames.
 /// A missing sound device is not a failure: sound operations then return -1.
+/// One copy of a program runs at a time for a user: a second copy of the same
+/// program is refused, and on X11 the running copy's window is brought to the
+/// front. Other GameLib programs do not count: different games run side by
+/// side. A program is its executable file, known by its real path: a copy
+/// started through a link or from another folder is the same program; the
+/// same game built in one folder and installed in another is two. (Where the
+/// system cannot tell programs apart, every GameLib program of the user
+/// counts as the same one.) The lock is a file in `$XDG_RUNTIME_DIR` (else
+/// `/tmp`) named after the executable's name, the user and a checksum of its
+/// path, holding the running copy's process id; it goes with the process,
+/// however that ends.
 /// \return 0; -1 when the window or the input system cannot be set up, when
-///   another GameLib program of the same user is running, or when the desktop
-///   or the requested screen mode has 24 bits a pixel. After a failure the
-///   library is taken down again and LibInit may be tried again. A display that
-///   cannot be opened, a desktop smaller than the screen in window mode, a
-///   screen mode that cannot be set even at 640 x 480 x 16, or a keyboard or
-///   mouse that cannot be set up ends the process with exit code -1 after its
-///   log line.
+///   another copy of the same program of the same user is running (stderr
+///   names it: "game: another copy is already running (process 5749)"), or
+///   when the desktop or the requested screen mode has 24 bits a pixel. After a
+///   failure the library is taken down again and LibInit may be tried again. A
+///   display that cannot be opened, a desktop smaller than the screen in window
+///   mode, a screen mode that cannot be set even at 640 x 480 x 16, or a
+///   keyboard or mouse that cannot be set up ends the process with exit code -1
+///   after its log line.
 /// \log Deletes and re-creates `AppLog.txt` in the working directory, then logs
 ///   every step: the system information, "ソフトの二重起動検査... ", the window,
 ///   the timer check, the input devices, the sound device,

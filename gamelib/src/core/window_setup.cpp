@@ -1,4 +1,6 @@
 // Bringing the main window up during LibInit and taking it down in LibEnd.
+#include <string>
+
 #include "core/core_state.h"
 #include "core/lock.h"
 #include "core/log.h"
@@ -32,9 +34,13 @@ void ResetWindowState() {
   r.clientLeft = r.clientTop = r.clientWidth = r.clientHeight = 0;
 }
 
+// Only another copy of this same program is refused: the lock is the
+// program's own, named after what tells it from other programs (its
+// executable), and after the library only where the host cannot tell.
 int CheckSecondInstance() {
   LogText(core_text::kSecondCopyCheck);
-  if (!platform::SystemService().AcquireSingleInstance(kWindowClassName)) {
+  const std::string identity = platform::SystemService().ProgramIdentity();
+  if (!platform::SystemService().AcquireSingleInstance(identity.empty() ? kWindowClassName : identity)) {
     LogFailure(core_text::kSecondCopyRunning);
     Runtime().endFlag = 1;
     return -1;

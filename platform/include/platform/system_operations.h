@@ -25,8 +25,13 @@ PLATFORM_OPERATION(uint64_t, TimeStampCounter, (), ())
 PLATFORM_OPERATION(uint32_t, TimerMinimumPeriodMs, (), ())
 PLATFORM_OPERATION(std::string, CurrentDirectory, (), ())
 PLATFORM_OPERATION(bool, SetCurrentDirectory, (const std::string& path), (path))
-// Takes a per-user lock named after key, held until the process ends or
-// ReleaseSingleInstance is called; false when another process holds it.
+// What tells this program from every other one, for the single-instance
+// guard: the real path of its executable (links resolved); empty where the
+// host cannot tell.
+PLATFORM_OPERATION(std::string, ProgramIdentity, (), ())
+// Takes a per-user lock for key (any text: it never reaches a file name as
+// it is), held until the process ends or ReleaseSingleInstance is called;
+// false when another process holds it.
 PLATFORM_OPERATION(bool, AcquireSingleInstance, (const std::string& key), (key))
 PLATFORM_OPERATION(void, ReleaseSingleInstance, (), ())
 // Whether anyone reads the debugger output (the log's running copy): a
