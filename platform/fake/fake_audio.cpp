@@ -88,6 +88,8 @@ bool FakeAudio::Status(AudioBufferId buffer, uint32_t* status) {
   return MixingAudio::Status(buffer, status);
 }
 
+void FakeAudio::AdvanceWhileWaiting(uint32_t ms) { AdvanceMs(static_cast<int>(ms)); }
+
 void FakeAudio::Advance(size_t frames) {
   const size_t bytes = frames * static_cast<size_t>(OutputFormat().BlockAlign());
   const size_t at = heard.size();

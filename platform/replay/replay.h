@@ -8,6 +8,8 @@
 //   GAMELIB_MAX_FRAMES=n    closes the window after n frames
 //   GAMELIB_AUDIO_OUT=file  (replay only) mixes the sound against the frame
 //                           clock into a WAV file instead of the sound card
+//                           (a frame that waits on a sound lasts there until
+//                           the 1/60 s in which the sound ends is over)
 //   GAMELIB_PACED=1         (replay only) plays at the recording's pace: from
 //                           the end of the first frame the frame clock keeps
 //                           to the real one

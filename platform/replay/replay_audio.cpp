@@ -1,5 +1,6 @@
 #include "replay/replay_audio.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "posix/host_notices.h"
@@ -30,6 +31,8 @@ bool ReplayAudio::Open() {
   open_ = true;
   format_ = OutputFormat();
   renderedFrames_ = ReplayFrame();
+  period_ = renderedFrames_;
+  periodDone_ = 0;
   WriteHeader();
   return true;
 }
@@ -79,19 +82,49 @@ bool ReplayAudio::EnumerateDevices(std::vector<AudioDeviceName>* names) {
 void ReplayAudio::CatchUp() {
   if (!file_) return;
   const int target = ReplayFrame();
-  const int64_t rate = OutputFormat().sampleRate;
-  const size_t align = static_cast<size_t>(OutputFormat().BlockAlign());
   bool wrote = false;
   for (; renderedFrames_ < target; ++renderedFrames_) {
-    const int64_t from = renderedFrames_ * rate / kFramesPerSecond;
-    const int64_t to = (renderedFrames_ + 1) * rate / kFramesPerSecond;
-    block_.resize(static_cast<size_t>(to - from) * align);
-    Render(block_.data(), block_.size());
-    std::fwrite(block_.data(), 1, block_.size(), file_);
-    dataBytes_ += static_cast<uint32_t>(block_.size());
+    Write(PeriodFrames(period_) - periodDone_);
+    ++period_;
+    periodDone_ = 0;
     wrote = true;
   }
   if (wrote) WriteHeader();
+}
+
+// The frame clock stands still while the program waits, so the time waited
+// is output at once, into as many periods as it takes; the frame's last
+// period is filled when the frame ends.
+void ReplayAudio::AdvanceWhileWaiting(uint32_t ms) {
+  if (!file_) return;
+  CatchUp();
+  constexpr uint64_t kMillionths = 1000000;
+  waitedFraction_ += static_cast<uint64_t>(ms) * 1000 * static_cast<uint64_t>(OutputFormat().sampleRate);
+  int64_t frames = static_cast<int64_t>(waitedFraction_ / kMillionths);
+  waitedFraction_ %= kMillionths;
+  while (frames > 0) {
+    if (periodDone_ == PeriodFrames(period_)) {
+      ++period_;
+      periodDone_ = 0;
+    }
+    const int64_t part = std::min(frames, PeriodFrames(period_) - periodDone_);
+    Write(part);
+    periodDone_ += part;
+    frames -= part;
+  }
+  WriteHeader();
+}
+
+int64_t ReplayAudio::PeriodFrames(int64_t p) {
+  const int64_t rate = OutputFormat().sampleRate;
+  return (p + 1) * rate / kFramesPerSecond - p * rate / kFramesPerSecond;
+}
+
+void ReplayAudio::Write(int64_t frames) {
+  block_.resize(static_cast<size_t>(frames) * static_cast<size_t>(OutputFormat().BlockAlign()));
+  Render(block_.data(), block_.size());
+  std::fwrite(block_.data(), 1, block_.size(), file_);
+  dataBytes_ += static_cast<uint32_t>(block_.size());
 }
 
 // A PCM WAVE header for the data written so far; the data follows it.

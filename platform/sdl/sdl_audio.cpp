@@ -110,6 +110,9 @@ bool SdlAudio::EnumerateDevices(std::vector<AudioDeviceName>* names) {
   return true;
 }
 
+// The device plays in real time while the caller sleeps.
+void SdlAudio::AdvanceWhileWaiting(uint32_t) {}
+
 double SdlAudio::OutputLatencyMs() {
   if (!device_ || obtained_.freq <= 0) return 0.0;
   return 1000.0 * obtained_.samples / obtained_.freq;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gamelib/gamelib.h"
+#include "core/runtime.h"
 #include "mixer/mixing_audio.h"
 #include "sound_test_support.h"
 
@@ -144,6 +145,23 @@ TEST_F(PlaybackTest, OnceStartedSoundIsHeardWholeAndEnds) {
   Fake().heard.clear();
   Fake().Advance(100);
   for (int16_t s : Heard()) ASSERT_EQ(0, s) << "nothing is heard once both have ended";
+}
+
+TEST_F(PlaybackTest, WaitingPlayReturnsOnceTheSoundIsHeardWholeOrTheProgramEnds) {
+  const int h = LoadRamp(1);
+  ASSERT_EQ(0, PlaySoundHandle(h, PlayTypeWait, 1));
+  EXPECT_EQ(0, IsSoundPlaying(h));
+  const std::vector<int16_t> heard = Heard();
+  ASSERT_GE(heard.size(), kFrames * 2u);
+  EXPECT_LE(heard.size(), (kFrames + 44) * 2u) << "the wait ends within a millisecond of the sound";
+  for (int i : {0, 1, kFrames - 1}) EXPECT_EQ(100 + 3 * i, heard[static_cast<size_t>(i) * 2]) << "frame " << i;
+
+  gamelib::Runtime().endFlag = 1;
+  Fake().heard.clear();
+  ASSERT_EQ(0, PlaySoundHandle(h, PlayTypeWait, 1));
+  EXPECT_EQ(1, IsSoundPlaying(h)) << "an ending program waits no longer";
+  EXPECT_TRUE(Fake().heard.empty());
+  gamelib::Runtime().endFlag = 0;
 }
 
 TEST_F(PlaybackTest, LoudSoundsSaturateInsteadOfWrappingAround) {

@@ -653,8 +653,14 @@ GAMELIB_LOCKED(SoundHandle, LoadSound, (const char* path, int bufferCount), (pat
 /// \param sound The sound.
 /// \param playType PlayTypeBackground (once, returns at once), PlayTypeLoop
 ///   (over and over until StopSoundHandle) or PlayTypeWait (once, returns when it
-///   has ended or the window is closed, handling window events meanwhile); any
-///   other value plays once and returns at once.
+///   has ended, handling window events meanwhile, or at once when the window
+///   is closed). Under a replay that mixes the sound into a file
+///   (GAMELIB_REPLAY with GAMELIB_AUDIO_OUT), PlayTypeWait returns at the
+///   sound's end too: the file holds the sound whole, and the frame that
+///   waited lasts in the file to the end of the 1/60 s in which the sound
+///   ended, as a frame lasts live to the vertical blank after its wait. The
+///   frames are counted as live, and the file's bytes are the same on every
+///   run. Any other value plays once and returns at once.
 /// \param fromTop 1 starts at the beginning (restarting that buffer if it plays);
 ///   0 leaves a playing buffer alone; any other value stops a playing buffer.
 ///   A buffer started with a value other than 1 starts where the buffer of the

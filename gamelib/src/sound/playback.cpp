@@ -10,6 +10,9 @@
 namespace gamelib {
 namespace {
 
+// How long a play that waits for its sound's end sleeps between looks.
+constexpr uint32_t kWaitStepMs = 1;
+
 bool IsPlaying(platform::AudioBufferId buffer, bool* playing) {
   uint32_t status = 0;
   if (!platform::AudioService().Status(buffer, &status)) return false;
@@ -50,8 +53,12 @@ int DoPlaySoundHandle(SoundHandle sound, int playType, int fromTop) {
   if (!audio.Play(buffer, playType == PlayTypeLoop)) return -1;
   if (playType == PlayTypeWait) {
     // Runs inside the call lock, so the message thread waits; the messages are
-    // handled here. A short sleep per pass keeps the wait from spinning a core.
-    while (DoProcessMessage() == 0 && DoIsSoundPlaying(sound) == 1) platform::SystemService().SleepMs(1);
+    // handled here. A short sleep per pass keeps the wait from spinning a core,
+    // and a device that plays against a clock of its own is told the time.
+    while (DoProcessMessage() == 0 && DoIsSoundPlaying(sound) == 1) {
+      audio.AdvanceWhileWaiting(kWaitStepMs);
+      platform::SystemService().SleepMs(kWaitStepMs);
+    }
   }
   return 0;
 }

@@ -18,3 +18,8 @@ PLATFORM_OPERATION(void, ReleasePrimary, (), ())
 PLATFORM_OPERATION(bool, Caps, (AudioCaps* caps), (caps))
 // False when the host cannot list its devices.
 PLATFORM_OPERATION(bool, EnumerateDevices, (std::vector<AudioDeviceName>* names), (names))
+// The caller waits ms milliseconds for its sounds to play on (a play that
+// returns at the sound's end): a device that plays against a clock of its
+// own (a replay's frame clock, the tests' virtual clock) moves its output on
+// by that time; one that plays in real time has nothing to do.
+PLATFORM_OPERATION(void, AdvanceWhileWaiting, (uint32_t ms), (ms))
