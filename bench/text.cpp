@@ -44,10 +44,10 @@ int Glyphs() { return static_cast<int>(std::strlen(kText)); }
 // The file the library draws a cell's glyphs from: the hand-drawn face's
 // Latin part where the height has one, else the outline face.
 std::string FontFile(const Cell& c) {
-  for (const platform::BitmapFile& f : platform::FindBitmapFiles(kFace, c.height, 400, false))
+  for (const platform::BitmapFile& f : platform::FindBitmapFiles("ＭＳゴシック", c.height, 400, false))
     if (f.codes == platform::BitmapCodes::Unicode) return f.path;
   int index = 0;
-  return platform::FindFontFile(kFace, 400, false, &index);
+  return platform::FindFontFile("ＭＳゴシック", 400, false, &index);
 }
 
 void Ours(benchmark::State& state, Cell c) {

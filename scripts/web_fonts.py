@@ -11,16 +11,36 @@ import subprocess
 import sys
 
 
-def shown_characters(root):
-    chars = {chr(c) for c in range(0x20, 0x7F)}
-    # Shift-JIS lead bytes 0x81-0x84: JIS X 0208 rows 1-8, everything but kanji.
-    for lead in range(0x81, 0x85):
+# What a program whose strings are UTF-8 may draw besides: Latin with accents
+# and its combining marks, Greek, Cyrillic, punctuation, currency, letter-like
+# signs, arrows, mathematical operators and U+FFFD, the mark of an invalid
+# sequence.
+UNICODE_BLOCKS = [(0x00A0, 0x024F), (0x0300, 0x036F), (0x0370, 0x03FF), (0x0400, 0x04FF),
+                  (0x2000, 0x206F), (0x20A0, 0x20CF), (0x2100, 0x214F), (0x2190, 0x21FF),
+                  (0x2200, 0x22FF), (0xFFFD, 0xFFFD)]
+
+
+def cp932_characters(leads):
+    """The characters of the Shift-JIS two-byte codes with these lead bytes."""
+    chars = set()
+    for lead in leads:
         for trail in range(0x40, 0xFD):
             try:
                 chars.add(bytes([lead, trail]).decode("cp932"))
             except UnicodeDecodeError:
                 pass
+    return chars
+
+
+def shown_characters(root):
+    chars = {chr(c) for c in range(0x20, 0x7F)}
+    # Lead bytes 0x81-0x84: JIS X 0208 rows 1-8, everything but kanji; 0x88-0x98:
+    # the first level of kanji, those in common use.
+    chars.update(cp932_characters(range(0x81, 0x85)))
+    chars.update(cp932_characters(range(0x88, 0x99)))
     chars.update(bytes([b]).decode("cp932") for b in range(0xA1, 0xE0))
+    for first, last in UNICODE_BLOCKS:
+        chars.update(chr(c) for c in range(first, last + 1))
     for path in glob.glob(os.path.join(root, "game", "*.*")):
         with open(path, encoding="utf-8") as f:
             chars.update(c for c in f.read() if ord(c) >= 0x80)

@@ -23,7 +23,7 @@ bool FakeGlyphs::Glyph(FontId font, unsigned int code, GlyphFormat format, Glyph
   const FontMetrics m = Metrics(font);
   *out = GlyphBitmap{};
   out->cellIncX = code > 0xFF ? r.height : r.height / 2;
-  if (code == 0x20 || code == 0x8140) return true;
+  if (code == 0x20 || code == (r.charSet == kCharSetUnicode ? 0x3000u : 0x8140u)) return true;
   out->blackBoxX = out->cellIncX - 2;
   out->blackBoxY = m.ascent - 1;
   out->originX = 1;

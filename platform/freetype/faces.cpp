@@ -3,9 +3,11 @@
 // that "ＭＳゴシック" lands on a Japanese gothic face rather than a Latin
 // default without kana.
 #include <string>
+#include <vector>
 
 #include "face_text.h"
 #include "freetype/faces.h"
+#include "iconv/sjis_text.h"
 
 namespace platform {
 namespace {
@@ -28,17 +30,22 @@ const FaceAlias kAliases[] = {
 
 }  // namespace
 
-// Face names are compared as the library gets them (Shift-JIS, like the
-// literals here).
-const FaceAlias* FindFaceAlias(const std::string& face) {
-  for (const FaceAlias& a : kAliases) {
-    if (face == a.windowsFace) return &a;
+// Face names come in UTF-8; the table's are Shift-JIS like the texts games
+// pass, and are compared in their UTF-8 form.
+const FaceAlias* FindFaceAlias(const std::string& faceUtf8) {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> utf8;
+    for (const FaceAlias& a : kAliases) utf8.push_back(ShiftJisToUtf8(a.windowsFace));
+    return utf8;
+  }();
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (faceUtf8 == names[i]) return &kAliases[i];
   }
   return nullptr;
 }
 
-int BitmapStyleOf(const std::string& faceShiftJis) {
-  const FaceAlias* alias = FindFaceAlias(faceShiftJis);
+int BitmapStyleOf(const std::string& faceUtf8) {
+  const FaceAlias* alias = FindFaceAlias(faceUtf8);
   return alias ? alias->bitmapStyle : -1;
 }
 

@@ -86,8 +86,8 @@ bool Readable(const std::string& path) { return access(path.c_str(), R_OK) == 0;
 
 }  // namespace
 
-std::vector<BitmapFile> FindBitmapFiles(const std::string& faceShiftJis, int height, int weight, bool italic) {
-  const int style = BitmapStyleOf(faceShiftJis);
+std::vector<BitmapFile> FindBitmapFiles(const std::string& faceUtf8, int height, int weight, bool italic) {
+  const int style = BitmapStyleOf(faceUtf8);
   // Bitmaps are drawn upright: slanted text keeps the outlines.
   if (style < 0 || italic) return {};
   const BitmapSet* set = FindSet(height, style == 1);

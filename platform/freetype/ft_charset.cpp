@@ -7,6 +7,11 @@ namespace platform {
 // Shift-JIS arranges the 94 x 94 JIS X 0208 table as pairs of rows per lead
 // byte; half-width katakana keep their JIS X 0201 byte.
 unsigned int BitmapCodeOf(unsigned int code, int charSet, BitmapCodes codes) {
+  if (charSet == kCharSetUnicode) {
+    if (codes == BitmapCodes::Unicode) return code;
+    const unsigned int sjis = UnicodeToShiftJis(code);
+    return sjis == 0 ? 0 : BitmapCodeOf(sjis, kCharSetShiftJis, codes);
+  }
   if (codes == BitmapCodes::Unicode) return code == 0 ? 0 : CodeToUnicode(code, charSet);
   if (charSet == kCharSetHangul) return 0;
   if (codes == BitmapCodes::Jis0201) return code >= 0xA1 && code <= 0xDF ? code : 0;

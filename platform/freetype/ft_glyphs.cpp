@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "iconv/char_codes.h"
+#include "iconv/sjis_text.h"
 
 namespace platform {
 namespace {
@@ -110,6 +111,23 @@ FontMetrics StrikeMetrics(FT_Face face, int requested) {
   return m;
 }
 
+constexpr uint32_t kBackslash = 0x5C;
+
+// Whether a face has hiragana: a Japanese face.
+bool IsJapanese(FT_Face face) { return FT_Get_Char_Index(face, 0x3042) != 0; }
+
+// The face's glyph of a code point, 0 when it has none; a Japanese face is
+// taken to have no backslash.
+FT_UInt GlyphIn(FT_Face face, bool japanese, uint32_t codePoint) {
+  return codePoint == kBackslash && japanese ? 0 : FT_Get_Char_Index(face, codePoint);
+}
+
+// Slants the face's outlines by about 12 degrees, for italics it lacks.
+void Slant(FT_Face face) {
+  FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
+  FT_Set_Transform(face, &shear, nullptr);
+}
+
 }  // namespace
 
 FtGlyphs::~FtGlyphs() {
@@ -121,8 +139,9 @@ bool FtGlyphs::EnsureLibrary() { return library_ || FT_Init_FreeType(&library_) 
 
 FontId FtGlyphs::CreateFont(const FontRequest& request) {
   if (request.height <= 0 || !EnsureLibrary()) return -1;
+  const std::string face = request.charSet == kCharSetUnicode ? request.face : ShiftJisToUtf8(request.face);
   int index = 0;
-  const std::string file = findFontFile_(request.face, request.weight, request.italic, &index);
+  const std::string file = findFontFile_(face, request.weight, request.italic, &index);
   if (file.empty()) return -1;
   Font font;
   if (FT_New_Face(library_, file.c_str(), index, &font.face) != 0) return -1;
@@ -132,11 +151,16 @@ FontId FtGlyphs::CreateFont(const FontRequest& request) {
   }
   font.metrics = ReadMetrics(font.face, request.height);
   font.charSet = request.charSet;
-  for (const BitmapFile& file : FindBitmapFiles(request.face, request.height, request.weight, request.italic)) {
+  font.height = request.height;
+  font.bold = request.weight >= 600;
+  font.italic = request.italic;
+  font.japanese = IsJapanese(font.face);
+  for (const BitmapFile& file : FindBitmapFiles(face, request.height, request.weight, request.italic)) {
     Strike strike;
     if (!OpenStrike(library_, file, &strike.face)) continue;
     strike.codes = file.codes;
-    strike.embolden = request.weight >= 600 && !file.bold;
+    strike.embolden = font.bold && !file.bold;
+    strike.japanese = IsJapanese(strike.face);
     if (font.strikes.empty()) font.metrics = StrikeMetrics(strike.face, request.height);
     // A cell a row shorter than the face: the half-width characters, which
     // leave rows free above them, move up so their descenders stay inside.
@@ -144,12 +168,9 @@ FontId FtGlyphs::CreateFont(const FontRequest& request) {
     if (file.codes != BitmapCodes::Jis0208) strike.raise = std::max(0, rows - request.height);
     font.strikes.push_back(strike);
   }
-  font.synthesizeBold = request.weight >= 600 && !(font.face->style_flags & FT_STYLE_FLAG_BOLD);
+  font.synthesizeBold = font.bold && !(font.face->style_flags & FT_STYLE_FLAG_BOLD);
   font.synthesizeItalic = request.italic && !(font.face->style_flags & FT_STYLE_FLAG_ITALIC);
-  if (font.synthesizeItalic) {
-    FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};  // about 12 degrees
-    FT_Set_Transform(font.face, &shear, nullptr);
-  }
+  if (font.synthesizeItalic) Slant(font.face);
   const FontId id = next_++;
   fonts_[id] = font;
   return id;
@@ -169,51 +190,111 @@ FontMetrics FtGlyphs::Metrics(FontId font) {
 
 void FtGlyphs::CloseFaces(Font& font) {
   for (Strike& strike : font.strikes) FT_Done_Face(strike.face);
+  for (Fallback& fallback : font.fallbacks) FT_Done_Face(fallback.outline.face);
   FT_Done_Face(font.face);
 }
 
 // The first hand-drawn face that has the character; null when the outlines
 // draw it.
 const FtGlyphs::Strike* FtGlyphs::StrikeFor(const Font& font, unsigned int code, FT_UInt* glyph) {
+  const bool unicode = font.charSet == kCharSetUnicode;
   for (const Strike& strike : font.strikes) {
+    if (unicode && code == kBackslash && strike.japanese) continue;
     const unsigned int inFace = BitmapCodeOf(code, font.charSet, strike.codes);
     if (inFace != 0 && (*glyph = FT_Get_Char_Index(strike.face, inFace)) != 0) return &strike;
   }
   return nullptr;
 }
 
-bool FtGlyphs::Glyph(FontId id, unsigned int code, GlyphFormat format, GlyphBitmap* out) {
-  auto it = fonts_.find(id);
-  if (it == fonts_.end()) return false;
-  Font& font = it->second;
+// A character code of a code page: a code the page does not have draws as '?'.
+FtGlyphs::Pick FtGlyphs::PickCoded(const Font& font, unsigned int code) {
   FT_UInt glyph = 0;
-  const Strike* strike = StrikeFor(font, code, &glyph);
-  if (!strike) {
-    uint32_t cp = CodeToUnicode(code, font.charSet);
-    if (cp == 0 && code != 0) cp = '?';
-    glyph = FT_Get_Char_Index(font.face, cp);
+  if (const Strike* strike = StrikeFor(font, code, &glyph)) return {strike->face, glyph, strike->embolden, strike};
+  uint32_t cp = CodeToUnicode(code, font.charSet);
+  if (cp == 0 && code != 0) cp = '?';
+  return {font.face, FT_Get_Char_Index(font.face, cp), font.synthesizeBold, nullptr};
+}
+
+// A code point: the strikes, the font's face, its fallbacks; a character no
+// face has draws as the font's face draws what it lacks.
+FtGlyphs::Pick FtGlyphs::PickCodePoint(Font& font, uint32_t codePoint) {
+  FT_UInt glyph = 0;
+  if (const Strike* strike = StrikeFor(font, codePoint, &glyph)) return {strike->face, glyph, strike->embolden, strike};
+  if ((glyph = GlyphIn(font.face, font.japanese, codePoint)) != 0) return {font.face, glyph, font.synthesizeBold};
+  if (const Fallback* f = FallbackFor(font, codePoint, &glyph)) return {f->outline.face, glyph, f->outline.embolden};
+  return {font.face, FT_Get_Char_Index(font.face, codePoint), font.synthesizeBold};
+}
+
+const FtGlyphs::Fallback* FtGlyphs::FallbackFor(Font& font, uint32_t codePoint, FT_UInt* glyph) {
+  for (const Fallback& f : font.fallbacks) {
+    if ((*glyph = GlyphIn(f.outline.face, f.outline.japanese, codePoint)) != 0) return &f;
   }
-  FT_Face face = strike ? strike->face : font.face;
-  const bool embolden = strike ? strike->embolden : font.synthesizeBold;
+  if (!findFallback_ || font.unfound.count(codePoint)) return nullptr;
+  Fallback fallback;
+  fallback.file = findFallback_(codePoint, &fallback.index);
+  const bool open = std::any_of(font.fallbacks.begin(), font.fallbacks.end(), [&](const Fallback& f) {
+    return f.file == fallback.file && f.index == fallback.index;
+  });
+  if (fallback.file.empty() || open || !OpenOutline(fallback.file, fallback.index, font, &fallback.outline)) {
+    font.unfound.insert(codePoint);
+    return nullptr;
+  }
+  if ((*glyph = GlyphIn(fallback.outline.face, fallback.outline.japanese, codePoint)) == 0) {
+    FT_Done_Face(fallback.outline.face);
+    font.unfound.insert(codePoint);
+    return nullptr;
+  }
+  font.fallbacks.push_back(fallback);
+  return &font.fallbacks.back();
+}
+
+// A fallback face at the font's cell height, made bold and slanted as the
+// font was asked to be.
+bool FtGlyphs::OpenOutline(const std::string& file, int index, const Font& font, Outline* outline) {
+  if (FT_New_Face(library_, file.c_str(), index, &outline->face) != 0) return false;
+  if (!SizeToCellHeight(outline->face, font.height)) {
+    FT_Done_Face(outline->face);
+    return false;
+  }
+  outline->embolden = font.bold && !(outline->face->style_flags & FT_STYLE_FLAG_BOLD);
+  if (font.italic && !(outline->face->style_flags & FT_STYLE_FLAG_ITALIC)) Slant(outline->face);
+  outline->japanese = IsJapanese(outline->face);
+  return true;
+}
+
+bool FtGlyphs::Render(const Pick& pick, GlyphFormat format, GlyphBitmap* out) {
   const bool mono = format == GlyphFormat::Mono;
   const FT_Int32 load = FT_LOAD_DEFAULT | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
-  if (FT_Load_Glyph(face, glyph, load) != 0) return false;
-  FT_GlyphSlot slot = face->glyph;
-  if (embolden) FT_GlyphSlot_Embolden(slot);
+  if (FT_Load_Glyph(pick.face, pick.glyph, load) != 0) return false;
+  FT_GlyphSlot slot = pick.face->glyph;
+  if (pick.embolden) FT_GlyphSlot_Embolden(slot);
   if (FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return false;
   *out = GlyphBitmap{};
   out->cellIncX = Round26(slot->advance.x);
   out->cellIncY = 0;
   const FT_Bitmap& bm = slot->bitmap;
   // Outlines are rendered to their black box already.
-  const Box box = strike ? InkBox(bm) : Box{0, 0, bm.width, bm.rows};
+  const Box box = pick.strike ? InkBox(bm) : Box{0, 0, bm.width, bm.rows};
   if (box.right == box.left || box.bottom == box.top) return true;
   out->blackBoxX = static_cast<int>(box.right - box.left);
   out->blackBoxY = static_cast<int>(box.bottom - box.top);
   out->originX = slot->bitmap_left + static_cast<int>(box.left);
-  out->originY = slot->bitmap_top - static_cast<int>(box.top) + (strike ? strike->raise : 0);
+  out->originY = slot->bitmap_top - static_cast<int>(box.top) + (pick.strike ? pick.strike->raise : 0);
   CopyBox(bm, box, mono, out);
   return true;
+}
+
+bool FtGlyphs::Glyph(FontId id, unsigned int code, GlyphFormat format, GlyphBitmap* out) {
+  auto it = fonts_.find(id);
+  if (it == fonts_.end()) return false;
+  Font& font = it->second;
+  if (font.charSet != kCharSetUnicode) return Render(PickCoded(font, code), format, out);
+  const Pick pick = PickCodePoint(font, code);
+  if (Render(pick, format, out)) return true;
+  // A fallback face that cannot draw its glyph (a face of colour pictures,
+  // say) leaves the character to the font's own face.
+  return pick.face != font.face && !pick.strike &&
+         Render({font.face, FT_Get_Char_Index(font.face, code), font.synthesizeBold}, format, out);
 }
 
 }  // namespace platform

@@ -52,4 +52,22 @@ uint32_t CodeToUnicode(unsigned int code, int charSet) {
   return rc == static_cast<size_t>(-1) || dstLeft != 0 ? 0 : result;
 }
 
+unsigned int UnicodeToShiftJis(uint32_t codePoint) {
+  if (codePoint < 0x80) return codePoint;
+  iconv_t cd = iconv_open(ShiftJisCodePage(), "UTF-32LE");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+  char in[4] = {static_cast<char>(codePoint), static_cast<char>(codePoint >> 8), static_cast<char>(codePoint >> 16),
+                static_cast<char>(codePoint >> 24)};
+  char* src = in;
+  size_t srcLeft = sizeof in;
+  unsigned char bytes[4] = {};
+  char* dst = reinterpret_cast<char*>(bytes);
+  size_t dstLeft = sizeof bytes;
+  const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+  iconv_close(cd);
+  const size_t written = sizeof bytes - dstLeft;
+  if (rc == static_cast<size_t>(-1) || written == 0 || written > 2) return 0;
+  return written == 1 ? bytes[0] : static_cast<unsigned int>(bytes[0]) << 8 | bytes[1];
+}
+
 }  // namespace platform

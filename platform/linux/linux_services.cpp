@@ -25,7 +25,7 @@ struct LinuxServices {
   PosixSystem system{{.raiseWindowOfProcess = &RaiseWindowOfProcess}};
   SdlAudio audio{&QuietAlsaDiagnostics};
   SdlInput input;
-  FtGlyphs glyphs{&FindFontFile};
+  FtGlyphs glyphs{&FindFontFile, &FindFallbackFile};
   SdlWindow window;
   SdlDisplay display;
   Codec& codec = StandardCodec();

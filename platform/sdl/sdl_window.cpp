@@ -5,7 +5,6 @@
 
 #include <utility>
 
-#include "iconv/sjis_text.h"
 
 namespace platform {
 namespace {
@@ -100,7 +99,7 @@ bool SdlWindow::Create(const std::string& title, const WindowRect& r, WindowStyl
   }
   const int width = placed.Width() > 0 ? placed.Width() : 1;
   const int height = placed.Height() > 0 ? placed.Height() : 1;
-  window_ = SDL_CreateWindow(ShiftJisToUtf8(title).c_str(), placed.left, placed.top, width, height, flags);
+  window_ = SDL_CreateWindow(title.c_str(), placed.left, placed.top, width, height, flags);
   if (!window_) return false;
   style_ = style;
   creator_ = std::this_thread::get_id();
@@ -136,7 +135,7 @@ void SdlWindow::Show() {
 }
 
 void SdlWindow::SetTitle(const std::string& title) {
-  if (window_) SDL_SetWindowTitle(window_, ShiftJisToUtf8(title).c_str());
+  if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
 // The display the window is on, in desktop coordinates.

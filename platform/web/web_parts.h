@@ -7,9 +7,11 @@
 
 namespace platform {
 
-// The font file of a face among the outline faces packed with the page
-// (FtGlyphs' finder): the page has no fontconfig.
-std::string FindPackedFontFile(const std::string& faceShiftJis, int weight, bool italic, int* index);
+// The font file of a face (UTF-8) among the outline faces packed with the
+// page, and of a packed face that has a character (FtGlyphs' finders): the
+// page has no fontconfig.
+std::string FindPackedFontFile(const std::string& faceUtf8, int weight, bool italic, int* index);
+std::string FindPackedFallbackFile(uint32_t codePoint, int* index);
 
 // SDL's layout of a pad that the browser's Gamepad API lays out the standard
 // way (SdlInput's known mappings).

@@ -23,7 +23,7 @@ struct WebServices {
   PosixSystem system{{.sleepUntilNs = &SleepUntilNsByWhatIsLeft}};
   SdlAudio audio;
   SdlInput input{&AddStandardGamepadMapping};
-  FtGlyphs glyphs{&FindPackedFontFile};
+  FtGlyphs glyphs{&FindPackedFontFile, &FindPackedFallbackFile};
   SdlWindow window;
   PageDisplay display;
   Codec& codec = StandardCodec();

@@ -11,7 +11,6 @@
 #include "lib/tools.h"
 #include "library_fixture.h"
 #include "sdl/sdl_window.h"
-#include "sjis_literal.h"
 
 using namespace gamelib;
 using platform::WindowEvent;
@@ -132,7 +131,7 @@ void CheckRealWindow() {
   const platform::DesktopInfo d = win.Desktop();
   EXPECT_EQ(d.bitsPerPixel, 32) << "X11 depth 24 stores 4 bytes a pixel";
   ASSERT_TRUE(win.RegisterClass(101));
-  ASSERT_TRUE(win.Create("ズンバット"_sjis, {0, 0, 640, 480}, WindowStyle::Windowed)) << SDL_GetError();
+  ASSERT_TRUE(win.Create("Café ズンバット", {0, 0, 640, 480}, WindowStyle::Windowed)) << SDL_GetError();
   win.Show();
   WindowEvent e;
   for (int i = 0; i < 50; ++i) {
@@ -143,7 +142,7 @@ void CheckRealWindow() {
   SDL_Window* sdl = platform::MainSdlWindow();
   ASSERT_NE(sdl, nullptr);
   EXPECT_TRUE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN);
-  EXPECT_STREQ(SDL_GetWindowTitle(sdl), "\xE3\x82\xBA\xE3\x83\xB3\xE3\x83\x90\xE3\x83\x83\xE3\x83\x88");
+  EXPECT_STREQ(SDL_GetWindowTitle(sdl), "Caf\xC3\xA9 \xE3\x82\xBA\xE3\x83\xB3\xE3\x83\x90\xE3\x83\x83\xE3\x83\x88");
   const platform::WindowRect c = win.GetClientRect();
   EXPECT_EQ(c.Width(), 640);
   EXPECT_EQ(c.Height(), 480);

@@ -275,12 +275,12 @@ TEST_F(WindowTest, SettersActOnTheExistingWindow) {
   SetMainWindowTitle("ズンバット"_sjis.c_str());
   SetWindowIconId(101);
   ASSERT_EQ(SetUpWindow(), 0);
-  EXPECT_EQ(win->title, "ズンバット"_sjis);
+  EXPECT_EQ(win->title, "ズンバット");  // the window shows UTF-8
   EXPECT_EQ(win->iconId, 101);
   SetMainWindowTitle("次"_sjis.c_str());
   SetWindowIconId(0);
   SetWindowScale(2.0);
-  EXPECT_EQ(win->title, "次"_sjis);
+  EXPECT_EQ(win->title, "次");
   EXPECT_EQ(win->iconId, 0);
   EXPECT_EQ(win->GetClientRect().Width(), 640);
   EXPECT_EQ(Runtime().clientWidth, 640);

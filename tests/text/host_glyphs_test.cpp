@@ -48,7 +48,7 @@ class HostGlyphs : public ::testing::Test {
 
 TEST_F(HostGlyphs, TheGamesFaceFindsAJapaneseGothicFont) {
   int index = 0;
-  const std::string file = platform::FindFontFile("ＭＳゴシック"_sjis, 400, false, &index);
+  const std::string file = platform::FindFontFile("ＭＳゴシック", 400, false, &index);
   ASSERT_FALSE(file.empty());
   const std::string real = std::filesystem::canonical(file).string();
   EXPECT_NE(real.find("ipag"), std::string::npos) << real;
@@ -198,8 +198,8 @@ TEST_F(HostGlyphs, TheGamesStringsDrawTheServicesGlyphs) {
     int pen = 0;
     for (int i = 0; i < n; ++i) {
       platform::GlyphBitmap g;
-      ASSERT_TRUE(glyphs.Glyph(f->glyphFont, CellCode(cells[i]), platform::GlyphFormat::Mono, &g));
-      const bool blank = CellCode(cells[i]) == 0x20 || CellCode(cells[i]) == 0x8140;
+      ASSERT_TRUE(glyphs.Glyph(f->glyphFont, cells[i].code, platform::GlyphFormat::Mono, &g));
+      const bool blank = cells[i].code == 0x20 || cells[i].code == 0x8140;
       for (int y = 0; !blank && y < g.blackBoxY; ++y) {
         for (int x = 0; x < g.blackBoxX; ++x) {
           const int px = 4 + pen + g.originX + x, py = 30 + f->ascent - g.originY + y;
@@ -270,14 +270,14 @@ TEST_F(HostGlyphs, SmoothedGlyphsMixTheirPartlyCoveredPixels) {
     // across, cut to the font screen.
     int length = 0;
     for (int i = 0; i < n; ++i) {
-      ASSERT_NE(f->codeMap[CellKey(cells[i])].slot, nullptr);
-      length += f->codeMap[CellKey(cells[i])].slot->advance + f->spacing;
+      ASSERT_NE(f->codeMap[cells[i].key].slot, nullptr);
+      length += f->codeMap[cells[i].key].slot->advance + f->spacing;
     }
     const int width = std::min(c.vertical ? f->cellHeight : length, screen.w);
     const int height = std::min(c.vertical ? length : f->cellHeight, screen.h);
     int pen = 0, partial = 0, twice = 0;
     for (int i = 0; i < n; ++i) {
-      const GlyphSlot* slot = f->codeMap[CellKey(cells[i])].slot;
+      const GlyphSlot* slot = f->codeMap[cells[i].key].slot;
       const uint8_t* image = SlotImage(f, slot);
       for (int gy = 0; gy < slot->height && gy < f->slotHeight; ++gy)
         for (int gx = 0; gx < slot->width && gx < f->cellWidth; ++gx) {
@@ -339,7 +339,7 @@ Ink InkOf(platform::FtGlyphs& glyphs, int font, int x, int y, const char* text, 
   int pen = 0;
   for (int i = 0; i < n; ++i) {
     platform::GlyphBitmap g;
-    if (!glyphs.Glyph(f->glyphFont, CellCode(cells[i]), platform::GlyphFormat::Mono, &g)) continue;
+    if (!glyphs.Glyph(f->glyphFont, cells[i].code, platform::GlyphFormat::Mono, &g)) continue;
     for (int gy = 0; gy < g.blackBoxY; ++gy) {
       for (int gx = 0; gx < g.blackBoxX; ++gx) {
         if (!(g.bits[gy * g.pitch + gx / 8] & (0x80 >> (gx % 8)))) continue;

@@ -157,10 +157,11 @@ TEST_F(TextTest, TwoByteCharactersAndATrailingLeadByte) {
   FontRecord* f = FontFromHandle(Font());
   CharCell cells[16];
   EXPECT_EQ(PrepareTextGlyphs(f, "\x82\xa0" "a\x82", -1, cells), 3);
-  EXPECT_EQ(CellCode(cells[0]), 0x82A0u);
-  EXPECT_EQ(CellCode(cells[1]), unsigned('a'));
-  EXPECT_EQ(CellCode(cells[2]), 0x82u);  // alone at the end: a one-byte code
-  EXPECT_EQ(cells[2].bytes[1], 0);
+  EXPECT_EQ(cells[0].code, 0x82A0u);
+  EXPECT_EQ(cells[0].key, 0xA082u);
+  EXPECT_EQ(cells[1].code, unsigned('a'));
+  EXPECT_EQ(cells[2].code, 0x82u);  // alone at the end: a one-byte code
+  EXPECT_EQ(cells[2].key, 0x82u);
   TextLayoutRequest r;
   r.font = f;
   r.text = "\x82\xa0" "a\x82";

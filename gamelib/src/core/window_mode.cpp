@@ -2,6 +2,7 @@
 // that act on an existing window.
 #include <string>
 
+#include "core/host_text.h"
 #include "core/log.h"
 #include "core/runtime.h"
 #include "core/window_state.h"
@@ -151,7 +152,7 @@ int DoChangeWindowMode(int windowed) {
 
 int DoSetMainWindowTitle(const char* title) {
   Options().title = title ? title : "";
-  if (HaveWindow()) platform::WindowService().SetTitle(Options().title);
+  if (HaveWindow()) platform::WindowService().SetTitle(TextForDisplay(Options().title));
   return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/core_state.h"
 #include "core/lock.h"
+#include "core/host_text.h"
 #include "core/log.h"
 #include "core/runtime.h"
 #include "core/window_state.h"
@@ -93,7 +94,7 @@ int CreateMainWindow() {
     GetRequestedScreenMode(&width, &height, &bits);
     rect = {0, 0, width, height};
   }
-  if (!platform::WindowService().Create(Options().title, rect, CurrentStyle())) {
+  if (!platform::WindowService().Create(TextForDisplay(Options().title), rect, CurrentStyle())) {
     Runtime().endFlag = 1;
     LogFailure(core_text::kCreateWindowFailed);
     return -1;

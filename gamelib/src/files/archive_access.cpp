@@ -116,10 +116,11 @@ int LocateArchive(const NormalizedPath& path, size_t* memberStart) {
   return -1;
 }
 
-bool OpenMember(OpenFile* file, int index, const char* memberPath) {
+bool OpenMember(OpenFile* file, int index, const std::string& memberPath) {
   Archive* archive = Archives()[index].archive;
   MemberStream& m = file->member;
-  if (!FindMember(archive, memberPath, &m.entry)) return false;
+  std::string name;
+  if (!ArchiveMemberName(memberPath, &name) || !FindMember(archive, name.c_str(), &m.entry)) return false;
   if (m.entry.compressedSize != gla::kStored) {
     m.data = LoadCompressedMember(archive, m.entry);
     if (m.data == nullptr) return false;
@@ -144,7 +145,7 @@ FileHandle ArchiveOpen(const char* path, int, int) {
   const int index = LocateArchive(normalized, &memberStart);
   bool opened;
   if (index >= 0) {
-    opened = OpenMember(file, index, normalized.original.c_str() + memberStart);
+    opened = OpenMember(file, index, normalized.original.substr(memberStart));
     if (!opened) ReleaseArchive(index);
   } else {
     opened = PlainOpen(path, &file->plain);

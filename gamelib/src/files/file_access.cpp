@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/alloc.h"
+#include "core/text_choice.h"
 #include "files/archive_access.h"
 #include "files/files_state.h"
 #include "files/host_path.h"
@@ -68,10 +69,10 @@ int SetHostCurrentDirectory(const char* path) {
 int GetHostCurrentDirectory(char* buffer, size_t bufferSize) {
   char host[4096];
   if (buffer == nullptr || getcwd(host, sizeof host) == nullptr) return -1;
-  std::string sjis;
-  if (!Utf8ToShiftJis(host, &sjis)) sjis = host;
-  if (sjis.size() + 1 > bufferSize) return -1;
-  std::memcpy(buffer, sjis.c_str(), sjis.size() + 1);
+  std::string own = host;
+  if (!Utf8Chosen() && !Utf8ToShiftJis(host, &own)) own = host;
+  if (own.size() + 1 > bufferSize) return -1;
+  std::memcpy(buffer, own.c_str(), own.size() + 1);
   return 0;
 }
 

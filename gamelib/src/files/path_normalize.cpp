@@ -16,7 +16,7 @@ struct Builder {
     out.key += '\\';
     for (size_t i = 0; i < component.size(); i++) {
       char c = component[i];
-      if (IsShiftJisLead(static_cast<uint8_t>(c)) && i + 1 < component.size()) {
+      if (KeepsNextByte(static_cast<uint8_t>(c)) && i + 1 < component.size()) {
         out.key += c;
         out.key += component[++i];
         continue;
@@ -43,7 +43,7 @@ bool Apply(const char* text, Builder& builder, size_t* lowestDepth) {
   while (i < length) {
     std::string component;
     while (i < length && !IsPathSeparator(text[i])) {
-      if (IsShiftJisLead(static_cast<uint8_t>(text[i])) && i + 1 < length) component += text[i++];
+      if (KeepsNextByte(static_cast<uint8_t>(text[i])) && i + 1 < length) component += text[i++];
       component += text[i++];
     }
     if (component.empty()) return false;

@@ -5,7 +5,10 @@
 #include "core/alloc.h"
 #include "core/slot_table.h"
 #include "core/log.h"
+#include "core/text_choice.h"
+#include "core/utf8.h"
 #include "platform/services.h"
+#include "text/code_map.h"
 #include "text/font_record.h"
 #include "font_text.h"
 #include "text/text_graphics.h"
@@ -29,14 +32,21 @@ int GdiCharSet(int index) {
   }
 }
 
-// Tries the character sets in the order a named or unnamed face allows.
-platform::FontId MakeGlyphFont(const FontSettings& s) {
+// Tries the character sets in the order a named or unnamed face allows; a
+// font of code points has the one character set of them.
+platform::FontId MakeGlyphFont(const FontSettings& s, bool unicode) {
   platform::FontRequest request;
-  request.face = s.face;
+  request.face = unicode ? ValidUtf8(s.face) : s.face;
   request.height = s.size;
   // GDI weights run from 0 to 1000.
   request.weight = s.thickness < 0 ? 0 : s.thickness > 10 ? 1000 : s.thickness * 100;
   request.italic = s.italic != 0;
+  if (unicode) {
+    request.charSet = platform::kCharSetUnicode;
+    const platform::FontId id = platform::GlyphsService().CreateFont(request);
+    if (id < 0) LogText(s.face[0] ? font_text::kNamedFontFailed : font_text::kFontFailed);
+    return id;
+  }
   if (s.face[0]) {
     for (int charSet : {GdiCharSet(s.charSet), platform::kCharSetDefault, platform::kCharSetShiftJis}) {
       request.charSet = charSet;
@@ -89,6 +99,7 @@ bool MakeCache(FontRecord* f) {
 }
 
 void ResetCache(FontRecord* f) {
+  FreeWideMap(f);
   std::memset(f->codeMap, 0, sizeof f->codeMap);
   std::memset(f->slots, 0, sizeof f->slots);
   for (int p = 0; p < f->slotCount; ++p) f->slots[p].position = p;
@@ -100,6 +111,7 @@ void FreeRecord(int slot) {
   if (!f) return;
   if (f->glyphFont > 0) platform::GlyphsService().DeleteFont(f->glyphFont);
   GL_FREE(f->cache);
+  FreeWideMap(f);
   if (f->fontScreen != -1) TextGfx().DeleteGraph(f->fontScreen);
   if (f->deletedNotice) *f->deletedNotice = 1;
   GL_FREE(f);
@@ -108,7 +120,7 @@ void FreeRecord(int slot) {
 
 // Steps after the record exists; false leaves the failure logged.
 bool BuildFont(FontRecord* f, const FontSettings& s) {
-  f->glyphFont = MakeGlyphFont(s);
+  f->glyphFont = MakeGlyphFont(s, f->unicode);
   if (f->glyphFont < 0) return false;
   DeriveCellSize(f, platform::GlyphsService().Metrics(f->glyphFont));
   if (!MakeCache(f)) {
@@ -148,6 +160,7 @@ int CreateFont(const FontSettings& settings, int slot, int check) {
   f->edgeSize = s.edge;
   f->italic = s.italic;
   f->charSetIndex = s.charSet;
+  f->unicode = Utf8Chosen();
   f->fontScreen = -1;
   if (!BuildFont(f, s)) {
     FreeRecord(slot);

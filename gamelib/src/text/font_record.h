@@ -30,12 +30,27 @@ struct GlyphCodeMapEntry {
 };
 
 constexpr int kMaxGlyphSlots = 2024;
+constexpr uint32_t kCodeMapSize = 65536;
+
+// The code map of keys beyond the 16 bits of the code map (code points past
+// U+FFFF): the entry of a key lives at the index of the slot that holds its
+// glyph, and the slots of keys with the same low byte form a chain.
+struct WideCodeMap {
+  GlyphCodeMapEntry entries[kMaxGlyphSlots];
+  uint32_t keys[kMaxGlyphSlots];
+  int16_t next[kMaxGlyphSlots];  // -1 ends a chain
+  int16_t heads[256];
+};
 
 struct FontRecord {
   int check;
   int* deletedNotice;
   GlyphSlot slots[kMaxGlyphSlots];
-  GlyphCodeMapEntry codeMap[65536];
+  GlyphCodeMapEntry codeMap[kCodeMapSize];
+  WideCodeMap* wideMap;  // made at the first key beyond the code map (GL_ALLOC)
+  // Characters are code points of UTF-8 text (else Shift-JIS characters):
+  // the program's choice when the font was made.
+  bool unicode;
   int nextSlot;
   int slotCount;
   uint8_t* cache;

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/utf8.h"
 #include "font_text.h"
 #include "platform/services.h"
+#include "text/code_map.h"
 
 namespace gamelib {
 namespace {
@@ -121,23 +123,25 @@ void MarkEdges(FontRecord* f, uint8_t* image, const Placement& p, int edge, bool
   }
 }
 
+// The slot at the ring's next place, cleared and linked to the cell's key;
+// null when the key cannot be linked.
 GlyphSlot* TakeSlot(FontRecord* f, const CharCell& cell) {
   GlyphSlot* slot = &f->slots[f->nextSlot];
-  if (slot->inUse && slot->backLink) {
-    slot->backLink->cached = 0;
-    slot->backLink->slot = nullptr;
-  }
-  GlyphCodeMapEntry& entry = f->codeMap[CellKey(cell)];
-  entry.cached = 1;
-  entry.slot = slot;
-  slot->backLink = &entry;
-  slot->inUse = 1;
+  if (slot->inUse) UnlinkSlot(f, slot);
+  if (!LinkSlot(f, cell.key, slot)) return nullptr;
   std::memset(SlotImage(f, slot), 0, static_cast<size_t>(f->slotHeight) * f->cachePitch);
   return slot;
 }
 
+// The characters that only advance: the space, and the full-width space of
+// the font's characters (Shift-JIS 0x8140, U+3000).
+bool IsBlank(const FontRecord* f, uint32_t code) {
+  constexpr uint32_t kFullWidthSpaceShiftJis = 0x8140, kIdeographicSpace = 0x3000;
+  return code == 0x20 || code == (f->unicode ? kIdeographicSpace : kFullWidthSpaceShiftJis);
+}
+
 bool RenderInto(FontRecord* f, GlyphSlot* slot, const CharCell& cell) {
-  const unsigned code = CellCode(cell);
+  const uint32_t code = cell.code;
   const bool grey = (f->fontType & kFontTypeSmooth) != 0;
   const bool edged = (f->fontType & kFontTypeEdge) != 0;
   const int edge = edged ? f->edgeSize : 0;
@@ -150,7 +154,7 @@ bool RenderInto(FontRecord* f, GlyphSlot* slot, const CharCell& cell) {
   slot->advance = static_cast<int16_t>(g.cellIncX);
   slot->width = slot->height = 0;
   slot->xOffset = slot->yOffset = 0;
-  if (code != 0x20 && code != kFullWidthSpace && g.blackBoxX > 0 && g.blackBoxY > 0) {
+  if (!IsBlank(f, code) && g.blackBoxX > 0 && g.blackBoxY > 0) {
     slot->xOffset = static_cast<int16_t>(g.originX);
     slot->yOffset = static_cast<int16_t>(f->ascent - g.originY);
     slot->width = static_cast<int16_t>(g.blackBoxX);
@@ -172,16 +176,32 @@ bool RenderInto(FontRecord* f, GlyphSlot* slot, const CharCell& cell) {
   return true;
 }
 
+// The character at bytes[i] of a text of n bytes, and how many bytes it takes.
+CharCell ReadCharacter(const FontRecord* f, const uint8_t* bytes, int i, int n, int* length) {
+  if (f->unicode) {
+    const Utf8Char c = DecodeUtf8(bytes + i, static_cast<size_t>(n - i));
+    *length = static_cast<int>(c.length);
+    return CharCell{c.codePoint, c.codePoint};
+  }
+  // A lead byte at the very end stays a one-byte character.
+  if (IsLeadByte(bytes[i], f->charSetIndex) && i + 1 < n) {
+    *length = 2;
+    const uint32_t lead = bytes[i], trail = bytes[i + 1];
+    return CharCell{lead | trail << 8, lead << 8 | trail};
+  }
+  *length = 1;
+  return CharCell{bytes[i], bytes[i]};
+}
+
 }  // namespace
 
 GlyphSlot* RasterizeGlyphs(int count, const CharCell* cells, FontRecord* font) {
   GlyphSlot* last = nullptr;
   for (int i = 0; i < count; ++i) {
     GlyphSlot* slot = TakeSlot(font, cells[i]);
+    if (!slot) return nullptr;
     if (!RenderInto(font, slot, cells[i])) {
-      slot->backLink->cached = 0;
-      slot->backLink->slot = nullptr;
-      slot->inUse = 0;
+      UnlinkSlot(font, slot);
       return nullptr;
     }
     last = slot;
@@ -197,19 +217,11 @@ int PrepareTextGlyphs(FontRecord* font, const char* text, int length, CharCell* 
   CharCell batch[256];
   int batched = 0;
   const int batchLimit = font->slotCount < 256 ? font->slotCount : 256;
-  for (int i = 0; i < n; ++count) {
-    CharCell& cell = cells[count];
-    cell = CharCell{{bytes[i], 0, 0}};
-    // A lead byte at the very end stays a one-byte character.
-    if (IsLeadByte(bytes[i], font->charSetIndex) && i + 1 < n) {
-      cell.bytes[1] = bytes[i + 1];
-      i += 2;
-    } else {
-      i += 1;
-    }
-    if (font->codeMap[CellKey(cell)].cached) continue;
+  for (int i = 0, step = 0; i < n; i += step, ++count) {
+    const CharCell cell = cells[count] = ReadCharacter(font, bytes, i, n, &step);
+    if (CachedSlot(font, cell.key)) continue;
     bool queued = false;
-    for (int b = 0; b < batched && !queued; ++b) queued = CellKey(batch[b]) == CellKey(cell);
+    for (int b = 0; b < batched && !queued; ++b) queued = batch[b].key == cell.key;
     if (!queued && batched < batchLimit) batch[batched++] = cell;
   }
   if (batched > 0) RasterizeGlyphs(batched, batch, font);

@@ -7,19 +7,19 @@
 
 namespace gamelib {
 
-// One character: { byte, 0, 0 } or { lead, trail, 0 }.
+// One character: its code map key and the glyph service's code for it. A
+// Shift-JIS character ({ byte } or { lead, trail }) has the key of its bytes
+// read as a little-endian value and the code byte or lead x 256 + trail; a
+// code point of UTF-8 text is both.
 struct CharCell {
-  uint8_t bytes[3];
+  uint32_t key;
+  uint32_t code;
 };
-
-constexpr unsigned kFullWidthSpace = 0x8140;
-
-inline unsigned CellKey(const CharCell& c) { return c.bytes[0] | (c.bytes[1] << 8); }
-inline unsigned CellCode(const CharCell& c) { return c.bytes[1] ? (c.bytes[0] << 8) | c.bytes[1] : c.bytes[0]; }
 
 // Splits text (length bytes, -1 = to the terminator) into cells and renders
 // the characters not cached yet. Returns the number of cells; cells must hold
-// one per byte.
+// one per byte. A UTF-8 sequence that is not UTF-8 is the character U+FFFD,
+// and no sequence reads past the length.
 int PrepareTextGlyphs(FontRecord* font, const char* text, int length, CharCell* cells);
 // Renders count cells into the ring; the last slot filled or null.
 GlyphSlot* RasterizeGlyphs(int count, const CharCell* cells, FontRecord* font);

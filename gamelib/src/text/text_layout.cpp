@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "core/log.h"
+#include "core/utf8.h"
+#include "text/code_map.h"
 #include "font_text.h"
 
 namespace gamelib {
@@ -289,10 +291,14 @@ uint32_t ApplyBrightness(uint32_t color, const ColorFormat& f, int r, int g, int
 }
 
 PreparedText PrepareText(FontRecord* font, const char* text) {
-  static CharCell cells[4096];
+  constexpr size_t kMaxBytes = 4096;
+  static CharCell cells[kMaxBytes];
   if (!text || !text[0]) return PreparedText{};
-  const int length = static_cast<int>(std::strlen(text));
-  return PreparedText{cells, PrepareTextGlyphs(font, text, length < 4096 ? length : 4096, cells)};
+  const size_t length = std::strlen(text);
+  size_t used = length < kMaxBytes ? length : kMaxBytes;
+  // UTF-8 is cut between characters: the text goes on past the cut.
+  if (font->unicode) used = Utf8CutPoint(reinterpret_cast<const uint8_t*>(text), length, used);
+  return PreparedText{cells, PrepareTextGlyphs(font, text, static_cast<int>(used), cells)};
 }
 
 int LayoutText(const TextLayoutRequest& r, const PreparedText& text, TextExtent* extent) {
@@ -308,8 +314,8 @@ int LayoutText(const TextLayoutRequest& r, const PreparedText& text, TextExtent*
     edge = ColorOf(r.target->format, r.edgeColor);
   }
   for (int i = 0; i < n; ++i) {
-    GlyphCodeMapEntry& entry = f->codeMap[CellKey(cells[i])];
-    const GlyphSlot* slot = entry.cached ? entry.slot : RasterizeGlyphs(1, &cells[i], f);
+    const GlyphSlot* slot = CachedSlot(f, cells[i].key);
+    if (!slot) slot = RasterizeGlyphs(1, &cells[i], f);
     if (!slot) return LogFailure(font_text::kTextCacheFailed);
     if (r.target && slot->width > 0 && slot->height > 0) {
       if (r.vertical) {

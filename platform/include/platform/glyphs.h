@@ -14,9 +14,14 @@ namespace platform {
 constexpr int kCharSetDefault = 1;    // the system's own: Shift-JIS here
 constexpr int kCharSetShiftJis = 128;
 constexpr int kCharSetHangul = 129;
+// Codes are Unicode code points and the face name is UTF-8. A character the
+// face lacks is drawn from another installed face that has it.
+constexpr int kCharSetUnicode = 0x10000;
 
 struct FontRequest {
-  std::string face;  // Shift-JIS, as the library got it; empty: the default face
+  // Shift-JIS as the library got it, or UTF-8 with kCharSetUnicode; empty:
+  // the default face.
+  std::string face;
   int height = 16;   // cell height in pixels: ascent + descent
   int weight = 400;  // 100..900
   bool italic = false;

@@ -9,7 +9,8 @@
 PLATFORM_OPERATION(FontId, CreateFont, (const FontRequest& request), (request))
 PLATFORM_OPERATION(void, DeleteFont, (FontId font), (font))
 PLATFORM_OPERATION(FontMetrics, Metrics, (FontId font), (font))
-// code: one byte, or lead x 256 + trail in the font's character set.
+// code: one byte, or lead x 256 + trail in the font's character set; a
+// code point with kCharSetUnicode.
 // A blank glyph has a zero black box and no bits.
 PLATFORM_OPERATION(bool, Glyph, (FontId font, unsigned int code, GlyphFormat format, GlyphBitmap* out),
                    (font, code, format, out))

@@ -15,14 +15,15 @@ PLATFORM_OPERATION(void, SetClassIcon, (int iconId), (iconId))
 
 // The window rectangle whose client area is client, for a style.
 PLATFORM_OPERATION(WindowRect, AdjustRect, (const WindowRect& client, WindowStyle style), (client, style))
-// Creates the window (not yet shown) at a window rectangle; texts are
-// Shift-JIS. The creating thread is the one that receives its messages.
+// Creates the window (not yet shown) at a window rectangle; the title is
+// UTF-8. The creating thread is the one that receives its messages.
 PLATFORM_OPERATION(bool, Create, (const std::string& title, const WindowRect& window, WindowStyle style),
                    (title, window, style))
 // Destroys the window; the caller runs its own destroy handling.
 PLATFORM_OPERATION(void, Destroy, (), ())
 PLATFORM_OPERATION(bool, Exists, (), ())
 PLATFORM_OPERATION(void, Show, (), ())
+// The title in UTF-8.
 PLATFORM_OPERATION(void, SetTitle, (const std::string& title), (title))
 PLATFORM_OPERATION(void, SetStyle, (WindowStyle style), (style))
 PLATFORM_OPERATION(void, SetWindowRect, (const WindowRect& window, bool redraw), (window, redraw))
