@@ -1,4 +1,5 @@
 // Archives packed by the packer read back through the archive-aware table.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "glapack/gla_writer.h"
 #include "lib/log_capture.h"
 #include "sjis_literal.h"
+#include "utf8_strings.h"
 
 namespace {
 
@@ -206,6 +208,47 @@ TEST_F(ArchiveTest, PackerNamesTheArchiveTheLibraryLooksFor) {
     EXPECT_NE(std::system(command.c_str()), 0) << command;
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << "no archive written";
+}
+
+// A program whose strings are UTF-8 names files in UTF-8 all along: folders,
+// files, the archive and its extension with accents. An archive keeps its
+// members' names in Shift-JIS: a name is converted for the look-up, and one
+// Shift-JIS cannot hold is in no archive, and the packer refuses it by name.
+TEST_F(ArchiveTest, Utf8NamesReadFromFoldersAndArchives) {
+  testsupport::Utf8Strings utf8;
+  gamelib::DoSetArchiveExtension(Utf8(u8"pâque").c_str());
+  Write(Utf8(u8"données/café.txt"), "plain café");
+  Write(Utf8(u8"trésor/Ёлка.txt"), "archived fir");
+  Write(Utf8(u8"trésor/日本/語.txt"), "archived kanji");
+  Write(Utf8(u8"trésor/ΑΒΓ.txt"), "archived Greek");
+  Pack(Utf8(u8"trésor"), Utf8(u8"trésor.pâque"));
+  std::filesystem::remove_all(dir_ / Utf8(u8"trésor"));
+  Write(Utf8(u8"trésor/café.txt"), "plain beside the archive");
+  struct Case {
+    std::string path, bytes;
+  } const cases[] = {
+      {Utf8(u8"données\\café.txt"), "plain café"},
+      {Utf8(u8"DONNÉES/CAFé.TXT"), "<missing>"},  // only ASCII letters match either case
+      {Utf8(u8"Données/CAFé.TXT"), "plain café"},
+      {Utf8(u8"trésor\\Ёлка.txt"), "archived fir"},
+      {Utf8(u8"TRÉSOR\\Ёлка.txt"), "<missing>"},
+      {Utf8(u8"Trésor\\日本\\語.TXT"), "archived kanji"},
+      {Utf8(u8"trésor/ΑΒΓ.txt"), "archived Greek"},
+      {Utf8(u8"trésor\\café.txt"), "<missing>"},  // the archive has no such member, and never could
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadAll(Table(), c.path.c_str()), c.bytes) << c.path;
+
+  const std::string command = std::string("'") + GLAPACK_PROGRAM + "' pack " + Utf8(u8"données") + " 2>&1";
+  FILE* out = popen(command.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  char said[512] = "";
+  const size_t got = fread(said, 1, sizeof said - 1, out);
+  said[got] = '\0';
+  EXPECT_NE(pclose(out), 0) << said;
+  EXPECT_NE(std::string(said).find(Utf8(u8"données/café.txt: an archive keeps names in Shift-JIS, which has no \"é\"")),
+            std::string::npos)
+      << said;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / Utf8(u8"données.GLA")));
 }
 
 TEST_F(ArchiveTest, SecondOpenUnderTheSameFolderUsesTheCachedArchive) {

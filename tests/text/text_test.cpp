@@ -11,15 +11,18 @@
 
 #include "core/handles.h"
 #include "core/log.h"
+#include "core/utf8.h"
 #include "fake_glyphs.h"
 #include "fake_platform.h"
 #include "gamelib/gamelib.h"
 #include "memory_graphics.h"
 #include "sjis_literal.h"
 #include "temp_dir.h"
+#include "text/code_map.h"
 #include "text/font_record.h"
 #include "text/glyph_cache.h"
 #include "text/text_layout.h"
+#include "utf8_strings.h"
 
 using namespace gamelib;
 using platform::FakeGlyphs;
@@ -428,4 +431,97 @@ TEST_F(TextTest, NothingWorksWhileGraphicsAreDown) {
   gfx->running = false;
   EXPECT_EQ(Font(), -1);
   EXPECT_EQ(DrawTextWithFont(0, 0, "A", kWhite, 0x20000000, 0, 0), 0);
+}
+
+// UTF-8 text is one cell a code point, keyed and rendered by it. What is not
+// UTF-8 reads as U+FFFD, one for each longest start of a sequence that could
+// have gone on, and no sequence reads past the length given.
+TEST_F(TextTest, Utf8TextIsReadAsCodePoints) {
+  testsupport::Utf8Strings utf8;
+  FontRecord* f = FontFromHandle(Font());
+  ASSERT_TRUE(f->unicode);
+  constexpr uint32_t X = 0xFFFD;
+  struct Case {
+    std::string bytes;
+    int length;
+    std::vector<uint32_t> codes;
+  } const cases[] = {
+      {"a\u00e9\u20ac\u65e5\\", -1, {'a', 0xE9, 0x20AC, 0x65E5, 0x5C}},
+      {"\xF0\x9F\x98\x80!", -1, {0x1F600, '!'}},
+      {"\x82\xA0", -1, {X, X}},                     // Shift-JIS is not UTF-8
+      {"a\xC3", -1, {'a', X}},                      // cut at the end
+      {"\xF0\x9F\x98", -1, {X}},
+      {"\xE6\x97\xA5", 2, {X}},                     // cut by the length given
+      {"\xE6\x97x", -1, {X, 'x'}},
+      {"\xC0\xAF\xE0\x80\xAF", -1, {X, X, X, X, X}},  // overlong forms
+      {"\xED\xA0\x80", -1, {X, X, X}},              // a surrogate
+      {"\xF4\x90\x80\x80", -1, {X, X, X, X}},       // past U+10FFFF
+      {"\x80\xBF\xFE", -1, {X, X, X}},              // bytes that start nothing
+  };
+  for (const Case& c : cases) {
+    CharCell cells[16];
+    const int n = PrepareTextGlyphs(f, c.bytes.c_str(), c.length, cells);
+    std::vector<uint32_t> codes, keys;
+    for (int i = 0; i < n; ++i) codes.push_back(cells[i].code), keys.push_back(cells[i].key);
+    EXPECT_EQ(codes, c.codes) << c.bytes;
+    EXPECT_EQ(keys, c.codes) << c.bytes;
+  }
+  // The full-width space of code points is U+3000; U+8140 is a kanji.
+  gfx->Clear(kBlack);
+  ASSERT_EQ(DrawTextWithFont(0, 0, " \u3000 ", kWhite, Font(), 0, 0), 0);
+  for (uint32_t p : gfx->screen.pixels) ASSERT_EQ(p, kBlack);
+  ASSERT_EQ(DrawTextWithFont(0, 0, "\u8140", kWhite, Font(), 0, 0), 0);
+  EXPECT_NE(std::count(gfx->screen.pixels.begin(), gfx->screen.pixels.end(), kWhite), 0);
+  // A long text is cut between characters: the kanji at the cut goes whole.
+  TextLayoutRequest r;
+  r.font = f;
+  const std::string cut = std::string(4095, 'x') + "\u65e5";
+  r.text = cut.c_str();
+  TextExtent e;
+  EXPECT_EQ(LayoutText(r, &e), 4095 * 10);
+}
+
+// Code points past U+FFFF have keys beyond the code map: they take the ring's
+// slots like any other, and the map of them exists from the first one on.
+TEST_F(TextTest, CodePointsBeyondTheCodeMapShareTheRing) {
+  testsupport::Utf8Strings utf8;
+  const int h = Font(160);  // 20 slots
+  FontRecord* f = FontFromHandle(h);
+  ASSERT_EQ(DrawTextWithFont(0, 0, "AB\u65e5", kWhite, h, 0, 0), 0);
+  EXPECT_EQ(f->wideMap, nullptr) << "nothing past U+FFFF yet";
+  std::string all;
+  std::vector<uint32_t> codes;
+  for (uint32_t c = 0x1F600; c < 0x1F600 + 12; ++c) codes.push_back(c), codes.push_back(c - 0x1F600 + 'a');
+  for (uint32_t c : codes) {
+    all.clear();
+    AppendUtf8(c, &all);
+    TextLayoutRequest r;
+    r.font = f;
+    r.text = all.c_str();
+    TextExtent e;
+    ASSERT_GT(LayoutText(r, &e), 0);
+  }
+  ASSERT_NE(f->wideMap, nullptr);
+  // 24 characters in 20 slots: the first four are gone, the rest held where
+  // their keys say.
+  for (size_t i = 0; i < codes.size(); ++i) {
+    GlyphSlot* slot = CachedSlot(f, codes[i]);
+    EXPECT_EQ(slot != nullptr, i >= 4) << std::hex << codes[i];
+    if (slot) {
+      EXPECT_EQ(slot->position, static_cast<int>((i + 3) % 20)) << std::hex << codes[i];
+    }
+  }
+  const int before = glyphs->renders;
+  gfx->Clear(kBlack);
+  ASSERT_EQ(DrawTextWithFont(0, 0, "\U0001F600", kWhite, h, 0, 0), 0);
+  EXPECT_EQ(glyphs->renders, before + 1) << "rendered again";
+  for (int py = 0; py < 160; ++py) {
+    for (int px = 0; px < 170; ++px) {
+      ASSERT_EQ(gfx->At(px, py), Expected(f, 0x1F600, 0, 0, px, py) ? kWhite : kBlack) << px << "," << py;
+    }
+  }
+  EXPECT_EQ(CachedSlot(f, 0x1F600)->position, 7);
+  EXPECT_EQ(CachedSlot(f, 0x1F602), nullptr) << "its slot went to the first one again";
+  EXPECT_EQ(CachedSlot(f, 'c')->position, 8);
+  EXPECT_EQ(CachedSlot(f, 0x1F60B)->position, 5);
 }

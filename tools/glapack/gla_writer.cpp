@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/utf8.h"
 #include "files/archive_format.h"
 #include "files/host_path.h"
 #include "glapack/lz_encode.h"
@@ -31,13 +32,34 @@ bool Fail(std::string* error, const std::string& text) {
   return false;
 }
 
+// The first character of a UTF-8 name that Shift-JIS lacks, quoted, or
+// "such bytes" when the name is not UTF-8 at all.
+std::string FirstUnstorable(const std::string& name) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(name.data());
+  for (size_t i = 0; i < name.size();) {
+    const gamelib::Utf8Char c = gamelib::DecodeUtf8(bytes + i, name.size() - i);
+    const std::string character = name.substr(i, c.length);
+    std::string sjis;
+    if (!c.valid) return "such bytes";
+    if (!gamelib::Utf8ToShiftJis(character, &sjis)) {
+      std::string quoted = "\"";
+      quoted.append(character).push_back('"');
+      return quoted;
+    }
+    i += c.length;
+  }
+  return "such bytes";
+}
+
 bool Scan(const fs::path& folder, Node* node, std::string* error) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     Node child;
     child.host = it->path();
     if (!gamelib::Utf8ToShiftJis(child.host.filename().string(), &child.name)) {
-      return Fail(error, "name has no Shift-JIS form: " + child.host.string());
+      return Fail(error, "cannot store the name of " + child.host.string() +
+                             ": an archive keeps names in Shift-JIS, which has no " +
+                             FirstUnstorable(child.host.filename().string()) + "; rename it");
     }
     gla::SearchForm form;
     if (!gla::MakeSearchForm(child.name.data(), child.name.size(), &form) || form.length != child.name.size()) {

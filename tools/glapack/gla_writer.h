@@ -15,7 +15,8 @@ struct PackOptions {
 
 // folder and archive are host paths (UTF-8). The folder's contents become the
 // archive's root. False with a message in *error when a name does not convert
-// to Shift-JIS, a file cannot be read or the archive would pass 4 GiB.
+// to Shift-JIS (naming the file and the character), a file cannot be read or
+// the archive would pass 4 GiB.
 bool PackFolder(const std::string& folder, const std::string& archive, const PackOptions& options,
                 std::string* error);
 
