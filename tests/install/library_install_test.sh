@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix, sees that it holds what a game
 # author needs and nothing of the library's insides, then builds and runs the
-# README's first program against that prefix alone (build_against.sh), after
-# seeing that the README still shows that program as it is, that the manual
+# README's first program against that prefix alone (build_against.sh) and a
+# program that draws a text of several scripts in UTF-8 (utf8_text_test.sh),
+# after seeing that the README still shows that program as it is, that the manual
 # pages read without a warning, and that gamelib(7) names every switch the
 # library reads. LIBDIR is the build's library folder (lib, or
 # Debian's multiarch one).
@@ -51,4 +52,5 @@ fakes=$(ar t "$prefix/$libdir/libgamelib.a" | grep -i fake)
 pc="$prefix/$libdir/pkgconfig/gamelib.pc"
 grep -qx "prefix=$prefix" "$pc" || fail "gamelib.pc names another prefix: $(grep ^prefix= "$pc")"
 
-bash "$here/build_against.sh" "$prefix" "$work/games"
+bash "$here/build_against.sh" "$prefix" "$work/games" || exit 1
+bash "$here/utf8_text_test.sh" "$prefix" "$work/utf8"
