@@ -139,7 +139,9 @@ GAMELIB_LOCKED(int, ProcessMessage, (), ())
 GAMELIB_LOCKED(int, ChangeWindowMode, (int windowed), (windowed))
 
 /// \brief Sets the window's caption.
-/// \param title Shift-JIS text; null or empty gives "GameLib" at window creation.
+/// \param title Shift-JIS text, or UTF-8 after SetTextEncoding(TEXT_ENCODING_UTF8)
+///   (an invalid sequence shows as U+FFFD); null or empty gives "GameLib" at
+///   window creation.
 /// \return 0.
 /// \when Any time: before LibInit it is kept for the window's creation.
 GAMELIB_LOCKED(int, SetMainWindowTitle, (const char* title), (title))
@@ -264,8 +266,9 @@ GAMELIB_PURE(const char*, GetLastErrorText, (), ())
 GAMELIB_LOCKED(int, SetArchiveEnabled, (int enabled), (enabled))
 
 /// \brief Sets the file extension of archives (without the dot).
-/// \param extension Shift-JIS text of 1 to 63 bytes, such as "data";
-///   null, empty or longer text restores the default "GLA".
+/// \param extension Text of 1 to 63 bytes, such as "data": Shift-JIS, or UTF-8
+///   after SetTextEncoding(TEXT_ENCODING_UTF8); null, empty or longer text
+///   restores the default "GLA".
 /// \return 0.
 /// \when Any time; takes effect at the next file opened.
 GAMELIB_LOCKED(int, SetArchiveExtension, (const char* extension), (extension))
@@ -430,7 +433,11 @@ GAMELIB_PURE(int, ClipRect, (LibRect* r, const LibRect* bounds), (r, bounds))
 /// graphs exist (DeriveImage's and each font's among them): one more ends the
 /// process with exit code -1 after the log line
 /// "グラフィックの数が許容量を越えました終了します".
-/// \param path Shift-JIS path, through the archives when they are on.
+/// \param path Shift-JIS path, through the archives when they are on. After
+///   SetTextEncoding(TEXT_ENCODING_UTF8) a UTF-8 path; an archive keeps its
+///   members' names in Shift-JIS, so a member is looked up by the Shift-JIS form
+///   of its name, and a name Shift-JIS cannot hold (such as "é") is in no
+///   archive: keep such names in plain folders.
 /// \return A GraphHandle, or -1.
 /// \log "グラフィックファイル %s がありません" when the file cannot be opened;
 ///   "右記のグラフィックファイルのロードに失敗しました：%s " when no decoder takes it
@@ -571,13 +578,15 @@ GAMELIB_LOCKED(GraphHandle, DeriveImage,
 /// with Japanese characters, as for no name), without a log line. At most 40
 /// fonts exist, the library's own default font among them: a program can make
 /// 39.
-/// \param faceName Shift-JIS face name, or null (or "") for the default face.
+/// \param faceName Shift-JIS face name (UTF-8 after
+///   SetTextEncoding(TEXT_ENCODING_UTF8)), or null (or "") for the default face.
 /// \param size Cell height in pixels; -1 means 16.
 /// \param thickness Weight 0-9: 0-3 light, 4 regular, 5 medium, 6 semi-bold,
 ///   7-9 bold; -1 means 6.
 /// \param fontType 0 plain, 1 outlined (edge), 2 smoothed, 3 smoothed and
 ///   outlined; -1 means 0.
-/// \param charSet 0 system, 1 Shift-JIS, 2 Hangul; -1 means 1.
+/// \param charSet 0 system, 1 Shift-JIS, 2 Hangul; -1 means 1. Ignored with
+///   UTF-8 text, where code points choose the glyphs.
 /// \param edgeSize Outline width in pixels; above 0 also turns the outline on;
 ///   -1 means 1.
 /// \param italic 1 italic, 0 upright.
@@ -603,8 +612,17 @@ GAMELIB_LOCKED(FontHandle, CreateFontToHandle,
 ///
 /// One line: control characters such as "\n" are drawn as glyphs, not as line
 /// breaks.
+///
+/// After SetTextEncoding(TEXT_ENCODING_UTF8) the text is UTF-8 and each code
+/// point chooses its glyph: a character the font's face lacks is drawn from an
+/// installed face that has it (DejaVu Sans first, then IPA Gothic), `\` is a
+/// backslash (in Shift-JIS the Japanese faces draw it as a yen sign), the
+/// full-width space is U+3000, and each invalid sequence (a character cut off
+/// at the end, an overlong form, a surrogate, a value past U+10FFFF) draws as
+/// U+FFFD. Nothing is read past the terminating NUL. The advance, the outline
+/// and vertical text follow the same rules as in Shift-JIS.
 /// \param x, y The top-left corner of the text on the draw target.
-/// \param text Shift-JIS string.
+/// \param text Shift-JIS string, or UTF-8 (above).
 /// \param color Colour value (MakeColor) of the letters.
 /// \param font The font.
 /// \param edgeColor Colour value of the outline of fonts with an edge.
@@ -634,7 +652,8 @@ GAMELIB_LOCKED(int, DrawTextWithFont,
 /// at load, rounded to the nearest; floating point beyond +-1.0 clips and NaN
 /// is silence. A sound decodes to at most 256 MiB of PCM, counted at 16 bits.
 /// At most 4096 sounds.
-/// \param path Shift-JIS path, through the archives when they are on.
+/// \param path Shift-JIS path, through the archives when they are on; UTF-8
+///   after SetTextEncoding(TEXT_ENCODING_UTF8), as LoadImageFile's.
 /// \param bufferCount How many copies of the sound can play at once, 1-10 (less
 ///   is taken as 1, more as 10).
 /// \return A SoundHandle; -1.
