@@ -525,3 +525,73 @@ TEST_F(TextTest, CodePointsBeyondTheCodeMapShareTheRing) {
   EXPECT_EQ(CachedSlot(f, 'c')->position, 8);
   EXPECT_EQ(CachedSlot(f, 0x1F60B)->position, 5);
 }
+
+// A string's width is where drawing it ends: advances (two-byte characters
+// and code points one character each), twice the edge a character, and the
+// glyphs drawn stay inside it. The line height is the cell height.
+TEST_F(TextTest, WidthAndLineHeightFollowTheDrawingWalk) {
+  const int plain = Font(20), edged = Font(20, 0, 2), odd = Font(21);
+  struct Case {
+    const char* text;
+    int font, width;
+  } const cases[] = {
+      {"AB", plain, 20},            {"\x82\xa0" "a", plain, 30},  // a two-byte character and a one-byte one
+      {"a\x82", plain, 20},         // a lead byte alone at the end is one byte
+      {"a \x81\x40" "b", plain, 50},  // spaces advance
+      {"AB", edged, 28},            {"", plain, 0},
+      {nullptr, plain, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.text ? c.text : "(null)";
+    ASSERT_EQ(GetTextWidthWithFont(c.text, c.font), c.width) << name;
+    if (!c.text || !c.text[0]) continue;
+    gfx->Clear(kBlack);
+    ASSERT_EQ(DrawTextWithFont(10, 10, c.text, kWhite, c.font, kRed, 0), 0);
+    int right = 0;
+    for (int y = 0; y < MemoryGraphics::kH; ++y)
+      for (int x = 0; x < MemoryGraphics::kW; ++x)
+        if (gfx->At(x, y) != kBlack) right = std::max(right, x + 1);
+    EXPECT_LE(right, 10 + c.width) << name;
+    EXPECT_GE(right, 10 + c.width - 4) << name;
+  }
+  EXPECT_EQ(GetFontLineHeight(plain), 20);
+  EXPECT_EQ(GetFontLineHeight(edged), 24);
+  EXPECT_EQ(GetFontLineHeight(odd), 22);
+  testsupport::Utf8Strings utf8;
+  const int unicode = Font(20);
+  EXPECT_EQ(GetTextWidthWithFont("\u00e9\u65e5", unicode), 10 + 20);
+  EXPECT_EQ(GetTextWidthWithFont("a\xE6\x97", unicode), 10 + 20) << "the cut sequence is U+FFFD";
+}
+
+// A deleted font frees its slot; its handle, and a bad one, are refused by
+// the three operations with the log line; while graphics are down (before
+// LibInit) they refuse without one.
+TEST_F(TextTest, DeletingAFontAndTheRefusals) {
+  const int first = Font(), second = Font();
+  EXPECT_EQ(DeleteFontToHandle(first), 0);
+  EXPECT_EQ(FontInSlot(HandleIndex(first)), nullptr);
+  const int again = Font();
+  EXPECT_EQ(HandleIndex(again), HandleIndex(first));
+  EXPECT_NE(again, first) << "a new check number";
+  const std::string refusal = "フォントハンドル値が異常です\r\n"_sjis;
+  for (const int bad : {first, -1, second ^ (1 << 16), (second & ~0x78000000) | 0x08000000}) {
+    const size_t before = Log().size();
+    EXPECT_EQ(GetTextWidthWithFont("A", bad), -1) << std::hex << bad;
+    EXPECT_EQ(GetFontLineHeight(bad), -1) << std::hex << bad;
+    EXPECT_EQ(DeleteFontToHandle(bad), -1) << std::hex << bad;
+    std::string added = Log().substr(before);
+    int lines = 0;
+    for (size_t at = added.find(refusal); at != std::string::npos; at = added.find(refusal, at + 1)) ++lines;
+    EXPECT_EQ(lines, 3) << std::hex << bad;
+  }
+  EXPECT_EQ(GetTextWidthWithFont("A", again), 10);
+  gfx->running = false;
+  const size_t before = Log().size();
+  EXPECT_EQ(GetTextWidthWithFont("A", again), -1);
+  EXPECT_EQ(GetFontLineHeight(again), -1);
+  EXPECT_EQ(DeleteFontToHandle(again), -1);
+  EXPECT_EQ(Log().size(), before);
+  gfx->running = true;
+  EXPECT_EQ(DeleteFontToHandle(second), 0);
+  EXPECT_EQ(DeleteFontToHandle(again), 0);
+}

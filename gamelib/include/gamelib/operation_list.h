@@ -601,8 +601,8 @@ GAMELIB_LOCKED(GraphHandle, DeriveImage,
 ///   makes a glyph cell of more than 1024 pixels a side:
 ///   "フォントのキャッシュ用メモリの確保に失敗しました in CreateFontToHandle".
 /// \when After LibInit (before it -1, no log line).
-/// \ends The font lives until LibEnd, or a ChangeWindowMode or SetScreenMode that
-///   changes the mode.
+/// \ends The font lives until DeleteFontToHandle, LibEnd, or a ChangeWindowMode
+///   or SetScreenMode that changes the mode.
 GAMELIB_LOCKED(FontHandle, CreateFontToHandle,
                (const char* faceName, int size, int thickness, int fontType, int charSet,
                 int edgeSize, int italic, int slot, int checkNumber),
@@ -634,6 +634,45 @@ GAMELIB_LOCKED(int, DrawTextWithFont,
                (int x, int y, const char* text, unsigned int color, FontHandle font,
                 unsigned int edgeColor, int vertical),
                (x, y, text, color, font, edgeColor, vertical))
+
+/// \brief Measures how wide a string draws with a font, in pixels.
+///
+/// The width is where DrawTextWithFont's pen ends for the same string, by the
+/// same walk: each character's advance, plus twice the edge size for fonts
+/// with an edge, two-byte Shift-JIS characters (or UTF-8 code points after
+/// SetTextEncoding(TEXT_ENCODING_UTF8), each invalid sequence as U+FFFD) one
+/// character each. Horizontal text: the string drawn at x covers x to
+/// x + width (a glyph may reach a pixel or two past it). To centre a text on
+/// a screen W wide, draw it at (W - width) / 2.
+/// \param text The string, as DrawTextWithFont takes it.
+/// \param font The font.
+/// \return The width, 0 for a null or empty string; -1 for an invalid font, or
+///   when a glyph cannot be rendered.
+/// \log "フォントハンドル値が異常です" for an invalid font.
+/// \when After LibInit (before it -1, no log line).
+GAMELIB_LOCKED(int, GetTextWidthWithFont, (const char* text, FontHandle font), (text, font))
+
+/// \brief The height of a line of text drawn with a font, in pixels: the
+///   height of the box DrawTextWithFont draws a horizontal string in.
+///
+/// The size the font was made with (made even), plus twice the edge size
+/// for fonts with an edge. Lines spaced that far apart do not overlap.
+/// \param font The font.
+/// \return The height; -1 for an invalid font.
+/// \log "フォントハンドル値が異常です" for an invalid font.
+/// \when After LibInit (before it -1, no log line).
+GAMELIB_LOCKED(int, GetFontLineHeight, (FontHandle font), (font))
+
+/// \brief Deletes a font, freeing its slot for the next CreateFontToHandle.
+///
+/// The handle, and any copy of it, is invalid from then on: a font made later
+/// in the same slot has a new handle, and the old one is still refused.
+/// \param font The font.
+/// \return 0; -1 for an invalid font (already deleted, or made before a screen
+///   change).
+/// \log "フォントハンドル値が異常です" for an invalid font.
+/// \when After LibInit (before it -1, no log line).
+GAMELIB_LOCKED(int, DeleteFontToHandle, (FontHandle font), (font))
 
 /// @}
 /// \defgroup sound Sound

@@ -2,6 +2,7 @@
 // operation of the list records its name and arguments (pointers other than
 // strings are left out), then answers: by its own rule below where it has one,
 // else with the double's default result.
+#include <cstring>
 #include <type_traits>
 
 #include "gamelib/gamelib.h"
@@ -175,6 +176,12 @@ struct Answers : DefaultAnswers {
   static FontHandle CreateFontToHandle(const char*, int, int, int, int, int, int, int, int) {
     return Double().NewHandle(FontKind);
   }
+
+  // Text as a fixed-width font of 8 x 16 pixels a byte would draw it.
+  static int GetTextWidthWithFont(const char* text, FontHandle font) {
+    return font < 0 ? -1 : text ? 8 * static_cast<int>(std::strlen(text)) : 0;
+  }
+  static int GetFontLineHeight(FontHandle font) { return font < 0 ? -1 : 16; }
 
   static SoundHandle LoadSound(const char* path, int) { return LoadFrom(path, SoundKind); }
 
