@@ -33,6 +33,19 @@ bool FakeInput::KeyboardSignalled() { return keyboardSignalled; }
 
 void FakeInput::ResetKeyboardSignal() { keyboardSignalled = false; }
 
+void FakeInput::TakeKeyPresses(uint8_t pressed[256]) {
+  std::memcpy(pressed, keyPresses, 256);
+  std::memset(keyPresses, 0, 256);
+}
+
+bool FakeInput::ReadMouse(MouseState* state) {
+  if (mouseReadFails) return false;
+  *state = mouse;
+  return true;
+}
+
+MouseEvents FakeInput::TakeMouseEvents() { return std::exchange(mouseEvents, MouseEvents{}); }
+
 bool FakeInput::ReadPad(int pad, PadState* state) {
   padReads++;
   if (pads[pad].readFails || !pads[pad].attached) return false;

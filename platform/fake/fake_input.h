@@ -26,12 +26,27 @@ class FakeInput : public Input {
 #include "platform/input_operations.h"
 #undef PLATFORM_OPERATION
 
-  // Sets a key by key code (keyboard device) and virtual key.
-  void PressKey(uint8_t keyCode, bool down = true) { keys[keyCode] = down ? 0x80 : 0; }
+  // Sets a key by key code (keyboard device) and virtual key; a key going
+  // down is also a press (TakeKeyPresses).
+  void PressKey(uint8_t keyCode, bool down = true) {
+    if (down && !keys[keyCode]) keyPresses[keyCode] = 0x80;
+    keys[keyCode] = down ? 0x80 : 0;
+  }
+  // A key that went down and up again between two readings.
+  void TapKey(uint8_t keyCode) { keyPresses[keyCode] = 0x80; }
+  // A mouse button held or let go; going down is also a press.
+  void PressMouse(uint32_t button, bool down = true) {
+    if (down && !(mouse.buttons & button)) mouseEvents.presses |= button;
+    mouse.buttons = down ? mouse.buttons | button : mouse.buttons & ~button;
+  }
   void PressVirtualKey(uint8_t vk, bool down = true) { virtualKeys[vk] = down ? 0x80 : 0; }
 
   uint8_t keys[256] = {};
   uint8_t virtualKeys[256] = {};
+  uint8_t keyPresses[256] = {};
+  MouseState mouse;
+  MouseEvents mouseEvents;
+  bool mouseReadFails = false;
   bool keyboardSignalled = false;
   bool padsChanged = false;
   bool keyboardReadFails = false;

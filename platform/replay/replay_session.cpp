@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/system.h"
@@ -20,6 +21,18 @@ uint8_t Expand(uint32_t value, uint32_t mask) {
   return static_cast<uint8_t>(((value & mask) >> shift) * 255 / top);
 }
 
+// A tap is written as one only where the key or button was up at the
+// frame's end: one held then shows as held.
+TapeFrame AsWritten(const TapeFrame& current) {
+  TapeFrame written = current;
+  written.taps.clear();
+  for (uint8_t k : current.taps) {
+    if (std::find(current.keys.begin(), current.keys.end(), k) == current.keys.end()) written.taps.push_back(k);
+  }
+  written.mouse.taps &= ~written.mouse.held;
+  return written;
+}
+
 }  // namespace
 
 ReplaySession& Session() {
@@ -30,7 +43,7 @@ ReplaySession& Session() {
 void ReplaySession::WriteFrame() {
   if (!recording || !out) return;
   Tape line;
-  line.Set(frame, current);
+  line.Set(frame, AsWritten(current));
   const std::string text = line.Format();
   // Keep only the frame's own line; the header went out at the start.
   const size_t body = text.find('\n', text.find("pads=")) + 1;
@@ -40,6 +53,9 @@ void ReplaySession::WriteFrame() {
 
 void ReplaySession::EndFrame() {
   WriteFrame();
+  current.taps.clear();
+  current.mouse.taps = 0;
+  current.mouse.wheel = 0;
   frame++;
   if (replaying) {
     KeepUpWithRealClock();

@@ -17,8 +17,14 @@ struct ReplaySession {
   bool replaying = false;
   bool recording = false;
   Tape tape;
-  TapeFrame current;  // the keys and the pad as last read (recording)
+  // The keys, the pad and the mouse as last read, and the taps and the
+  // wheel taken since the frame began (recording).
+  TapeFrame current;
   int frame = 1;      // the game's loop pass under way, counted from 1
+  // The last frame whose key taps and mouse events a replay handed out: each
+  // frame's go out at its first look only.
+  int keyTapsGiven = 0;
+  int mouseEventsGiven = 0;
   std::set<int> shots;
   std::string shotDir;
   int maxFrames = 0;

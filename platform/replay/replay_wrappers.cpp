@@ -1,5 +1,6 @@
 #include "replay/replay_wrappers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -24,6 +25,14 @@ uint64_t VirtualNow() { return Session().ReadClock(); }
 void KeysToState(const std::vector<uint8_t>& keys, uint8_t state[256]) {
   std::memset(state, 0, 256);
   for (uint8_t k : keys) state[k] = 0x80;
+}
+
+// Adds the codes with bit 7 set in a state to a sorted list of codes.
+void AddKeys(const uint8_t state[256], std::vector<uint8_t>* keys) {
+  for (uint8_t k : PressedKeys(state)) {
+    if (std::find(keys->begin(), keys->end(), k) == keys->end()) keys->push_back(k);
+  }
+  std::sort(keys->begin(), keys->end());
 }
 
 }  // namespace
@@ -120,6 +129,57 @@ bool ReplayInput::KeyboardSignalled() { return Session().replaying ? false : inn
 
 void ReplayInput::ResetKeyboardSignal() {
   if (!Session().replaying) inner_->ResetKeyboardSignal();
+}
+
+// A replay hands out a frame's taps once, at the frame's first look.
+void ReplayInput::TakeKeyPresses(uint8_t pressed[256]) {
+  ReplaySession& s = Session();
+  if (s.replaying) {
+    std::memset(pressed, 0, 256);
+    if (s.keyTapsGiven == s.frame) return;
+    s.keyTapsGiven = s.frame;
+    KeysToState(s.tape.At(s.frame).taps, pressed);
+    return;
+  }
+  inner_->TakeKeyPresses(pressed);
+  if (s.recording) AddKeys(pressed, &s.current.taps);
+}
+
+bool ReplayInput::ReadMouse(MouseState* state) {
+  ReplaySession& s = Session();
+  if (s.replaying) {
+    const TapeMouse& m = s.tape.At(s.frame).mouse;
+    *state = MouseState{m.x, m.y, m.areaWidth, m.areaHeight, m.held};
+    return true;
+  }
+  const bool ok = inner_->ReadMouse(state);
+  if (ok && s.recording) {
+    TapeMouse& m = s.current.mouse;
+    s.current.hasMouse = true;
+    m.x = state->x;
+    m.y = state->y;
+    m.areaWidth = state->areaWidth;
+    m.areaHeight = state->areaHeight;
+    m.held = state->buttons;
+  }
+  return ok;
+}
+
+MouseEvents ReplayInput::TakeMouseEvents() {
+  ReplaySession& s = Session();
+  if (s.replaying) {
+    if (s.mouseEventsGiven == s.frame) return {};
+    s.mouseEventsGiven = s.frame;
+    const TapeMouse& m = s.tape.At(s.frame).mouse;
+    return {m.taps, m.wheel};
+  }
+  const MouseEvents events = inner_->TakeMouseEvents();
+  if (s.recording) {
+    s.current.hasMouse = true;
+    s.current.mouse.taps |= events.presses;
+    s.current.mouse.wheel += events.wheel;
+  }
+  return events;
 }
 
 bool ReplayInput::ReadPad(int pad, PadState* state) {

@@ -17,7 +17,7 @@ class ReplaySystem : public Forwarding<System> {
   void SleepUntil(uint64_t counter) override;
 };
 
-// Keys and the first pad: recorded from the real devices, or read from the
+// Keys, the first pad and the mouse: recorded from the real devices, or read from the
 // tape. A replay answers every input operation itself.
 class ReplayInput : public Forwarding<Input> {
  public:

@@ -6,14 +6,14 @@
 namespace platform {
 namespace {
 
-bool ParseKeys(const std::string& list, TapeFrame* frame) {
+bool ParseKeys(const std::string& list, std::vector<uint8_t>* keys) {
   std::stringstream in(list);
   std::string item;
   while (std::getline(in, item, ',')) {
     if (item.empty()) continue;
     unsigned code = 0;
     if (std::sscanf(item.c_str(), "%x", &code) != 1 || code > 0xFF) return false;
-    frame->keys.push_back(static_cast<uint8_t>(code));
+    keys->push_back(static_cast<uint8_t>(code));
   }
   return true;
 }
@@ -26,7 +26,37 @@ bool ParsePad(const std::string& text, TapeFrame* frame) {
   return true;
 }
 
-bool ParseLine(const std::string& line, std::map<int, TapeFrame>* frames, int* pads, long long* start) {
+bool ParseMouse(const std::string& text, TapeFrame* frame) {
+  TapeMouse& m = frame->mouse;
+  unsigned held = 0, taps = 0;
+  char end = 0;
+  if (std::sscanf(text.c_str(), "%d,%d,%d,%d,%x,%x,%d%c", &m.x, &m.y, &m.areaWidth, &m.areaHeight, &held, &taps,
+                  &m.wheel, &end) != 7) {
+    return false;
+  }
+  m.held = held;
+  m.taps = taps;
+  frame->hasMouse = true;
+  return true;
+}
+
+void FormatKeys(std::ostringstream& out, const char* field, const std::vector<uint8_t>& keys) {
+  if (keys.empty()) return;
+  out << field;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02x", keys[i]);
+    out << (i ? "," : "") << hex;
+  }
+}
+
+// The frames all lines of a tape may describe together, ranges counted out:
+// more than four hours at 60 frames a second, and a bound on what reading a
+// tape costs, however its ranges are written.
+constexpr long long kMaxFramesDescribed = 1000000;
+
+bool ParseLine(const std::string& line, std::map<int, TapeFrame>* frames, int* pads, long long* start,
+               long long* described) {
   std::stringstream in(line);
   std::string range;
   in >> range;
@@ -36,14 +66,20 @@ bool ParseLine(const std::string& line, std::map<int, TapeFrame>* frames, int* p
   const int n = std::sscanf(range.c_str(), "%d-%d", &first, &last);
   if (n < 1 || first < 0) return false;
   if (n == 1) last = first;
-  if (last < first || last - first > 1000000) return false;
+  if (last < first) return false;
+  *described += static_cast<long long>(last) - first + 1;
+  if (*described > kMaxFramesDescribed) return false;
   TapeFrame frame;
   std::string field;
   while (in >> field) {
     if (field.rfind("k=", 0) == 0) {
-      if (!ParseKeys(field.substr(2), &frame)) return false;
+      if (!ParseKeys(field.substr(2), &frame.keys)) return false;
+    } else if (field.rfind("t=", 0) == 0) {
+      if (!ParseKeys(field.substr(2), &frame.taps)) return false;
     } else if (field.rfind("p=", 0) == 0) {
       if (!ParsePad(field.substr(2), &frame)) return false;
+    } else if (field.rfind("m=", 0) == 0) {
+      if (!ParseMouse(field.substr(2), &frame)) return false;
     } else {
       return false;
     }
@@ -58,12 +94,13 @@ bool Tape::Parse(const std::string& text, std::string* error) {
   std::stringstream in(text);
   std::string line;
   int number = 0;
+  long long described = 0;
   while (std::getline(in, line)) {
     ++number;
     const size_t hash = line.find('#');
     if (hash != std::string::npos) line.erase(hash);
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    if (!ParseLine(line, &frames_, &pads_, &start_)) {
+    if (!ParseLine(line, &frames_, &pads_, &start_, &described)) {
       *error = "tape line " + std::to_string(number) + " cannot be read: " + line;
       return false;
     }
@@ -77,20 +114,21 @@ std::string Tape::Format() const {
   out << "pads=" << pads_ << "\n";
   if (start_) out << "start=" << start_ << "\n";
   for (const auto& [frame, state] : frames_) {
-    if (state.keys.empty() && !state.hasPad) continue;
+    if (state.Empty()) continue;
     out << frame;
-    if (!state.keys.empty()) {
-      out << " k=";
-      for (size_t i = 0; i < state.keys.size(); ++i) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%02x", state.keys[i]);
-        out << (i ? "," : "") << hex;
-      }
-    }
+    FormatKeys(out, " k=", state.keys);
+    FormatKeys(out, " t=", state.taps);
     if (state.hasPad) {
       char pad[48];
       std::snprintf(pad, sizeof pad, " p=%d,%d,%x", state.padX, state.padY, state.buttons);
       out << pad;
+    }
+    if (state.hasMouse) {
+      const TapeMouse& m = state.mouse;
+      char mouse[96];
+      std::snprintf(mouse, sizeof mouse, " m=%d,%d,%d,%d,%x,%x,%d", m.x, m.y, m.areaWidth, m.areaHeight, m.held, m.taps,
+                    m.wheel);
+      out << mouse;
     }
     out << "\n";
   }
@@ -104,7 +142,7 @@ const TapeFrame& Tape::At(int frame) const {
 }
 
 void Tape::Set(int frame, const TapeFrame& state) {
-  if (state.keys.empty() && !state.hasPad) {
+  if (state.Empty()) {
     frames_.erase(frame);
   } else {
     frames_[frame] = state;

@@ -1,4 +1,5 @@
-// A tape: the keys held and the first joypad's state, frame by frame.
+// A tape: the keys held, the keys tapped, the first joypad's state and the
+// mouse, frame by frame.
 //
 // Frame N is the input the N-th pass of the game's loop saw, passes counted
 // from 1: a recording writes, for each pass, the keys and the pad as the pass
@@ -9,9 +10,15 @@
 // of a mode change do not, so a live run and its replay count alike.
 //
 // Text, one line a frame (or a range of frames) that has anything pressed:
-//   <frame>[-<last frame>] [k=<key code hex>,...] [p=<x>,<y>,<buttons hex>]
-// Key codes are the library's (Z 2c, X 2d, Escape 01, left cb ...); x and y
-// are -1000..1000; buttons is a mask, bit n for button n. A line "pads=N"
+//   <frame>[-<last frame>] [k=<key code hex>,...] [t=<key code hex>,...]
+//     [p=<x>,<y>,<buttons hex>] [m=<x>,<y>,<width>,<height>,<held hex>,<taps hex>,<wheel>]
+// Key codes are the library's (Z 2c, X 2d, Escape 01, left cb ...); t= lists
+// the keys that went down within the frame and were up again by its end (k=
+// the keys held at its end). For the pad x and y are -1000..1000; buttons is
+// a mask, bit n for button n. The mouse is written only for frames in which
+// the program read it: its place in an area of width x height pixels (the
+// window's client area), the buttons held at the frame's end, those that went
+// down and up again within it, and the wheel's steps. A line "pads=N"
 // says how many pads the recorded machine had, "start=S" the calendar time
 // (seconds since 1970) at which the recording began. '#' starts a comment.
 #pragma once
@@ -25,11 +32,22 @@
 
 namespace platform {
 
+struct TapeMouse {
+  int x = 0, y = 0, areaWidth = 0, areaHeight = 0;
+  uint32_t held = 0, taps = 0;
+  int wheel = 0;
+};
+
 struct TapeFrame {
   std::vector<uint8_t> keys;
+  std::vector<uint8_t> taps;
   bool hasPad = false;
   int padX = 0, padY = 0;
   uint32_t buttons = 0;
+  bool hasMouse = false;
+  TapeMouse mouse;
+
+  bool Empty() const { return keys.empty() && taps.empty() && !hasPad && !hasMouse; }
 };
 
 class Tape {

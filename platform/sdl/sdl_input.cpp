@@ -72,6 +72,26 @@ void ReadController(SDL_GameController* c, PadState* s) {
   s->pov[0] = HatToPov(hat);
 }
 
+// SDL's button number as the service's bit.
+uint32_t MouseButton(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return kMouseLeft;
+    case SDL_BUTTON_RIGHT: return kMouseRight;
+    case SDL_BUTTON_MIDDLE: return kMouseMiddle;
+    case SDL_BUTTON_X1: return kMouseX1;
+    case SDL_BUTTON_X2: return kMouseX2;
+    default: return 0;
+  }
+}
+
+uint32_t MouseButtons(Uint32 sdlMask) {
+  uint32_t buttons = 0;
+  for (Uint8 b = SDL_BUTTON_LEFT; b <= SDL_BUTTON_X2; ++b) {
+    if (sdlMask & SDL_BUTTON(b)) buttons |= MouseButton(b);
+  }
+  return buttons;
+}
+
 void ReadJoystick(SDL_Joystick* j, PadState* s) {
   int32_t* axes[] = {&s->x, &s->y, &s->z, &s->rx, &s->ry, &s->rz, &s->slider[0], &s->slider[1]};
   const int axisCount = SDL_JoystickNumAxes(j);
@@ -88,8 +108,17 @@ int SDLCALL SdlInput::Watch(void* self, SDL_Event* event) {
   auto* input = static_cast<SdlInput*>(self);
   switch (event->type) {
     case SDL_KEYDOWN:
+      if (!event->key.repeat) input->NoteKeyPress(event->key.keysym.scancode);
+      input->keyboardSignal_ = true;
+      break;
     case SDL_KEYUP:
       input->keyboardSignal_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      input->mousePresses_ |= MouseButton(event->button.button);
+      break;
+    case SDL_MOUSEWHEEL:
+      input->wheelSteps_ += event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event->wheel.y : event->wheel.y;
       break;
     case SDL_JOYDEVICEADDED:
     case SDL_JOYDEVICEREMOVED:
@@ -275,6 +304,36 @@ bool SdlInput::ReadPad(int pad, PadState* state) {
   }
   return true;
 }
+
+void SdlInput::NoteKeyPress(SDL_Scancode scancode) {
+  for (int i = 0; i < kHostKeyCount; ++i) {
+    if (kHostKeys[i].scancode != scancode) continue;
+    const uint8_t code = kHostKeys[i].keyCode;
+    keyPresses_[code / 64] |= uint64_t{1} << (code % 64);
+  }
+}
+
+void SdlInput::TakeKeyPresses(uint8_t pressed[256]) {
+  for (int word = 0; word < 4; ++word) {
+    const uint64_t bits = keyPresses_[word].exchange(0);
+    for (int bit = 0; bit < 64; ++bit) pressed[word * 64 + bit] = (bits >> bit) & 1 ? 0x80 : 0;
+  }
+}
+
+bool SdlInput::ReadMouse(MouseState* state) {
+  int x = 0, y = 0;
+  const Uint32 held = SDL_GetMouseState(&x, &y);
+  if (SDL_Window* over = SDL_GetMouseFocus()) {
+    mouse_.x = x;
+    mouse_.y = y;
+    SDL_GetWindowSize(over, &mouse_.areaWidth, &mouse_.areaHeight);
+  }
+  mouse_.buttons = MouseButtons(held);
+  *state = mouse_;
+  return true;
+}
+
+MouseEvents SdlInput::TakeMouseEvents() { return {mousePresses_.exchange(0), wheelSteps_.exchange(0)}; }
 
 bool SdlInput::KeyboardSignalled() { return keyboardSignal_.load(); }
 

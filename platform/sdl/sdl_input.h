@@ -13,7 +13,8 @@ namespace platform {
 // still reach the full range.
 int32_t ScaleAxis(int value);
 
-// Keyboard from SDL's key state; joypads through the game-controller API
+// Keyboard from SDL's key state and key events, the mouse from its state
+// and events; joypads through the game-controller API
 // where SDL knows the pad's layout, else as a raw joystick.
 class SdlInput : public Input {
  public:
@@ -36,6 +37,7 @@ class SdlInput : public Input {
     bool rumble[2] = {false, false};
   };
   static int SDLCALL Watch(void* self, SDL_Event* event);
+  void NoteKeyPress(SDL_Scancode scancode);
   void ApplyRumble(Pad& pad);
   // SDL's present device index of a slot's pad, -1 when it is gone.
   int DeviceIndex(int pad);
@@ -51,6 +53,11 @@ class SdlInput : public Input {
   std::atomic<bool> keyboardSignal_{false};
   std::atomic<uint32_t> padSignals_{0};
   std::atomic<bool> padsChanged_{false};
+  // Events may come on another thread than the reads (the browser's).
+  std::atomic<uint64_t> keyPresses_[4] = {};  // by key code
+  std::atomic<uint32_t> mousePresses_{0};
+  std::atomic<int> wheelSteps_{0};
+  MouseState mouse_;  // the last place read: kept while the pointer is outside
 };
 
 }  // namespace platform

@@ -386,3 +386,25 @@ TEST_F(WindowTest, TickCountReadsTheMillisecondTimer) {
 }
 
 }  // namespace
+
+// The program's choice of pointer holds in both modes, from before the window
+// exists and across mode changes; without one the mode decides.
+TEST_F(WindowTest, TheChosenPointerHoldsInBothModes) {
+  EXPECT_EQ(SetMouseCursorVisible(2), -1);
+  EXPECT_EQ(SetMouseCursorVisible(-1), -1);
+  EXPECT_EQ(SetMouseCursorVisible(0), 0);
+  Runtime().windowMode = 1;
+  ASSERT_EQ(SetUpWindow(), 0);
+  EXPECT_FALSE(win->cursorShown) << "chosen before the window existed";
+  EXPECT_EQ(ChangeWindowMode(0), 0);
+  EXPECT_FALSE(win->cursorShown);
+  EXPECT_EQ(SetMouseCursorVisible(1), 0);
+  EXPECT_TRUE(win->cursorShown) << "shown in full screen";
+  EXPECT_EQ(ProcessMessage(), 0);
+  EXPECT_TRUE(win->cursorShown) << "the message pump keeps the choice";
+  EXPECT_EQ(ChangeWindowMode(1), 0);
+  EXPECT_EQ(SetMouseCursorVisible(0), 0);
+  EXPECT_FALSE(win->cursorShown);
+  EXPECT_EQ(ProcessMessage(), 0);
+  EXPECT_FALSE(win->cursorShown);
+}

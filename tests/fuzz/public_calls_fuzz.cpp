@@ -16,6 +16,7 @@
 
 #include "core/lock.h"
 #include "core/runtime.h"
+#include "core/window_state.h"
 #include "gamelib/gamelib.h"
 #include "graphics/graph/graph.h"
 #include "graphics/screen_state.h"
@@ -43,7 +44,8 @@ enum class Call {
   DrawImage, DrawImageRotated, DrawImageRect, DrawImageRectScaled, DrawRectangle, SetBlendMode, SetBrightness,
   SetDrawTarget, SetTransparentColor, DeriveImage, CreateFontToHandle, DrawTextWithFont, LoadSound,
   PlaySoundHandle, StopSoundHandle, IsSoundPlaying, SetSoundVolume, LibEnd, LibInit, MakeImage, GetImageSize,
-  DeleteImage, DrawLine, DrawPixel, DrawCircle, DrawEllipse, DrawTriangle, kCount
+  DeleteImage, DrawLine, DrawPixel, DrawCircle, DrawEllipse, DrawTriangle, InputEdges, MouseReads,
+  SetMouseCursorVisible, kCount
 };
 
 // What the calls of one input created, deleted again at its end.
@@ -139,6 +141,22 @@ void Caller::One(Call call) {
     case Call::SetArchiveExtension: SetArchiveExtension(Text()); break;
     case Call::IsKeyPressed: IsKeyPressed(Int()); break;
     case Call::GetPadState: GetPadState(Int()); break;
+    case Call::InputEdges:
+      WasKeyPressed(Int());
+      WasKeyReleased(Int());
+      GetPadPressed(Int());
+      GetPadReleased(Int());
+      break;
+    case Call::MouseReads: {
+      int x = 0, y = 0, steps = 0;
+      GetMousePosition(in_.ConsumeBool() ? &x : nullptr, in_.ConsumeBool() ? &y : nullptr);
+      GetMouseButtons();
+      GetMousePressed();
+      GetMouseReleased();
+      GetMouseWheel(in_.ConsumeBool() ? &steps : nullptr);
+      break;
+    }
+    case Call::SetMouseCursorVisible: SetMouseCursorVisible(Int()); break;
     case Call::SetVSyncWait: SetVSyncWait(Int()); break;
     case Call::GetScreenSize: {
       int w = 0, h = 0;
@@ -297,6 +315,7 @@ void Restore(const Created& made) {
   SetArchiveEnabled(1);
   SetArchiveExtension(nullptr);
   SetWindowScale(1.0);
+  gamelib::Options().cursorChoice = -1;  // no choice of pointer made
 }
 
 }  // namespace

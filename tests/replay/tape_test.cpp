@@ -13,6 +13,18 @@
 
 using namespace platform;
 
+namespace {
+
+// The session records into a file, as a recording run's does.
+bool StartRecording(const std::string& path) {
+  ReplaySession& s = Session();
+  s.recording = true;
+  s.out = std::fopen(path.c_str(), "w");
+  return s.out != nullptr;
+}
+
+}  // namespace
+
 TEST(Tape, ReadsRangesKeysAndPads) {
   Tape tape;
   std::string error;
@@ -92,9 +104,7 @@ TEST(ReplayInput, ReplaysTheTapeFrameByFrame) {
 TEST(ReplayInput, RecordsEachFramesLastReading) {
   testsupport::TempDir dir;
   ReplaySession& s = Session();
-  s.recording = true;
-  s.out = std::fopen(dir.File("play.tape").c_str(), "w");
-  ASSERT_NE(s.out, nullptr);
+  ASSERT_TRUE(StartRecording(dir.File("play.tape")));
   FakeInput devices;
   devices.pads.resize(1);
   ReplayInput input(&devices);
@@ -180,5 +190,98 @@ TEST(PacedReplay, KeepsToTheRealClockFromTheFirstFrame) {
   EXPECT_EQ(real.nowUs, 216667u) << "a slow frame was held back further";
   s.EndFrame();
   EXPECT_EQ(real.nowUs, 233334u) << "the frame after a slow one is not hurried";
+  s = ReplaySession{};
+}
+
+TEST(Tape, ReadsAndWritesTapsAndTheMouse) {
+  Tape tape;
+  std::string error;
+  const std::string text = "pads=0\n4 t=2c,39\n5 k=cb t=2d m=-3,700,1280,960,1,6,-2\n";
+  ASSERT_TRUE(tape.Parse(text, &error)) << error;
+  EXPECT_EQ(tape.At(4).taps, (std::vector<uint8_t>{0x2C, 0x39}));
+  EXPECT_TRUE(tape.At(4).keys.empty());
+  EXPECT_FALSE(tape.At(4).hasMouse);
+  const TapeMouse& m = tape.At(5).mouse;
+  EXPECT_TRUE(tape.At(5).hasMouse);
+  EXPECT_EQ(m.x, -3);
+  EXPECT_EQ(m.y, 700);
+  EXPECT_EQ(m.areaWidth, 1280);
+  EXPECT_EQ(m.areaHeight, 960);
+  EXPECT_EQ(m.held, 1u);
+  EXPECT_EQ(m.taps, 6u);
+  EXPECT_EQ(m.wheel, -2);
+  Tape again;
+  ASSERT_TRUE(again.Parse(tape.Format(), &error)) << error;
+  EXPECT_EQ(again.Format(), tape.Format());
+  EXPECT_NE(tape.Format().find("5 k=cb t=2d m=-3,700,1280,960,1,6,-2\n"), std::string::npos) << tape.Format();
+  for (const char* bad : {"5 t=zz", "5 t=100", "5 m=1,2", "5 m=1,2,3,4,5,6", "5 m=1,2,3,4,5,6,7,8", "5 m=1,2,3,4,5,6,7x"}) {
+    Tape refused;
+    EXPECT_FALSE(refused.Parse(bad, &error)) << bad;
+  }
+}
+
+// However its ranges are written, a tape describes at most a million frames
+// in all, so that reading one costs a bounded time and memory.
+TEST(Tape, DescribesABoundedNumberOfFrames) {
+  std::string error;
+  for (const char* text : {"1-1000001 k=01\n", "1-2 k=01\n1-999999 k=2c\n"}) {
+    Tape tape;
+    EXPECT_FALSE(tape.Parse(text, &error)) << text;
+  }
+  EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+}
+
+// A replay hands each frame's taps and mouse events out once, at the frame's
+// first look, as a live run's frame takes them once.
+TEST(ReplayInput, ReplaysTapsAndTheMouseOncePerFrame) {
+  ReplaySession& s = Session();
+  std::string error;
+  ASSERT_TRUE(s.tape.Parse("pads=0\n1 t=2c m=10,20,640,480,0,1,3\n", &error));
+  s.replaying = true;
+  ReplayInput input(nullptr);
+  uint8_t presses[256];
+  input.TakeKeyPresses(presses);
+  EXPECT_EQ(presses[0x2C], 0x80);
+  input.TakeKeyPresses(presses);
+  EXPECT_EQ(presses[0x2C], 0) << "taken already in this frame";
+  MouseState mouse;
+  ASSERT_TRUE(input.ReadMouse(&mouse));
+  EXPECT_EQ(mouse.x, 10);
+  EXPECT_EQ(mouse.areaHeight, 480);
+  EXPECT_EQ(input.TakeMouseEvents().presses, 1u);
+  EXPECT_EQ(input.TakeMouseEvents().wheel, 0);
+  s.EndFrame();
+  input.TakeKeyPresses(presses);
+  EXPECT_EQ(presses[0x2C], 0);
+  ASSERT_TRUE(input.ReadMouse(&mouse));
+  EXPECT_EQ(mouse.x, 0) << "a frame without the mouse on the tape";
+  s = ReplaySession{};
+}
+
+// A recording writes a tap only where the key was up again as the frame ended
+// (one still held shows as held), and the mouse once the program reads it.
+TEST(ReplayInput, RecordsTapsAndTheMouse) {
+  testsupport::TempDir dir;
+  ReplaySession& s = Session();
+  ASSERT_TRUE(StartRecording(dir.File("play.tape")));
+  FakeInput devices;
+  ReplayInput input(&devices);
+  uint8_t keys[256], presses[256];
+  devices.TapKey(0x2C);
+  devices.PressKey(0x2D);
+  input.TakeKeyPresses(presses);
+  ASSERT_TRUE(input.ReadKeyboard(keys));
+  s.EndFrame();
+  devices.mouse = MouseState{5, 6, 640, 480, kMouseLeft};
+  devices.mouseEvents = MouseEvents{kMouseLeft | kMouseRight, 1};
+  MouseState mouse;
+  ASSERT_TRUE(input.ReadMouse(&mouse));
+  input.TakeMouseEvents();
+  devices.mouseEvents.wheel = 2;
+  input.TakeMouseEvents();
+  input.TakeKeyPresses(presses);
+  s.EndFrame();
+  s.EndRecording();  // the pass under way read nothing new: it repeats the last reading
+  EXPECT_EQ(testsupport::ReadFileBytes(dir.File("play.tape")), "1 k=2d t=2c\n2 k=2d m=5,6,640,480,1,2,3\n3 k=2d m=5,6,640,480,1,0,0\n");
   s = ReplaySession{};
 }

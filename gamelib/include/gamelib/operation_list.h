@@ -279,9 +279,9 @@ GAMELIB_LOCKED(int, SetArchiveExtension, (const char* extension), (extension))
 
 /// \brief Tells whether a key is held, as far as the window events handled by
 ///   ProcessMessage tell.
-/// \param keyCode A key code 0-255 (the codes of the key table in the guide:
-///   0x01 Escape, 0x1C Enter, 0x39 Space, 0x2C Z, 0xC8 up, 0xD0 down,
-///   0xCB left, 0xCD right, ...).
+/// \param keyCode A key code 0-255, by its name in gamelib.h: KEY_ESCAPE
+///   (0x01), KEY_RETURN (0x1C), KEY_SPACE (0x39), KEY_Z (0x2C), KEY_UP (0xC8),
+///   KEY_DOWN (0xD0), KEY_LEFT (0xCB), KEY_RIGHT (0xCD), ...
 /// \return 1 held, 0 not (also for codes outside 0-255).
 /// \when After LibInit, on the thread that ran it. Before LibInit it sets input
 ///   up and returns that result (0, 1 or -1) instead of a key state.
@@ -299,6 +299,112 @@ GAMELIB_LOCKED(int, IsKeyPressed, (int keyCode), (keyCode))
 /// \return The mask; 0 when nothing is held or the pad is not plugged in.
 /// \when As IsKeyPressed.
 GAMELIB_LOCKED(int, GetPadState, (int inputType), (inputType))
+
+/// \brief Tells whether a key went down since the previous frame.
+///
+/// A frame ends at each ProcessMessage call on the thread that ran LibInit:
+/// the call keeps what the keyboard showed, and every read until the next call
+/// answers from it, so two reads within one frame agree. Call ProcessMessage
+/// once a frame: an edge lasts one frame. A key that went down and came up
+/// again within one frame (a tap shorter than a frame) counts as having gone
+/// down in that frame and as having gone up in the next. Holding a key gives
+/// one press, not the keyboard's repeats.
+/// \param keyCode A key code 0-255: KEY_ESCAPE, KEY_Z, KEY_LEFT ... (gamelib.h).
+/// \return 1 went down, 0 not; -1 for a code outside 0-255, and before LibInit
+///   or after LibEnd.
+/// \when After LibInit, on the thread that ran it.
+GAMELIB_LOCKED(int, WasKeyPressed, (int keyCode), (keyCode))
+
+/// \brief Tells whether a key went up since the previous frame.
+///
+/// Frames as WasKeyPressed. A key tapped within one frame goes up in the frame
+/// after the one its press was told in.
+/// \param keyCode A key code 0-255.
+/// \return 1 went up, 0 not; -1 for a code outside 0-255, and before LibInit or
+///   after LibEnd.
+/// \when As WasKeyPressed.
+GAMELIB_LOCKED(int, WasKeyReleased, (int keyCode), (keyCode))
+
+/// \brief Reads which bits of GetPadState's mask went down since the previous
+///   frame.
+///
+/// Frames as WasKeyPressed; the sources are merged as GetPadState merges them,
+/// so a bit that one source already holds does not go down again when another
+/// source presses it too. A key tapped within one frame counts as its bit going
+/// down. Pads are watched from the first call that names one: in that frame no
+/// pad bit has gone down yet.
+/// \param inputType As GetPadState: a pad number 0-8 (InputPad1 for the first),
+///   plus InputKeyboard to add the keyboard.
+/// \return The mask of bits (PAD_DOWN ... PAD_BUTTON_23) that went down; 0 for a
+///   pad not plugged in; -1 for another pad number, and before LibInit or after
+///   LibEnd.
+/// \when As WasKeyPressed.
+GAMELIB_LOCKED(int, GetPadPressed, (int inputType), (inputType))
+
+/// \brief Reads which bits of GetPadState's mask went up since the previous
+///   frame.
+///
+/// Frames and sources as GetPadPressed: a bit goes up when no source holds it
+/// any longer.
+/// \param inputType As GetPadPressed.
+/// \return The mask of bits that went up; -1 as GetPadPressed.
+/// \when As WasKeyPressed.
+GAMELIB_LOCKED(int, GetPadReleased, (int inputType), (inputType))
+
+/// @}
+/// \defgroup mouse Mouse
+/// @{
+
+/// \brief Reads where the mouse is, in the picture's own pixels.
+///
+/// The position is where the pointer was as the frame ended (frames as
+/// WasKeyPressed), counted in pixels of the screen picture (SetScreenMode's
+/// size), whatever the window scale (SetWindowScale), a window the player
+/// resized or full screen: the black bars around the picture and the space
+/// outside the window give positions outside 0 .. width - 1 and
+/// 0 .. height - 1. Until the pointer has been over the window it is 0, 0.
+/// The mouse is watched from the first mouse operation called: in that frame
+/// no button has gone down yet.
+/// \param x Receives the column; may be null.
+/// \param y Receives the row; may be null.
+/// \return 0; -1 before LibInit or after LibEnd (x and y are left alone).
+/// \when After LibInit, on the thread that ran it.
+GAMELIB_LOCKED(int, GetMousePosition, (int* x, int* y), (x, y))
+
+/// \brief Reads which mouse buttons were held as the frame ended.
+/// \return A mask of MOUSE_BUTTON_LEFT, MOUSE_BUTTON_RIGHT, MOUSE_BUTTON_MIDDLE,
+///   MOUSE_BUTTON_X1 and MOUSE_BUTTON_X2; -1 before LibInit or after LibEnd.
+/// \when As GetMousePosition.
+GAMELIB_LOCKED(int, GetMouseButtons, (), ())
+
+/// \brief Reads which mouse buttons went down since the previous frame.
+///
+/// Frames as WasKeyPressed: a click within one frame counts as going down in
+/// that frame and as going up in the next.
+/// \return A mask as GetMouseButtons; -1 before LibInit or after LibEnd.
+/// \when As GetMousePosition.
+GAMELIB_LOCKED(int, GetMousePressed, (), ())
+
+/// \brief Reads which mouse buttons went up since the previous frame.
+/// \return A mask as GetMouseButtons; -1 before LibInit or after LibEnd.
+/// \when As GetMousePosition.
+GAMELIB_LOCKED(int, GetMouseReleased, (), ())
+
+/// \brief Reads how far the mouse wheel turned since the previous frame.
+/// \param steps Receives the steps, positive away from the player (scrolling
+///   up), negative toward; may not be null.
+/// \return 0; -1 for a null steps, and before LibInit or after LibEnd.
+/// \when As GetMousePosition.
+GAMELIB_LOCKED(int, GetMouseWheel, (int* steps), (steps))
+
+/// \brief Shows or hides the mouse pointer over the window.
+///
+/// Without this call the pointer shows over a window and hides in full screen;
+/// after it, the choice holds in both modes and across ChangeWindowMode.
+/// \param visible 1 show, 0 hide.
+/// \return 0; -1 for another value.
+/// \when Any time: before LibInit it is kept for the window's creation.
+GAMELIB_LOCKED(int, SetMouseCursorVisible, (int visible), (visible))
 
 /// @}
 /// \defgroup display Display

@@ -10,6 +10,7 @@
 #include "core/window_state.h"
 #include "core_text.h"
 #include "graphics/screen_ops.h"
+#include "input/frame_input.h"
 #include "input/input_device.h"
 #include "platform/services.h"
 #include "platform/system.h"
@@ -86,6 +87,7 @@ int DoProcessMessage() {
     if (IsMainThread()) {
       if (!r.windowMode) platform::WindowService().ShowCursor(w.cursorShown != 0);
       RefreshKeyboard();
+      EndInputFrame();
     }
     UpdatePadVibration();
   }

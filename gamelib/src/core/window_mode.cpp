@@ -36,8 +36,7 @@ void PlaceForWindowMode() {
     win.SetWindowRect(r, true);
   }
   RecordClientRect();
-  win.ShowCursor(true);
-  MainWindow().cursorShown = 1;
+  SetCursorShown(true);
 }
 
 void PlaceForFullScreen() {
@@ -50,8 +49,7 @@ void PlaceForFullScreen() {
   Runtime().clientWidth = width;
   Runtime().clientHeight = height;
   win.SetWindowRect({0, 0, width, height}, false);
-  win.ShowCursor(false);
-  MainWindow().cursorShown = 0;
+  SetCursorShown(false);
 }
 
 }  // namespace
@@ -125,9 +123,7 @@ void ForceForeground(bool topmost) {
 }
 
 void ApplyCursorVisibility() {
-  const bool show = Runtime().windowMode != 0;
-  platform::WindowService().ShowCursor(show);
-  MainWindow().cursorShown = show;
+  SetCursorShown(Runtime().windowMode != 0);
   PostSetCursor();
 }
 

@@ -97,7 +97,8 @@ void OnSize() {
 }
 
 void OnSetCursor() {
-  if (!Runtime().windowMode || !MainWindow().cursorShown) platform::WindowService().ShowCursor(false);
+  const bool fullScreenDefault = !Runtime().windowMode && Options().cursorChoice < 0;
+  if (fullScreenDefault || !MainWindow().cursorShown) platform::WindowService().ShowCursor(false);
 }
 
 }  // namespace

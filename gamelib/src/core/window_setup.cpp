@@ -111,8 +111,7 @@ void PrepareWindowUse() {
   Runtime().activeFlag = 1;
   if (!Runtime().windowMode) {
     LogText(core_text::kCursorHidden);
-    win.ShowCursor(false);
-    MainWindow().cursorShown = 0;
+    SetCursorShown(false);
   }
   LogText(core_text::kImeOff);
   win.EnableTextInput(false);

@@ -15,6 +15,7 @@ namespace gamelib {
 struct WindowOptions {
   std::string title;  // empty: "GameLib" at window creation
   int iconId = 0;
+  int cursorChoice = -1;  // SetMouseCursorVisible's: -1 none made, 0 hidden, 1 shown
 };
 
 struct MainWindowState {
@@ -51,6 +52,9 @@ void FitClientArea();
 void ApplyWindowStyle();
 void ForceForeground(bool topmost);
 void ApplyCursorVisibility();
+// Shows or hides the pointer: as the mode wants (modeDefault) unless the
+// program chose (SetMouseCursorVisible).
+void SetCursorShown(bool modeDefault);
 void RecordClientRect();
 platform::WindowStyle CurrentStyle();
 // The main window takes the size of the screen mode now in force (scaled in

@@ -1,8 +1,10 @@
-// The input layer's state: the keyboard buffer and the joypad records.
+// The input layer's state: the keyboard buffer, the joypad records and the
+// frames' input.
 #pragma once
 
 #include <cstdint>
 
+#include "input/frame_input.h"
 #include "platform/input.h"
 
 namespace gamelib {
@@ -29,6 +31,7 @@ struct InputState {
   PadRecord pads[8];
   int padCount = 0;
   int padDevice[8] = {};  // the service's pad number of each record; -1 unplugged
+  FrameInput frames;
 };
 
 InputState& Input();

@@ -1,4 +1,4 @@
-// Input service: the keyboard and joypad devices the input layer reads, in
+// Input service: the keyboard, mouse and joypad devices the input layer reads, in
 // the library's own key codes (the classic scan-code numbering: Escape 0x01,
 // Z 0x2C, left arrow 0xCB ...), plus the message-driven virtual-key state.
 #pragma once
@@ -44,6 +44,23 @@ struct PadInfo {
 };
 
 enum class PadEffect { Constant, Periodic };
+
+// Mouse buttons as bits: left, right, middle, then the two side buttons.
+constexpr uint32_t kMouseLeft = 0x01, kMouseRight = 0x02, kMouseMiddle = 0x04, kMouseX1 = 0x08, kMouseX2 = 0x10;
+
+// Where the pointer is in the window's client area, in that area's own
+// pixels, with the area's size then (so that a reader can tell where its
+// picture lies in it); the pointer's last place while it is outside.
+struct MouseState {
+  int x = 0, y = 0;
+  int areaWidth = 0, areaHeight = 0;
+  uint32_t buttons = 0;  // held
+};
+
+struct MouseEvents {
+  uint32_t presses = 0;  // buttons that went down, also those up again since
+  int wheel = 0;         // steps away from the player, less those toward
+};
 
 // Each operation, with what it does, is one line of input_operations.h.
 class Input {

@@ -29,6 +29,10 @@ PLATFORM_OPERATION(void, ReadVirtualKeys, (uint8_t state[256]), (state))
 // Whether an input event arrived since the last reset.
 PLATFORM_OPERATION(bool, KeyboardSignalled, (), ())
 PLATFORM_OPERATION(void, ResetKeyboardSignal, (), ())
+// Bit 7 at the code of each key that went down since the last call, also
+// of those up again since: a tap between two readings of the keyboard shows
+// only here. A key the keyboard repeats while held went down once.
+PLATFORM_OPERATION(void, TakeKeyPresses, (uint8_t pressed[256]), (pressed))
 
 PLATFORM_OPERATION(bool, ReadPad, (int pad, PadState* state), (pad, state))
 PLATFORM_OPERATION(bool, PadSignalled, (int pad), (pad))
@@ -40,3 +44,8 @@ PLATFORM_OPERATION(void, Unacquire, (Device device, int pad), (device, pad))
 PLATFORM_OPERATION(bool, HasEffect, (int pad, PadEffect effect), (pad, effect))
 PLATFORM_OPERATION(void, StartEffect, (int pad, PadEffect effect), (pad, effect))
 PLATFORM_OPERATION(void, StopEffect, (int pad, PadEffect effect), (pad, effect))
+
+// The mouse over the window's client area (false: no mouse to read).
+PLATFORM_OPERATION(bool, ReadMouse, (MouseState* state), (state))
+// The buttons that went down and the wheel's steps since the last call.
+PLATFORM_OPERATION(MouseEvents, TakeMouseEvents, (), ())

@@ -122,15 +122,15 @@ void GameDouble::PressKey(int code, int first, int last) {
   keyRanges_.emplace(code, std::make_pair(first, last));
 }
 
-int GameDouble::PadMask() const {
-  if (frame >= 0 && static_cast<size_t>(frame) < padScript_.size()) return padScript_[frame];
+int GameDouble::PadMask(int inFrame) const {
+  if (inFrame >= 0 && static_cast<size_t>(inFrame) < padScript_.size()) return padScript_[inFrame];
   return padAfterScript_;
 }
 
-bool GameDouble::KeyDown(int code) const {
+bool GameDouble::KeyDown(int code, int inFrame) const {
   auto [begin, end] = keyRanges_.equal_range(code);
   for (auto it = begin; it != end; ++it) {
-    if (frame >= it->second.first && frame <= it->second.second) return true;
+    if (inFrame >= it->second.first && inFrame <= it->second.second) return true;
   }
   return false;
 }

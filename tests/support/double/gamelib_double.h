@@ -76,7 +76,9 @@ class GameDouble {
   void ScriptPads(std::vector<int> masks, int padAfterScript = 0);
   // Adds a run of `count` frames with `mask` to the end of the pad script.
   void AppendPad(int mask, int count = 1);
-  // IsKeyPressed(code) gives 1 in frames first..last (inclusive).
+  // IsKeyPressed(code) gives 1 in frames first..last (inclusive); WasKeyPressed
+  // gives 1 in frame first, WasKeyReleased in frame last + 1, and GetPadPressed
+  // and GetPadReleased tell the script's changes from the frame before likewise.
   void PressKey(int code, int first = INT_MIN, int last = INT_MAX);
 
   // --- State ---------------------------------------------------------------
@@ -115,8 +117,11 @@ class GameDouble {
 
   // --- Used by the operations ------------------------------------------------
   Call& Record(const char* name, std::vector<CallArg> args);
-  int PadMask() const;
-  bool KeyDown(int code) const;
+  // In the current frame, or in another.
+  int PadMask() const { return PadMask(frame); }
+  int PadMask(int inFrame) const;
+  bool KeyDown(int code) const { return KeyDown(code, frame); }
+  bool KeyDown(int code, int inFrame) const;
   int NewHandle(int kind);
 
  private:

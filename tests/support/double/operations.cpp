@@ -105,6 +105,26 @@ struct Answers : DefaultAnswers {
 
   static int IsKeyPressed(int code) { return Double().KeyDown(code) ? 1 : 0; }
 
+  static int WasKeyPressed(int code) {
+    const GameDouble& lib = Double();
+    return lib.KeyDown(code) && !lib.KeyDown(code, lib.frame - 1) ? 1 : 0;
+  }
+
+  static int WasKeyReleased(int code) {
+    const GameDouble& lib = Double();
+    return !lib.KeyDown(code) && lib.KeyDown(code, lib.frame - 1) ? 1 : 0;
+  }
+
+  static int GetPadPressed(int) {
+    const GameDouble& lib = Double();
+    return lib.PadMask() & ~lib.PadMask(lib.frame - 1);
+  }
+
+  static int GetPadReleased(int) {
+    const GameDouble& lib = Double();
+    return ~lib.PadMask() & lib.PadMask(lib.frame - 1);
+  }
+
   // A frame begins with the pad read, and the read belongs to the new frame.
   static int GetPadState(int) {
     GameDouble& lib = Double();
