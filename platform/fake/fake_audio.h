@@ -43,6 +43,9 @@ class FakeAudio : public MixingAudio {
   std::vector<uint32_t> refusedBufferFlags;
   int duplicatesLeft = -1;  // -1: unlimited
   bool failLock = false, failUnlock = false, failStatus = false, failPlay = false;
+  // Streams are read as the clock moves (as a replay reads them), or ahead
+  // on threads of their own (as a sound card's device reads them).
+  bool streamsReadInline = true;
   // Status queries move the clock on by this many frames each (for waits).
   size_t framesPerStatus = 0;
 
@@ -51,6 +54,9 @@ class FakeAudio : public MixingAudio {
   PcmFormat primaryFormat;
   std::vector<uint32_t> createdFlags;  // flags of every successful creation
   std::vector<uint8_t> heard;
+
+ protected:
+  bool ReadsStreamsInline() const override { return streamsReadInline; }
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "mixer/mixing_audio.h"
 
+#include "mixer/stream_voice.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -164,6 +166,7 @@ void MixingAudio::ReleaseAllBuffers() {
   std::lock_guard<std::mutex> lock(mutex_);
   voices_.clear();
   playing_.clear();
+  streams_.clear();
 }
 
 // The voice's playing flag and its place in playing_, kept in voice order
@@ -352,6 +355,7 @@ void MixingAudio::Render(void* out, size_t bytes) {
     if (v.playing) playing_[kept++] = id;
   }
   playing_.resize(kept);
+  MixStreams(mix_.data(), frames);
   uint8_t* dst = static_cast<uint8_t*>(out);
   const size_t written = frames * static_cast<size_t>(outAlign);
   std::memset(dst + written, output_.bitsPerSample == 8 ? 0x80 : 0, bytes - written);

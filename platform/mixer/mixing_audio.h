@@ -18,10 +18,15 @@
 
 namespace platform {
 
+class StreamVoice;
+
 class MixingAudio : public Audio {
  public:
+  MixingAudio();
+  ~MixingAudio() override;
 #define PLATFORM_OPERATION PLATFORM_OVERRIDE
 #include "platform/audio_buffer_operations.h"
+#include "platform/audio_stream_operations.h"
 #undef PLATFORM_OPERATION
 
   // The format Render writes (8 or 16 bits, 1 or 2 channels, any rate).
@@ -42,6 +47,10 @@ class MixingAudio : public Audio {
   // that renders on a clock of its own brings its output up to date here, so
   // that each change lands where that clock stands.
   virtual void CatchUp() {}
+  // Whether streams are read as they are mixed, on the thread that renders,
+  // instead of ahead on threads of their own: for a device whose output must
+  // not depend on how fast the reading goes.
+  virtual bool ReadsStreamsInline() const { return false; }
 
  private:
   // The samples a buffer and its duplicates share, as written and as heard.
@@ -66,12 +75,15 @@ class MixingAudio : public Audio {
   AudioBufferId Store(Voice voice);
   void MixVoice(Voice& voice, float* mix, size_t frames);
   void SetPlaying(AudioBufferId buffer, bool on);
+  StreamVoice* FindStream(AudioStreamId stream);
+  void MixStreams(float* mix, size_t frames);
 
   std::mutex mutex_;
   std::vector<Voice> voices_;
   std::vector<uint32_t> playing_;  // the playing voices, in voice order
   PcmFormat output_;
   std::vector<float> mix_;
+  std::vector<std::unique_ptr<StreamVoice>> streams_;
 };
 
 }  // namespace platform

@@ -68,17 +68,6 @@ class Pieces {
   std::vector<Span> spans_;
 };
 
-std::vector<float> Widen(const uint8_t* data, uint32_t frames, const PcmFormat& f) {
-  std::vector<float> out(static_cast<size_t>(frames) * f.channels);
-  for (size_t i = 0; i < out.size(); ++i) {
-    if (f.bitsPerSample == 8) {
-      out[i] = (static_cast<int>(data[i]) - 128) * 256.0f;
-    } else {
-      out[i] = static_cast<float>(static_cast<int16_t>(data[i * 2] | (data[i * 2 + 1] << 8)));
-    }
-  }
-  return out;
-}
 
 // A whole number of output frames: the exact length when the rates allow.
 uint64_t OutputFrames(uint64_t frames, int rate, int outputRate) {
@@ -210,6 +199,18 @@ void FindLoopEnds(const std::vector<float>& in, uint64_t frames, uint64_t outFra
 }
 
 }  // namespace
+
+std::vector<float> Widen(const uint8_t* data, uint32_t frames, const PcmFormat& f) {
+  std::vector<float> out(static_cast<size_t>(frames) * f.channels);
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (f.bitsPerSample == 8) {
+      out[i] = (static_cast<int>(data[i]) - 128) * 256.0f;
+    } else {
+      out[i] = static_cast<float>(static_cast<int16_t>(data[i * 2] | (data[i * 2 + 1] << 8)));
+    }
+  }
+  return out;
+}
 
 uint32_t ResampledSound::FrameOfSource(uint32_t sourceFrame) const {
   if (sourceFrames == 0) return 0;

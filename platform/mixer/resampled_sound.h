@@ -43,6 +43,9 @@ struct ResampledSound {
 // at outputRate (the body; the loop's ends add a little near the join).
 uint64_t ResampledBytes(const PcmFormat& format, uint32_t bytes, int outputRate);
 
+// PCM samples (8 or 16 bits) as floats in -32768..32767 units.
+std::vector<float> Widen(const uint8_t* data, uint32_t frames, const PcmFormat& format);
+
 // Converts PCM bytes of the given format (8 or 16 bits, 1 or 2 channels) to
 // outputRate. A buffer already at that rate is only widened to float.
 ResampledSound ResampleSound(const uint8_t* data, uint32_t bytes, const PcmFormat& format, int outputRate);

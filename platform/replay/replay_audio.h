@@ -33,6 +33,8 @@ class ReplayAudio : public MixingAudio {
   // Renders every frame up to the one being played and brings the file's
   // header up to date.
   void CatchUp() override;
+  // The sound written must not depend on how fast a stream is read.
+  bool ReadsStreamsInline() const override { return true; }
 
  private:
   void WriteHeader();

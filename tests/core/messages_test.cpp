@@ -46,6 +46,11 @@ const std::vector<Failure>& Failures() {
        {"Unable to open the file missing.wav", "Failed to load sound \"missing.wav\""},
        "LoadSound: 右記の音声ファイルのロードに失敗しました_1：missing.wav（原因：右記のファイルのオープンに失敗しました：missing.wav）",
        "LoadSound: Failed to load sound \"missing.wav\". Reason: Unable to open the file missing.wav"},
+      {"missing music", [] { return PlayMusic("missing.ogg", PlayTypeLoop); },
+       {"右記のファイルのオープンに失敗しました：missing.ogg", "右記の音楽ファイルの再生に失敗しました：missing.ogg"},
+       {"Unable to open the file missing.ogg", "Failed to play music \"missing.ogg\""},
+       "PlayMusic: 右記の音楽ファイルの再生に失敗しました：missing.ogg（原因：右記のファイルのオープンに失敗しました：missing.ogg）",
+       "PlayMusic: Failed to play music \"missing.ogg\". Reason: Unable to open the file missing.ogg"},
       // A bad graph handle has no log line; only the failure's text tells it.
       {"bad graph handle", [] { return DrawImage(0, 0, 12345, 1); }, {}, {},
        "DrawImage: グラフィックハンドル値が異常です",

@@ -1,6 +1,7 @@
 // The sound of a replay, mixed against the frame clock into a WAVE file: a
 // play that waits for its sound's end returns, and the file holds the sound
-// whole where it plays live, the frames after it that much later.
+// whole where it plays live, the frames after it that much later; streamed
+// music is read as the frames are rendered.
 #include <memory>
 #include <vector>
 
@@ -91,6 +92,27 @@ TEST_F(ReplayAudioTest, WaitingPlayReturnsAndItsSoundTakesItsLiveTimeInTheFile) 
     ASSERT_EQ(static_cast<int16_t>(100 + 3 * i), left[4 * kFrame + i]) << "the boom's sample " << i;
   }
   for (size_t i = 4 * kFrame + kBoom; i < (6 + kWaitPeriods) * kFrame; ++i) ASSERT_EQ(0, left[i]) << i;
+}
+
+// The music's file is read as the frames are rendered, not ahead on a thread
+// whose pace could leave the first frames short: the file holds the looped
+// music exactly from the frame that played it to the frame that stopped it.
+TEST_F(ReplayAudioTest, StreamedMusicIsReadAsTheFramesAreRendered) {
+  constexpr size_t kMusic = 3000;
+  WriteFile(Path("m.wav"), PcmWave(2, 44100, 16, Ramp16(kMusic, 2)));
+  EndFrames(2);
+  ASSERT_EQ(0, PlayMusic("m.wav", PlayTypeLoop));  // frame 3
+  EndFrames(10);
+  ASSERT_EQ(0, StopMusic());  // frame 13
+  EndFrames(2);
+  ASSERT_EQ(0, gamelib::TermSoundDevice());
+  const std::vector<int16_t> left = Left();
+  ASSERT_EQ(left.size(), 14 * kFrame);
+  for (size_t i = 0; i < left.size(); ++i) {
+    const bool playing = i >= 2 * kFrame && i < 12 * kFrame;
+    const int16_t expected = playing ? static_cast<int16_t>(100 + 3 * ((i - 2 * kFrame) % kMusic)) : 0;
+    ASSERT_EQ(expected, left[i]) << "sample " << i;
+  }
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ constexpr int BlendSubtract = 3;  ///< d - s x p / 255, saturated
 constexpr int BlendMultiply = 4;  ///< s x d / 256, p unused
 /// @}
 
-/// \name PlaySoundHandle's play types
+/// \name The play types of PlaySoundHandle and PlayMusic
 /// @{
 constexpr int PlayTypeWait = 0;        ///< play once, return when the sound has ended
 constexpr int PlayTypeBackground = 1;  ///< play once, return at once

@@ -992,3 +992,66 @@ GAMELIB_LOCKED(int, DrawTriangle, (int x1, int y1, int x2, int y2, int x3, int y
                (x1, y1, x2, y2, x3, y3, color))
 
 /// @}
+
+/// \defgroup music Music
+///
+/// One piece of music at a time, streamed from its file while it plays, beside
+/// the sounds and mixed with them. With no sound device every operation here
+/// returns -1 without a log line.
+/// @{
+
+/// \brief Plays a music file, streamed: read and decoded a little ahead of
+///   what is heard while it plays, so that a long piece costs little memory.
+///
+/// One music plays at a time, beside the sounds: PlayMusic while a music
+/// plays stops that one (its file is closed) and starts the new one from its
+/// beginning. Formats: as LoadSound (WAVE of PCM or floating-point samples,
+/// Ogg Vorbis, MP3, compressed WAVE), mono or stereo. WAVE and Ogg Vorbis are
+/// read from the file as they play (a five-minute Ogg Vorbis piece costs well
+/// under 2 MB); the coded bytes of an MP3 or compressed WAVE file are held
+/// in memory while it plays (about 1 MB a minute at 128 kbit/s). The file is
+/// read through the archives when they are on, and stays open until the music
+/// ends. The decoding runs on a thread of the library's own, about 0.3 s
+/// ahead of the output; in a replay (GAMELIB_REPLAY) it runs as the frames
+/// are rendered, so that the sound written is the same on every run.
+///
+/// A file found damaged or cut short while it plays stops the music there,
+/// after what could be read has been heard, and ProcessMessage or
+/// IsMusicPlaying then logs the line below; the program goes on.
+/// \param path Shift-JIS path (UTF-8 after SetTextEncoding), as LoadSound's.
+/// \param playType PlayTypeLoop (over and over, from the last sample straight
+///   back to the first without a gap, until StopMusic), PlayTypeBackground
+///   (once, returns at once) or PlayTypeWait (once, returns when it has ended,
+///   handling window events meanwhile); any other value plays once.
+/// \return 0; -1 with no sound device, for a null path, or for a file that
+///   cannot be opened or is no music the library reads; the music that was
+///   playing has then stopped all the same.
+/// \log "右記のファイルのオープンに失敗しました：%s" and
+///   "右記の音楽ファイルの再生に失敗しました：%s" when the file cannot be read;
+///   "音声ファイルのＰＣＭへの変換に失敗しました" and the same second line when it
+///   cannot be decoded; "サウンドデバイスがこの音楽の形式を再生できません" and the
+///   second line for a format the mixer does not play (more than two channels,
+///   a rate outside 100 to 200000 Hz). While playing:
+///   "右記の音楽ファイルが壊れているか途中で切れているため、再生を止めました：%s".
+/// \when After LibInit.
+/// \ends The music ends at its end (once), with StopMusic, the next PlayMusic
+///   or LibEnd; screen changes keep it.
+GAMELIB_LOCKED(int, PlayMusic, (const char* path, int playType), (path, playType))
+
+/// \brief Stops the music and closes its file.
+/// \return 0, also when no music plays; -1 with no sound device.
+GAMELIB_LOCKED(int, StopMusic, (), ())
+
+/// \brief Tells whether music plays.
+/// \return 1 from PlayMusic until its last sample has been heard, StopMusic or
+///   a damaged file stopped it; 0 otherwise; -1 with no sound device.
+GAMELIB_LOCKED(int, IsMusicPlaying, (), ())
+
+/// \brief Sets the volume of the music, playing now and played later.
+/// \param volume 0 (silent) to 255 (as recorded), clamped; the scale of
+///   SetSoundVolume. 255 until set.
+/// \return 0; -1 with no sound device.
+/// \ends Back to 255 at LibEnd.
+GAMELIB_LOCKED(int, SetMusicVolume, (int volume), (volume))
+
+/// @}

@@ -14,6 +14,7 @@
 #include "input/input_device.h"
 #include "platform/services.h"
 #include "platform/system.h"
+#include "sound/music.h"
 #include "workers.h"
 
 namespace gamelib {
@@ -91,6 +92,7 @@ int DoProcessMessage() {
     }
     UpdatePadVibration();
   }
+  MusicFrameStep();
   return r.endFlag ? -1 : 0;
 }
 

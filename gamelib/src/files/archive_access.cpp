@@ -245,6 +245,12 @@ void ForgetArchiveCache() {
   Cache() = ArchiveCache{};
 }
 
+const OpenFile* ArchiveTableFile(FileHandle handle, const Archive** archive) {
+  const OpenFile* file = Lookup(handle);
+  *archive = file && file->inArchive ? Archives()[file->archiveIndex].archive : nullptr;
+  return file;
+}
+
 int OpenArchiveCount() { return Files().archiveCount; }
 
 // Archives with open members stay: their members still read from them.

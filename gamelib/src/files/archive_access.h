@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "files/file_access.h"
+
 namespace gamelib {
 
 constexpr int kMaxOpenFiles = 512;
@@ -18,6 +20,13 @@ void ForgetArchiveCache();
 void CloseUnusedArchives();
 // The same, and the archive found last is forgotten.
 void ResetArchiveTable();
+
+struct OpenFile;
+struct Archive;
+// The record of a file the archive-aware table opened, and the archive a
+// member is read from (nullptr for a plain file); nullptr for a handle that
+// is not open.
+const OpenFile* ArchiveTableFile(FileHandle handle, const Archive** archive);
 
 // How many archives are open (any use count); for tests and diagnostics.
 int OpenArchiveCount();

@@ -88,6 +88,8 @@ void ResetFiles() {
 
 const FileAccessTable& PlainFileAccessTable() { return kPlainTable; }
 
+const PlainFile* PlainTableFile(FileHandle file) { return AsPlain(file); }
+
 const FileAccessTable& FileAccess() { return g_files.installed ? *g_files.installed : ArchiveFileAccessTable(); }
 
 bool ArchiveEnabled() { return g_files.archiveEnabled; }

@@ -47,6 +47,9 @@ inline int64_t ClampedSeekTarget(int64_t position, int64_t size, int64_t offset,
 const FileAccessTable& FileAccess();
 const FileAccessTable& ArchiveFileAccessTable();
 const FileAccessTable& PlainFileAccessTable();
+struct PlainFile;
+// The file behind a handle of the plain table.
+const PlainFile* PlainTableFile(FileHandle file);
 // LibInit's choice of the table.
 void InstallFileAccessTable(bool archivesEnabled);
 

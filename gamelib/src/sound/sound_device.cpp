@@ -5,6 +5,7 @@
 
 #include "core/log.h"
 #include "platform/services.h"
+#include "sound/music.h"
 #include "sound_text.h"
 
 namespace gamelib {
@@ -140,6 +141,7 @@ int InitSoundDevice() {
 int TermSoundDevice() {
   SoundDevice& d = Sound();
   if (!d.open) return -1;
+  EndMusic();
   DeleteAllSoundHandles();
   platform::Audio& audio = platform::AudioService();
   if (d.silentBuffer >= 0) {
@@ -157,6 +159,6 @@ void ResetSound() {
   g_device = SoundDevice{};
 }
 
-void SoundEndStep() {}
+void SoundEndStep() { EndMusic(); }
 
 }  // namespace gamelib

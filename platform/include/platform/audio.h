@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio_stream.h"
 #include "platform/operations.h"
 
 namespace platform {
@@ -63,13 +64,15 @@ constexpr int kMinBufferRate = 100;
 constexpr int kMaxBufferRate = 200000;
 
 // Each operation, with what it does, is one line of audio_device_operations.h
-// (the device) or audio_buffer_operations.h (its buffers).
+// (the device), audio_buffer_operations.h (its buffers) or
+// audio_stream_operations.h (its streams).
 class Audio {
  public:
   virtual ~Audio() = default;
 #define PLATFORM_OPERATION PLATFORM_PURE
 #include "platform/audio_device_operations.h"
 #include "platform/audio_buffer_operations.h"
+#include "platform/audio_stream_operations.h"
 #undef PLATFORM_OPERATION
 };
 

@@ -88,6 +88,7 @@ class GameDouble {
   int libEndCalls = 0;
   std::vector<Call> calls;
   std::set<int> playing;  // sound handles started and not stopped since
+  std::string music;      // the path PlayMusic played last, until StopMusic
   // The handle given out for each loaded path (the last one for a path loaded twice).
   std::map<std::string, int> handleOfPath;
   // The size GetImageSize gives for a graph: every MakeImage's, and any a test

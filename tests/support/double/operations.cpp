@@ -220,6 +220,20 @@ struct Answers : DefaultAnswers {
     if (sound < 0) return -1;
     return Double().playing.count(sound) ? 1 : 0;
   }
+
+  // One music at a time: another play replaces it; a failing path stops it.
+  static int PlayMusic(const char* path, int) {
+    GameDouble& lib = Double();
+    lib.music = path && !lib.failingPaths.count(path) ? path : "";
+    return lib.music.empty() ? -1 : 0;
+  }
+
+  static int StopMusic() {
+    Double().music.clear();
+    return 0;
+  }
+
+  static int IsMusicPlaying() { return Double().music.empty() ? 0 : 1; }
 };
 
 }  // namespace
