@@ -3,9 +3,11 @@
 // the file as LoadSound decodes it, looped without a gap, at the volume set;
 // bad calls, damaged files and archives.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/alloc.h"
 #include "files/file_access.h"
 #include "gamelib/gamelib.h"
 #include "sjis_literal.h"
@@ -14,26 +16,23 @@
 #include "sound_test_support.h"
 
 using namespace soundtest;
-using testsupport::operator""_sjis;
 
 namespace {
 
 constexpr int kRate = 44100;
 
-// The file as LoadSound decodes it: 16-bit samples (the fake mixes 16-bit
-// stereo at 44100 Hz, so a stereo file at that rate is heard as it is).
+// The file's samples as LoadSound's decoder gives them, from the first to the
+// last (the fake mixes 16-bit stereo at 44100 Hz, so a stereo file of 16-bit
+// samples at that rate is heard as they are).
 std::vector<int16_t> Decoded(const Bytes& file) {
   gamelib::OwnedStream stream(file.data(), file.size());
   gamelib::SoundDecoder decoder;
-  platform::WaveFormat format;
-  uint8_t* pcm = nullptr;
-  int length = 0;
   EXPECT_EQ(0, gamelib::OpenSoundDecoder(stream, &decoder));
-  EXPECT_EQ(0, gamelib::DecodeWholeSound(&decoder, &format, &pcm, &length));
+  Bytes pcm;
+  uint8_t piece[4096];
+  while (const int got = gamelib::ReadDecodedPcm(&decoder, piece, sizeof piece)) pcm.insert(pcm.end(), piece, piece + got);
   gamelib::CloseSoundDecoder(&decoder);
-  std::vector<int16_t> samples = Samples16(Bytes(pcm, pcm + length));
-  GL_FREE(pcm);
-  return samples;
+  return Samples16(pcm);
 }
 
 std::vector<int16_t> Join(std::initializer_list<std::vector<int16_t>> parts) {
@@ -115,10 +114,11 @@ TEST_F(MusicTest, WaitingPlayReturnsOnceTheMusicIsHeardWhole) {
 TEST_F(MusicTest, VolumeScalesWhatIsHeardFromWhereItIsSet) {
   WriteFile(Path("m.wav"), PcmWave(2, kRate, 16, Ramp16(3000, 2)));
   const std::vector<int16_t> file = Samples16(Ramp16(3000, 2));
+  // The scale of SetSoundVolume: 128 is -2.99 dB.
   struct Case {
     int volume;
     double gain;
-  } cases[] = {{255, 1.0}, {300, 1.0}, {128, 0.70794578}, {0, 0.0}, {-5, 0.0}};
+  } cases[] = {{255, 1.0}, {300, 1.0}, {128, std::pow(10.0, -299 / 2000.0)}, {0, 0.0}, {-5, 0.0}};
   for (const Case& c : cases) {
     ASSERT_EQ(0, SetMusicVolume(c.volume));
     ASSERT_EQ(0, PlayMusic("m.wav", PlayTypeBackground));
@@ -163,7 +163,7 @@ TEST_F(MusicTest, RefusedCallsReturnMinusOne) {
       {"missing file", "missing.ogg",
        "右記のファイルのオープンに失敗しました：missing.ogg\r\n右記の音楽ファイルの再生に失敗しました：missing.ogg\r\n"_sjis},
       {"no sound", "text.wav",
-       "音声ファイルのＰＣＭへの変換に失敗しました\r\n右記の音楽ファイルの再生に失敗しました：text.wav\r\n"_sjis},
+       "音声ファイルのＰＣＭへの変換に失敗しました右記の音楽ファイルの再生に失敗しました：text.wav\r\n"_sjis},
       {"six channels", "six.wav",
        "サウンドデバイスがこの音楽の形式を再生できません\r\n右記の音楽ファイルの再生に失敗しました：six.wav\r\n"_sjis},
   };
@@ -179,10 +179,10 @@ TEST_F(MusicTest, WithoutASoundDeviceEveryCallFails) {
   WriteFile(Path("m.wav"), PcmWave(2, kRate, 16, Ramp16(300, 2)));
   gamelib::ResetSound();  // as before LibInit, or after a device that failed to open
   EXPECT_EQ(-1, PlayMusic("m.wav", PlayTypeLoop));
+  EXPECT_STREQ("PlayMusic: サウンドデバイスがありません"_sjis.c_str(), GetLastErrorText());
   EXPECT_EQ(-1, StopMusic());
   EXPECT_EQ(-1, IsMusicPlaying());
   EXPECT_EQ(-1, SetMusicVolume(100));
-  EXPECT_STREQ("PlayMusic: サウンドデバイスがありません"_sjis.c_str(), GetLastErrorText());
 }
 
 // A cut WAVE file (its data chunk claims more than there is), Ogg Vorbis

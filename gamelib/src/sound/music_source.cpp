@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/le_bytes.h"
 #include "platform/services.h"
 
 namespace gamelib {
@@ -12,6 +13,21 @@ namespace {
 int64_t StoredFrameBytes(const SoundDecoder& d) {
   if (d.kind == DecoderKind::Widened) return int64_t{d.wave.layout.bytes} * d.outputFormat.channels;
   return std::max<int64_t>(1, d.outputFormat.blockAlign);
+}
+
+// A writer that could not go back to fill the sizes in (one writing to a
+// pipe) leaves a size this large or larger: the length is unknown, not cut.
+constexpr uint32_t kUnknownLength = 0x7FFFF000;
+
+// What the data chunk's header says (the probe holds the size to what the
+// file has), for WAVE files read as they are stored.
+uint32_t ClaimedDataSize(const SoundDecoder& d) {
+  uint8_t size[4];
+  if (d.kind != DecoderKind::Pcm && d.kind != DecoderKind::Widened) return d.dataSize;
+  d.stream.Seek(d.dataPosition - 4, 0);
+  const bool read = ReadBytes(d.stream, size, 4);
+  d.stream.Seek(d.dataPosition, 0);
+  return read && LoadLe32(size) < kUnknownLength ? LoadLe32(size) : d.dataSize;
 }
 
 bool ReopenConverter(SoundDecoder* d) {
@@ -36,7 +52,10 @@ MusicSource::OpenResult MusicSource::OpenStream(const Stream& stream, bool loop)
   ended_ = false;
   damaged_ = false;
   length_ = StreamLength(stream);
-  return OpenSoundDecoder(stream, &decoder_) == 0 ? OpenResult::Opened : OpenResult::NotMusic;
+  if (OpenSoundDecoder(stream, &decoder_) != 0) return OpenResult::NotMusic;
+  claimedData_ = ClaimedDataSize(decoder_);
+  oggFrames_ = 0;
+  return OpenResult::Opened;
 }
 
 void MusicSource::Close() {
@@ -68,9 +87,11 @@ size_t MusicSource::Decode(uint8_t* out, size_t bytes) {
   return got > 0 ? static_cast<size_t>(got) : 0;
 }
 
-// Holes and broken pages are reported by vorbisfile; a file cut inside its
-// last page leaves bytes after the last page it could read. A link of
-// another channel count or rate cannot go on in the stream's format.
+// Holes are reported by vorbisfile; a file cut inside a page leaves bytes
+// after the last page it could read, and where a spoilt page breaks the
+// stream vorbisfile ends it quietly, its position moved on to the samples
+// the last page counts, past those decoded. A link of another channel count or rate
+// cannot go on in the stream's format.
 size_t MusicSource::DecodeOgg(uint8_t* out, size_t bytes) {
   size_t done = 0;
   while (done < bytes) {
@@ -88,6 +109,7 @@ size_t MusicSource::DecodeOgg(uint8_t* out, size_t bytes) {
       return done;
     }
     done += static_cast<size_t>(got);
+    oggFrames_ += got / decoder_.outputFormat.blockAlign;
   }
   return done;
 }
@@ -96,9 +118,12 @@ size_t MusicSource::DecodeOgg(uint8_t* out, size_t bytes) {
 bool MusicSource::EndedEarly() const {
   const SoundDecoder& d = decoder_;
   switch (d.kind) {
-    case DecoderKind::Ogg: return ov_raw_tell(const_cast<OggVorbis_File*>(&d.ogg)) < length_;
+    case DecoderKind::Ogg: {
+      auto* ogg = const_cast<OggVorbis_File*>(&d.ogg);
+      return ov_raw_tell(ogg) < length_ || ov_pcm_tell(ogg) > oggFrames_;
+    }
     case DecoderKind::Acm: return d.sourceSize < d.dataSize;
-    default: return d.dataPosition + d.dataSize - d.stream.Tell() >= StoredFrameBytes(d);
+    default: return d.dataPosition + int64_t{claimedData_} - d.stream.Tell() >= StoredFrameBytes(d);
   }
 }
 
@@ -109,7 +134,9 @@ bool MusicSource::Rewind() {
   d.readOffset = 0;
   d.decodedPosition = 0;
   switch (d.kind) {
-    case DecoderKind::Ogg: return ov_pcm_seek(&d.ogg, 0) == 0;
+    case DecoderKind::Ogg:
+      oggFrames_ = 0;
+      return ov_pcm_seek(&d.ogg, 0) == 0;
     case DecoderKind::Acm: return ReopenConverter(&d);
     default: return d.stream.Seek(d.dataPosition, 0) == 0;
   }

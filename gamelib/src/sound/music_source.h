@@ -40,7 +40,9 @@ class MusicSource : public platform::StreamSource {
 
   OwnFile file_;
   SoundDecoder decoder_;
-  int64_t length_ = 0;  // of the file
+  int64_t length_ = 0;         // of the file
+  uint32_t claimedData_ = 0;   // the size a WAVE file's data chunk gives
+  int64_t oggFrames_ = 0;      // decoded from an Ogg file since its start
   bool loop_ = false;
   bool ended_ = false;
   std::atomic<bool> damaged_{false};
