@@ -9,12 +9,10 @@
 // with a little noise, stereo, 44.1 kHz). Run it on a release build:
 //
 //     build/bench/bench_music_memory
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -23,6 +21,7 @@
 #include "core/log.h"
 #include "fake_audio.h"
 #include "platform/host_services.h"
+#include "process_memory.h"
 #include "sound/music.h"
 #include "sound/sound_decoder.h"
 #include "sound/sound_device.h"
@@ -39,15 +38,6 @@ struct Row {
   double peakMb = 0, keptMb = 0;
   double anonMb = 0;  // of what was kept, the memory of no file (the rest: code and tables paged in)
 };
-
-double StatusKb(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + std::strlen(field));
-  }
-  return 0;
-}
 
 platform::FakeAudio* OpenDevice() {
   gamelib::SetLogEnabled(false);
@@ -71,24 +61,21 @@ void Mix(platform::FakeAudio* audio) {
 Row Streamed(const std::string& path, bool first) {
   platform::FakeAudio* audio = OpenDevice();
   if (!first && gamelib::DoPlayMusic(kShort.c_str(), PlayTypeBackground) == 0) Mix(audio);
-  { std::ofstream("/proc/self/clear_refs") << "5"; }
-  const double baseKb = StatusKb("VmRSS:"), baseAnonKb = StatusKb("RssAnon:");
+  benchmemory::ResetPeak();
+  const double baseKb = benchmemory::StatusKb("VmRSS:"), baseAnonKb = benchmemory::StatusKb("RssAnon:");
   Row row;
   row.ok = gamelib::DoPlayMusic(path.c_str(), PlayTypeBackground) == 0;
   if (row.ok) Mix(audio);
-  row.peakMb = (StatusKb("VmHWM:") - baseKb) / 1024;
-  row.keptMb = (StatusKb("VmRSS:") - baseKb) / 1024;
-  row.anonMb = (StatusKb("RssAnon:") - baseAnonKb) / 1024;
+  row.peakMb = (benchmemory::StatusKb("VmHWM:") - baseKb) / 1024;
+  row.keptMb = (benchmemory::StatusKb("VmRSS:") - baseKb) / 1024;
+  row.anonMb = (benchmemory::StatusKb("RssAnon:") - baseAnonKb) / 1024;
   return row;
 }
 
-Row StreamedFirst(const std::string& path) { return Streamed(path, true); }
-Row StreamedAfterAnother(const std::string& path) { return Streamed(path, false); }
-
 Row Loaded(const std::string& path) {
   OpenDevice();
-  { std::ofstream("/proc/self/clear_refs") << "5"; }
-  const double baseKb = StatusKb("VmRSS:"), baseAnonKb = StatusKb("RssAnon:");
+  benchmemory::ResetPeak();
+  const double baseKb = benchmemory::StatusKb("VmRSS:"), baseAnonKb = benchmemory::StatusKb("RssAnon:");
   auto* image = new std::vector<uint8_t>;
   {
     std::ifstream in(path, std::ios::binary);
@@ -97,27 +84,9 @@ Row Loaded(const std::string& path) {
   Row row;
   row.ok = gamelib::LoadSoundFromImage(image->data(), image->size(), 1) != -1;
   delete image;
-  row.peakMb = (StatusKb("VmHWM:") - baseKb) / 1024;
-  row.keptMb = (StatusKb("VmRSS:") - baseKb) / 1024;
-  row.anonMb = (StatusKb("RssAnon:") - baseAnonKb) / 1024;
-  return row;
-}
-
-Row InChild(Row (*measure)(const std::string&), const std::string& path) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeFds[0]);
-    const Row row = measure(path);
-    if (write(pipeFds[1], &row, sizeof row) != sizeof row) _exit(1);
-    _exit(0);
-  }
-  close(pipeFds[1]);
-  Row row;
-  if (read(pipeFds[0], &row, sizeof row) != sizeof row) row = {};
-  close(pipeFds[0]);
-  waitpid(child, nullptr, 0);
+  row.peakMb = (benchmemory::StatusKb("VmHWM:") - baseKb) / 1024;
+  row.keptMb = (benchmemory::StatusKb("VmRSS:") - baseKb) / 1024;
+  row.anonMb = (benchmemory::StatusKb("RssAnon:") - baseAnonKb) / 1024;
   return row;
 }
 
@@ -141,9 +110,9 @@ void Print(const char* name, const Row& row) {
 int main() {
   const std::string path = "/tmp/bench_music_memory_" + std::to_string(kSeconds) + "s.ogg";
   if (!MakeOgg(path, kSeconds) || !MakeOgg(kShort, 1)) return 1;
-  const Row first = InChild(StreamedFirst, path);
-  const Row second = InChild(StreamedAfterAnother, path);
-  const Row loaded = InChild(Loaded, path);
+  const Row first = benchmemory::InChild<Row>([&] { return Streamed(path, true); });
+  const Row second = benchmemory::InChild<Row>([&] { return Streamed(path, false); });
+  const Row loaded = benchmemory::InChild<Row>([&] { return Loaded(path); });
   std::printf("%d s Ogg Vorbis, %ld KB\n", kSeconds, static_cast<long>(std::ifstream(path, std::ios::ate).tellg() / 1024));
   std::printf("%-40s %-8s %10s %10s %10s\n", "", "result", "peak MB", "kept MB", "anon MB");
   Print("PlayMusic, the process's first music", first);

@@ -7,14 +7,12 @@
 // 44.1 kHz on a virtual clock. Run it on a release build:
 //
 //     build/bench/bench_sound_load
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -23,6 +21,7 @@
 #include "core/log.h"
 #include "fake_audio.h"
 #include "platform/host_services.h"
+#include "process_memory.h"
 #include "sound/sound_decoder.h"
 #include "sound/sound_device.h"
 
@@ -88,16 +87,6 @@ std::vector<uint8_t> WaveFile(int tag, int rate) {
   return b;
 }
 
-// Kilobytes from a line of /proc/self/status ("VmRSS:", "VmHWM:").
-double StatusKb(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + std::strlen(field));
-  }
-  return 0;
-}
-
 double CpuMs() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -113,8 +102,8 @@ Row LoadInThisProcess(const std::string& path) {
   fake.audio = new platform::FakeAudio();
   platform::Install(fake);
   gamelib::InitSoundDevice();
-  { std::ofstream("/proc/self/clear_refs") << "5"; }
-  const double baseKb = StatusKb("VmRSS:");
+  benchmemory::ResetPeak();
+  const double baseKb = benchmemory::StatusKb("VmRSS:");
   const double cpu0 = CpuMs();
   const auto wall0 = std::chrono::steady_clock::now();
   std::vector<uint8_t>* image = new std::vector<uint8_t>;
@@ -128,26 +117,8 @@ Row LoadInThisProcess(const std::string& path) {
   row.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
   row.cpuMs = CpuMs() - cpu0;
   row.loaded = h != -1;
-  row.peakMb = (StatusKb("VmHWM:") - baseKb) / 1024;
-  row.keptMb = (StatusKb("VmRSS:") - baseKb) / 1024;
-  return row;
-}
-
-Row Measure(const std::string& path) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeFds[0]);
-    const Row row = LoadInThisProcess(path);
-    if (write(pipeFds[1], &row, sizeof row) != sizeof row) _exit(1);
-    _exit(0);
-  }
-  close(pipeFds[1]);
-  Row row;
-  if (read(pipeFds[0], &row, sizeof row) != sizeof row) row = {};
-  close(pipeFds[0]);
-  waitpid(child, nullptr, 0);
+  row.peakMb = (benchmemory::StatusKb("VmHWM:") - baseKb) / 1024;
+  row.keptMb = (benchmemory::StatusKb("VmRSS:") - baseKb) / 1024;
   return row;
 }
 
@@ -163,7 +134,7 @@ int main() {
       const std::vector<uint8_t> file = WaveFile(tag, rate);
       std::ofstream(path, std::ios::binary)
           .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-      const Row r = Measure(path);
+      const Row r = benchmemory::InChild<Row>([&] { return LoadInThisProcess(path); });
       std::printf("%-8d %-7s %-8s %10.1f %10.1f %9.1f %9.1f\n", rate, tag == kPcm ? "PCM 8" : "A-law",
                   r.loaded ? "loaded" : "refused", r.peakMb, r.keptMb, r.wallMs, r.cpuMs);
       worstPeak = std::max(worstPeak, r.peakMb);

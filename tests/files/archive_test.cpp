@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
 #include "core/alloc_internal.h"
 #include "files/archive_access.h"
@@ -20,21 +19,9 @@ namespace {
 
 using filestest::ReadAll;
 using filestest::TempDirTest;
+using filestest::Noise;
+using filestest::Repetitive;
 using filestest::Utf8;
-
-std::string Noise(size_t size, unsigned seed) {
-  std::mt19937 random(seed);
-  std::string bytes(size, '\0');
-  for (char& c : bytes) c = static_cast<char>(random());
-  return bytes;
-}
-
-std::string Repetitive(size_t size) {
-  std::string bytes;
-  while (bytes.size() < size) bytes += "the road ends at a drop; brake before the edge. ";
-  bytes.resize(size);
-  return bytes;
-}
 
 struct Member {
   std::string host;     // relative host path (UTF-8)

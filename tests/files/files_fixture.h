@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,22 @@
 namespace filestest {
 
 inline std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// Member contents: bytes that do not compress, and text that does.
+inline std::string Noise(size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+inline std::string Repetitive(size_t size) {
+  std::string bytes;
+  while (bytes.size() < size) bytes += "the road ends at a drop; brake before the edge. ";
+  bytes.resize(size);
+  return bytes;
+}
+
 
 class TempDirTest : public ::testing::Test {
  protected:

@@ -2,8 +2,6 @@
 // gives, from a plain file or an archive member stored or compressed, read at
 // any position, while the library opens and closes its other files, and
 // after the archive it came from is closed.
-#include <algorithm>
-#include <random>
 #include <thread>
 
 #include "files/archive_access.h"
@@ -13,21 +11,9 @@
 
 namespace {
 
+using filestest::Noise;
 using filestest::ReadAll;
-
-std::string Noise(size_t size) {
-  std::mt19937 random(7);
-  std::string bytes(size, '\0');
-  for (char& c : bytes) c = static_cast<char>(random());
-  return bytes;
-}
-
-std::string Repetitive(size_t size) {
-  std::string bytes;
-  while (bytes.size() < size) bytes += "the road ends at a drop; brake before the edge. ";
-  bytes.resize(size);
-  return bytes;
-}
+using filestest::Repetitive;
 
 // The stream's whole content from position at on, in reads of odd sizes.
 std::string ReadFrom(const gamelib::Stream& s, int64_t at) {
@@ -50,7 +36,7 @@ class OwnFileTest : public filestest::TempDirTest {
 };
 
 TEST_F(OwnFileTest, ReadsWhatTheTableReads) {
-  const std::string stored = Noise(5000), packed = Repetitive(5000);
+  const std::string stored = Noise(5000, 7), packed = Repetitive(5000);
   Write("pak/stored.bin", stored);
   Write("pak/packed.txt", packed);
   for (int version : {1, 3}) {
@@ -87,7 +73,7 @@ TEST_F(OwnFileTest, ReadsWhatTheTableReads) {
 // The table's open-file record is gone once the file is opened: the library
 // may open, read and close other files (and close the archive) meanwhile.
 TEST_F(OwnFileTest, StaysReadableWhileTheLibraryUsesItsTables) {
-  const std::string bytes = Noise(200000);
+  const std::string bytes = Noise(200000, 7);
   Write("pak/music.bin", bytes);
   Write("pak/other.bin", Repetitive(3000));
   Pack(3);

@@ -59,6 +59,27 @@ TEST_F(HostAudioTest, DiskDriverWritesTheSoundThatIsPlayed) {
   EXPECT_GT(loud, 4410) << "expected at least 50 ms of the tone among " << written.size() << " samples";
 }
 
+// Streamed music on the real device: read ahead on the stream's own thread
+// while SDL's thread mixes it.
+TEST_F(HostAudioTest, DiskDriverWritesTheMusicThatIsStreamed) {
+  ASSERT_EQ(0, OpenHost("disk")) << Log();
+  Bytes tone;
+  for (int i = 0; i < 4410; ++i) {
+    const int v = (i / 50) % 2 ? 12000 : -12000;  // a tenth of a second, looped
+    PutU16(tone, static_cast<uint16_t>(v));
+    PutU16(tone, static_cast<uint16_t>(v));
+  }
+  WriteFile(Path("music.wav"), PcmWave(2, 44100, 16, tone));
+  ASSERT_EQ(0, PlayMusic("music.wav", PlayTypeLoop));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(1, IsMusicPlaying());
+  ASSERT_EQ(0, gamelib::TermSoundDevice());
+  const std::vector<int16_t> written = Samples16(ReadFile(Path("out.raw")));
+  int loud = 0;
+  for (int16_t s : written) loud += (s > 10000 || s < -10000);
+  EXPECT_GT(loud, 4410) << "expected at least 50 ms of the music among " << written.size() << " samples";
+}
+
 TEST_F(HostAudioTest, WithoutADeviceEverySoundOperationFails) {
   ASSERT_EQ(-1, OpenHost("no-such-driver"));
   EXPECT_NE(std::string::npos, Log().find("DirectSoundインターフェースの作成に失敗しました"_sjis));

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
+#include "core/runtime.h"
 #include "files/file_access.h"
 #include "gamelib/gamelib.h"
 #include "sjis_literal.h"
@@ -43,6 +43,11 @@ std::vector<int16_t> Join(std::initializer_list<std::vector<int16_t>> parts) {
 
 class MusicTest : public SoundTest {
  protected:
+  // A window closed by an earlier test in this process would end the waits.
+  void SetUp() override {
+    SoundTest::SetUp();
+    gamelib::Runtime().endFlag = 0;
+  }
   void TearDown() override {
     gamelib::EndMusic();
     SoundTest::TearDown();
