@@ -89,9 +89,9 @@ size_t MusicSource::Decode(uint8_t* out, size_t bytes) {
 
 // Holes are reported by vorbisfile; a file cut inside a page leaves bytes
 // after the last page it could read, and where a spoilt page breaks the
-// stream vorbisfile ends it quietly, its position moved on to the samples
-// the last page counts, past those decoded. A link of another channel count or rate
-// cannot go on in the stream's format.
+// stream vorbisfile ends it quietly, its position moved on to the samples the
+// last page counts, past those decoded. A link of another channel count or
+// rate cannot go on in the stream's format.
 size_t MusicSource::DecodeOgg(uint8_t* out, size_t bytes) {
   size_t done = 0;
   while (done < bytes) {
