@@ -56,6 +56,24 @@ seed_sounds() {
   done
 }
 
+# Seeds: a short piece of music in each format the stream reads, at the
+# output rate and at another, mono and stereo.
+seed_music() {
+  local corpus=$1 tool folder
+  for tool in sox oggenc lame; do
+    command -v "$tool" >/dev/null || { echo "fuzz: FAILED: $tool is not installed (it makes the music seeds)"; exit 1; }
+  done
+  folder=$(mktemp -d)
+  sox -D -n -r 44100 -c 2 -b 16 "$folder/stereo.wav" synth 0.05 sine 440 sine 900
+  sox -D -n -r 22050 -c 1 -b 16 "$folder/mono.wav" synth 0.05 sine 440
+  cp "$folder/stereo.wav" "$corpus/seed-stereo.wav"
+  sox "$folder/mono.wav" -b 24 "$corpus/seed-mono-s24.wav"
+  oggenc -Q -o "$corpus/seed-stereo.ogg" "$folder/stereo.wav"
+  oggenc -Q -o "$corpus/seed-mono.ogg" "$folder/mono.wav"
+  lame --quiet "$folder/stereo.wav" "$corpus/seed-stereo.mp3"
+  rm -rf "$folder"
+}
+
 status=0
 ran=0
 for target in "$build"/tests/fuzz/*_fuzz; do
@@ -67,6 +85,7 @@ for target in "$build"/tests/fuzz/*_fuzz; do
   mkdir -p "$corpus" "$artifacts"
   if [ "$name" = archive_reader_fuzz ] && [ -z "$(ls -A "$corpus")" ]; then seed_archives "$corpus"; fi
   if [ "$name" = sound_file_fuzz ] && [ ! -e "$corpus/seed-sox-s24.wav" ]; then seed_sounds "$corpus"; fi
+  if [ "$name" = music_stream_fuzz ] && [ ! -e "$corpus/seed-stereo.ogg" ]; then seed_music "$corpus"; fi
   echo "fuzz: $name for ${seconds}s"
   if ! "$target" -max_total_time="$seconds" -print_final_stats=1 -malloc_limit_mb=$malloc_limit_mb \
       -rss_limit_mb=$rss_limit_mb \
