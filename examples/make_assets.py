@@ -170,6 +170,17 @@ def sounds(folder):
               lambda t: 0.3 * math.sin(2 * math.pi * 110 * t) + 0.15 * math.sin(2 * math.pi * 220 * t))
     write_wav(os.path.join(folder, "boom.wav"), 0.4,
               lambda t: 0.7 * math.sin(2 * math.pi * 60 * t + 8 * math.sin(2 * math.pi * 7 * t)) * (1 - t / 0.4))
+    write_wav(os.path.join(folder, "tune.wav"), 4.0, tune)
+
+
+def tune(t):
+    """Star Catcher's music: eight notes of a quarter second each, twice,
+    each fading out before the next, so that the end meets the start."""
+    notes = [523.25, 659.25, 783.99, 659.25, 587.33, 698.46, 880.0, 698.46]
+    step = t % 2.0
+    note = notes[int(step / 0.25)]
+    within = step % 0.25
+    return 0.25 * math.sin(2 * math.pi * note * within) * (1 - within / 0.25)
 
 
 def main():

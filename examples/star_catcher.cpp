@@ -215,6 +215,9 @@ int main() {
     LibEnd();
     return 1;
   }
+  // The tune is streamed from its file while it plays, over and over.
+  SetMusicVolume(160);
+  PlayMusic("assets\\tune.wav", PlayTypeLoop);  // -1 without a sound device: the game plays silently
 
   Game game;
   while (ProcessMessage() == 0 && IsKeyPressed(KeyEscape) == 0) {
