@@ -45,7 +45,7 @@ enum class Call {
   SetDrawTarget, SetTransparentColor, DeriveImage, CreateFontToHandle, DrawTextWithFont, LoadSound,
   PlaySoundHandle, StopSoundHandle, IsSoundPlaying, SetSoundVolume, LibEnd, LibInit, MakeImage, GetImageSize,
   DeleteImage, DrawLine, DrawPixel, DrawCircle, DrawEllipse, DrawTriangle, InputEdges, MouseReads,
-  SetMouseCursorVisible, kCount
+  SetMouseCursorVisible, DeleteSound, kCount
 };
 
 // What the calls of one input created, deleted again at its end.
@@ -236,6 +236,7 @@ void Caller::One(Call call) {
       break;
     }
     case Call::DeleteImage: DeleteImage(Graph()); break;
+    case Call::DeleteSound: DeleteSound(Sound()); break;
     default: Draw(call); break;
   }
 }

@@ -810,7 +810,7 @@ GAMELIB_LOCKED(int, DeleteFontToHandle, (FontHandle font), (font))
 ///   than two channels, "この WAVE ファイルのサンプル形式には対応していません（形式 0x%04X、%d ビット）" with the
 ///   format tag (the extensible record's subformat) and the bits per sample for any other layout.
 /// \when After LibInit (before it -1, without a log line).
-/// \ends The sound lives until LibEnd; screen changes keep it.
+/// \ends The sound lives until DeleteSound or LibEnd; screen changes keep it.
 GAMELIB_LOCKED(SoundHandle, LoadSound, (const char* path, int bufferCount), (path, bufferCount))
 
 /// \brief Plays a sound on its next buffer.
@@ -848,6 +848,19 @@ GAMELIB_LOCKED(int, IsSoundPlaying, (SoundHandle sound), (sound))
 /// \param sound The sound.
 /// \return 0; -1 for an invalid sound or no sound device.
 GAMELIB_LOCKED(int, SetSoundVolume, (int volume, SoundHandle sound), (volume, sound))
+
+/// \brief Deletes a sound: its buffers stop and its memory is freed.
+///
+/// A play in progress ends at once, whatever its play type. The handle, and
+/// any copy of it, is invalid from then on: every operation refuses it with
+/// -1, also once a sound loaded later has taken its slot (the new handle
+/// differs in its check number).
+/// \param sound The sound.
+/// \return 0; -1 for an invalid sound (one already deleted too) or no sound
+///   device.
+/// \when After LibInit (before it -1, without a log line).
+/// \ends The sound handle.
+GAMELIB_LOCKED(int, DeleteSound, (SoundHandle sound), (sound))
 
 /// @}
 /// \defgroup pictures Pictures to draw into

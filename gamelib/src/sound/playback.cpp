@@ -1,10 +1,8 @@
 // Playing, stopping and querying the buffers of a sound handle.
-#include "core/failure.h"
 #include "gamelib/gamelib.h"
 #include "platform/services.h"
 #include "platform/system.h"
 #include "sound/sound_device.h"
-#include "sound_text.h"
 #include "workers.h"
 
 namespace gamelib {
@@ -18,19 +16,6 @@ bool IsPlaying(platform::AudioBufferId buffer, bool* playing) {
   if (!platform::AudioService().Status(buffer, &status)) return false;
   *playing = (status & platform::kStatusPlaying) != 0;
   return true;
-}
-
-// The record of a sound a public operation was given; a refusal is noted as
-// the call's failure (no log line).
-SoundRecord* GivenSound(SoundHandle sound) {
-  SoundRecord* record = FindSound(sound);
-  if (record) return record;
-  if (Sound().open) {
-    NoteFailure(sound_text::kBadSoundHandle);
-  } else {
-    NoteFailure(sound_text::kNoSoundDevice);
-  }
-  return nullptr;
 }
 
 }  // namespace

@@ -50,6 +50,9 @@ int DeleteAllSoundHandles();
 
 // The record of a valid handle of an open device, else nullptr.
 SoundRecord* FindSound(SoundHandle handle);
+// The same for a handle a public operation was given; a refusal is noted as
+// the call's failure (no log line).
+SoundRecord* GivenSound(SoundHandle sound);
 
 // Volume 0..255 (clamped) as hundredths of a decibel, -10000..0.
 int SoundVolumeToHundredthsDb(int volume);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/alloc.h"
+#include "core/failure.h"
 #include "core/handles.h"
 #include "core/log.h"
 #include "platform/services.h"
@@ -23,6 +24,13 @@ constexpr uint32_t kPlainBufferFlags = platform::kBufferCtrlVolume | platform::k
 SoundRecord* FindSound(SoundHandle handle) {
   SoundDevice& d = Sound();
   return d.open ? d.table.Find(handle) : nullptr;
+}
+
+SoundRecord* GivenSound(SoundHandle sound) {
+  SoundRecord* record = FindSound(sound);
+  if (record) return record;
+  NoteFailure(Sound().open ? sound_text::kBadSoundHandle : sound_text::kNoSoundDevice);
+  return nullptr;
 }
 
 SoundHandle AddSoundData() {
@@ -90,6 +98,13 @@ int DeleteSoundHandle(SoundHandle handle) {
   GL_FREE(record);
   Sound().table.Remove(HandleIndex(handle));
   return 0;
+}
+
+// The mixer lets go of a buffer only between two mixes, so a sound deleted
+// while it plays ends there.
+int DoDeleteSound(SoundHandle sound) {
+  if (!GivenSound(sound)) return -1;
+  return DeleteSoundHandle(sound);
 }
 
 int DeleteAllSoundHandles() {

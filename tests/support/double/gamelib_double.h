@@ -87,7 +87,7 @@ class GameDouble {
   bool initialised = false;
   int libEndCalls = 0;
   std::vector<Call> calls;
-  std::set<int> playing;  // sound handles started and not stopped since
+  std::set<int> playing;  // sound handles started and not stopped or deleted since
   std::string music;      // the path PlayMusic played last, until StopMusic
   // The handle given out for each loaded path (the last one for a path loaded twice).
   std::map<std::string, int> handleOfPath;

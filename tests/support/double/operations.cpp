@@ -221,6 +221,11 @@ struct Answers : DefaultAnswers {
     return Double().playing.count(sound) ? 1 : 0;
   }
 
+  static int DeleteSound(SoundHandle sound) {
+    Double().playing.erase(sound);
+    return sound < 0 ? -1 : 0;
+  }
+
   // One music at a time: another play replaces it; a failing path stops it.
   static int PlayMusic(const char* path, int) {
     GameDouble& lib = Double();
