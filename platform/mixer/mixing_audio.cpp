@@ -87,16 +87,24 @@ Run RunAt(const ResampledSound& s, uint32_t position, bool loop, bool wrapped) {
   return {s.body.data() + position * width, bodyEnd - position};
 }
 
-void AddRun(const float* in, int channels, uint32_t frames, float gain, float* mix) {
+void AddRun(const float* in, int channels, uint32_t frames, float leftGain, float rightGain, float* mix) {
   if (channels == 2) {
-    for (uint32_t i = 0; i < frames * 2; ++i) mix[i] += in[i] * gain;
+    for (uint32_t i = 0; i < frames * 2; i += 2) {
+      mix[i] += in[i] * leftGain;
+      mix[i + 1] += in[i + 1] * rightGain;
+    }
     return;
   }
   for (uint32_t i = 0; i < frames; ++i) {
-    const float v = in[i] * gain;
-    mix[i * 2] += v;
-    mix[i * 2 + 1] += v;
+    mix[i * 2] += in[i] * leftGain;
+    mix[i * 2 + 1] += in[i] * rightGain;
   }
+}
+
+// Converts the bytes as samples of the given rate instead of their own.
+ResampledSound ConvertAt(const std::vector<uint8_t>& bytes, PcmFormat format, int rate, int outputRate) {
+  format.sampleRate = rate;
+  return ResampleSound(bytes.data(), static_cast<uint32_t>(bytes.size()), format, outputRate);
 }
 
 }  // namespace
@@ -105,6 +113,32 @@ float MixingAudio::GainOf(int hundredthsDb) {
   if (hundredthsDb <= -10000) return 0.0f;
   if (hundredthsDb >= 0) return 1.0f;
   return static_cast<float>(std::pow(10.0, hundredthsDb / 2000.0));
+}
+
+// A pan lowers one channel below the volume, in decibels as the volume is.
+void MixingAudio::SetGains(Voice& v) {
+  v.leftGain = GainOf(v.volume - std::max(v.pan, 0));
+  v.rightGain = GainOf(v.volume + std::min(v.pan, 0));
+}
+
+const ResampledSound& MixingAudio::HeardBy(const Voice& v) {
+  return v.frequency == 0 ? v.data->heard : v.data->retuned.at(v.frequency);
+}
+
+void MixingAudio::Retune(Voice& v, int frequency) {
+  const uint32_t source = HeardBy(v).SourceOfFrame(v.position);
+  v.frequency = frequency == v.data->format.sampleRate ? 0 : frequency;
+  v.position = HeardBy(v).FrameOfSource(source);
+  DropUnusedCopies(*v.data);
+}
+
+void MixingAudio::DropUnusedCopies(SoundData& d) {
+  for (auto it = d.retuned.begin(); it != d.retuned.end();) {
+    const bool used = std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) {
+      return v.used && v.data.get() == &d && v.frequency == it->first;
+    });
+    it = used ? std::next(it) : d.retuned.erase(it);
+  }
 }
 
 MixingAudio::Voice* MixingAudio::Find(AudioBufferId buffer) {
@@ -158,7 +192,9 @@ void MixingAudio::Release(AudioBufferId buffer) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (Voice* v = Find(buffer)) {
     SetPlaying(buffer, false);
+    const std::shared_ptr<SoundData> data = std::move(v->data);
     *v = Voice{};
+    DropUnusedCopies(*data);
   }
 }
 
@@ -219,9 +255,18 @@ bool MixingAudio::Unlock(AudioBufferId buffer, void*, uint32_t, void*, uint32_t)
   if (digest == data->digest) return true;
   const uint32_t size = static_cast<uint32_t>(data->bytes.size());
   ResampledSound heard = ResampleSound(data->bytes.data(), size, data->format, rate);
+  std::map<int, ResampledSound> retuned;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [frequency, copy] : data->retuned) retuned[frequency];
+  }
+  for (auto& [frequency, copy] : retuned) copy = ConvertAt(data->bytes, data->format, frequency, rate);
   std::lock_guard<std::mutex> lock(mutex_);
   // A new output rate meanwhile has converted these bytes already.
-  if (rate == output_.sampleRate) data->heard = std::move(heard);
+  if (rate == output_.sampleRate) {
+    data->heard = std::move(heard);
+    for (auto& [frequency, copy] : retuned) data->retuned[frequency] = std::move(copy);
+  }
   data->digest = digest;
   return true;
 }
@@ -232,7 +277,7 @@ bool MixingAudio::Play(AudioBufferId buffer, bool loop) {
   Voice* v = Find(buffer);
   if (!v) return false;
   // A once-played buffer that stands at its end starts and ends at once.
-  const bool atEnd = v->position >= v->data->heard.Frames();
+  const bool atEnd = v->position >= HeardBy(*v).Frames();
   if (!loop && atEnd) {
     SetPlaying(buffer, false);
     return true;
@@ -268,7 +313,7 @@ bool MixingAudio::PlayCursor(AudioBufferId buffer, uint32_t* bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
   Voice* v = Find(buffer);
   if (!v) return false;
-  const uint32_t frame = v->data->heard.SourceOfFrame(v->position);
+  const uint32_t frame = HeardBy(*v).SourceOfFrame(v->position);
   *bytes = frame * static_cast<uint32_t>(v->data->format.BlockAlign());
   return true;
 }
@@ -278,7 +323,7 @@ bool MixingAudio::SetPosition(AudioBufferId buffer, uint32_t bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
   Voice* v = Find(buffer);
   if (!v || bytes > v->data->bytes.size()) return false;
-  v->position = v->data->heard.FrameOfSource(bytes / static_cast<uint32_t>(v->data->format.BlockAlign()));
+  v->position = HeardBy(*v).FrameOfSource(bytes / static_cast<uint32_t>(v->data->format.BlockAlign()));
   v->wrapped = false;
   return true;
 }
@@ -290,7 +335,50 @@ bool MixingAudio::SetVolume(AudioBufferId buffer, int hundredthsDb) {
   Voice* v = Find(buffer);
   if (!v) return false;
   v->volume = hundredthsDb;
-  v->gain = GainOf(hundredthsDb);
+  SetGains(*v);
+  return true;
+}
+
+bool MixingAudio::SetPan(AudioBufferId buffer, int hundredthsDb) {
+  CatchUp();
+  if (hundredthsDb < -10000 || hundredthsDb > 10000) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  Voice* v = Find(buffer);
+  if (!v) return false;
+  v->pan = hundredthsDb;
+  SetGains(*v);
+  return true;
+}
+
+// The samples at another rate are converted outside the mixer lock, as when
+// they are written, unless a voice of the same samples plays at it already.
+bool MixingAudio::SetFrequency(AudioBufferId buffer, int samplesPerSecond) {
+  CatchUp();
+  if (samplesPerSecond < kMinBufferRate || samplesPerSecond > kMaxBufferRate) return false;
+  std::shared_ptr<SoundData> data;
+  int rate = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Voice* v = Find(buffer);
+    if (!v) return false;
+    if (samplesPerSecond == v->data->format.sampleRate || v->data->retuned.count(samplesPerSecond)) {
+      Retune(*v, samplesPerSecond);
+      return true;
+    }
+    data = v->data;
+    rate = output_.sampleRate;
+  }
+  PcmFormat format = data->format;
+  format.sampleRate = samplesPerSecond;
+  if (!CopyFits(format, static_cast<uint32_t>(data->bytes.size()), rate)) return false;
+  ResampledSound heard = ConvertAt(data->bytes, data->format, samplesPerSecond, rate);
+  std::lock_guard<std::mutex> lock(mutex_);
+  Voice* v = Find(buffer);
+  if (!v || v->data != data) return false;
+  // A new output rate meanwhile wants the conversion made again.
+  if (rate != output_.sampleRate) heard = ConvertAt(data->bytes, data->format, samplesPerSecond, output_.sampleRate);
+  data->retuned[samplesPerSecond] = std::move(heard);
+  Retune(*v, samplesPerSecond);
   return true;
 }
 
@@ -301,16 +389,17 @@ void MixingAudio::SetOutputFormat(const PcmFormat& format) {
   if (!newRate) return;
   // Every sound is converted anew; each voice keeps its place in the source.
   std::vector<uint32_t> sourceFrames;
-  for (Voice& v : voices_) sourceFrames.push_back(v.used ? v.data->heard.SourceOfFrame(v.position) : 0);
+  for (Voice& v : voices_) sourceFrames.push_back(v.used ? HeardBy(v).SourceOfFrame(v.position) : 0);
   std::vector<SoundData*> done;
   for (Voice& v : voices_) {
     if (!v.used || std::find(done.begin(), done.end(), v.data.get()) != done.end()) continue;
     SoundData& d = *v.data;
     d.heard = ResampleSound(d.bytes.data(), static_cast<uint32_t>(d.bytes.size()), d.format, format.sampleRate);
+    for (auto& [frequency, copy] : d.retuned) copy = ConvertAt(d.bytes, d.format, frequency, format.sampleRate);
     done.push_back(&d);
   }
   for (size_t i = 0; i < voices_.size(); ++i) {
-    if (voices_[i].used) voices_[i].position = voices_[i].data->heard.FrameOfSource(sourceFrames[i]);
+    if (voices_[i].used) voices_[i].position = HeardBy(voices_[i]).FrameOfSource(sourceFrames[i]);
   }
 }
 
@@ -320,7 +409,7 @@ PcmFormat MixingAudio::OutputFormat() {
 }
 
 void MixingAudio::MixVoice(Voice& v, float* mix, size_t frames) {
-  const ResampledSound& heard = v.data->heard;
+  const ResampledSound& heard = HeardBy(v);
   const uint32_t end = heard.Frames();
   size_t done = 0;
   while (done < frames) {
@@ -331,7 +420,7 @@ void MixingAudio::MixVoice(Voice& v, float* mix, size_t frames) {
     }
     const Run run = RunAt(heard, v.position, v.loop, v.wrapped);
     const uint32_t n = static_cast<uint32_t>(std::min<size_t>(frames - done, run.frames));
-    if (run.samples) AddRun(run.samples, heard.channels, n, v.gain, mix + done * 2);
+    if (run.samples) AddRun(run.samples, heard.channels, n, v.leftGain, v.rightGain, mix + done * 2);
     done += n;
     v.position += n;
   }

@@ -1,7 +1,9 @@
 // The buffer half of the audio service, shared by the real device and the test
 // one: static buffers in any PCM format, each converted once to the output
 // rate when its samples are written (duplicates share the conversion), and
-// mixed with saturation into the output format. A buffer whose converted copy
+// mixed with saturation into the output format. A buffer set to play at
+// another rate than its format's plays a copy converted from that rate
+// instead, which the buffers of the same samples at that rate share. A buffer whose converted copy
 // would be out of proportion to its own bytes (a sound far below the output
 // rate) is refused when it is created. The device half (opening the host device, the
 // primary format, capabilities) is left to the subclass, which calls Render
@@ -9,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -59,6 +62,8 @@ class MixingAudio : public Audio {
     std::vector<uint8_t> bytes;
     uint64_t digest = 0;  // of bytes, when converted
     ResampledSound heard;
+    // As heard when played at another rate, by that rate.
+    std::map<int, ResampledSound> retuned;
   };
   struct Voice {
     bool used = false;
@@ -68,7 +73,10 @@ class MixingAudio : public Audio {
     bool loop = false;
     bool wrapped = false;  // looped back to the start at least once
     int volume = 0;
-    float gain = 1.0f;
+    int pan = 0;
+    int frequency = 0;  // 0: the format's own
+    float leftGain = 1.0f;
+    float rightGain = 1.0f;
   };
 
   Voice* Find(AudioBufferId buffer);
@@ -77,6 +85,14 @@ class MixingAudio : public Audio {
   void SetPlaying(AudioBufferId buffer, bool on);
   StreamVoice* FindStream(AudioStreamId stream);
   void MixStreams(float* mix, size_t frames);
+  // What the voice plays at its rate. Mixer lock held.
+  static const ResampledSound& HeardBy(const Voice& voice);
+  // Moves the voice to another rate at the same place in its samples, and
+  // lets go of the copies no voice plays any more. Mixer lock held.
+  void Retune(Voice& voice, int frequency);
+  void DropUnusedCopies(SoundData& data);
+  // The channels' gains from the voice's volume and pan.
+  static void SetGains(Voice& voice);
 
   std::mutex mutex_;
   std::vector<Voice> voices_;

@@ -29,3 +29,12 @@ PLATFORM_OPERATION(bool, PlayCursor, (AudioBufferId buffer, uint32_t* bytes), (b
 PLATFORM_OPERATION(bool, SetPosition, (AudioBufferId buffer, uint32_t bytes), (buffer, bytes))
 // Hundredths of a decibel, -10000 (silence) to 0.
 PLATFORM_OPERATION(bool, SetVolume, (AudioBufferId buffer, int hundredthsDb), (buffer, hundredthsDb))
+// Pan in hundredths of a decibel, -10000 to 10000: a positive pan lowers the
+// left channel by that much, a negative one the right; 0 (the default) leaves
+// both. The lowered channel's level adds to the volume's.
+PLATFORM_OPERATION(bool, SetPan, (AudioBufferId buffer, int hundredthsDb), (buffer, hundredthsDb))
+// The rate the buffer's samples play at, kMinBufferRate to kMaxBufferRate (by
+// default its format's own): a higher one plays faster and higher. A playing
+// buffer goes on from the same place in its samples. False, and the rate
+// stays, when the samples at that rate would not fit in memory.
+PLATFORM_OPERATION(bool, SetFrequency, (AudioBufferId buffer, int samplesPerSecond), (buffer, samplesPerSecond))
