@@ -45,7 +45,7 @@ enum class Call {
   SetDrawTarget, SetTransparentColor, DeriveImage, CreateFontToHandle, DrawTextWithFont, LoadSound,
   PlaySoundHandle, StopSoundHandle, IsSoundPlaying, SetSoundVolume, LibEnd, LibInit, MakeImage, GetImageSize,
   DeleteImage, DrawLine, DrawPixel, DrawCircle, DrawEllipse, DrawTriangle, InputEdges, MouseReads,
-  SetMouseCursorVisible, DeleteSound, kCount
+  SetMouseCursorVisible, DeleteSound, SetSoundPan, SetSoundRate, kCount
 };
 
 // What the calls of one input created, deleted again at its end.
@@ -237,6 +237,16 @@ void Caller::One(Call call) {
     }
     case Call::DeleteImage: DeleteImage(Graph()); break;
     case Call::DeleteSound: DeleteSound(Sound()); break;
+    case Call::SetSoundPan: {
+      const int pan = Int();
+      SetSoundPan(pan, Sound());
+      break;
+    }
+    case Call::SetSoundRate: {
+      const double rate = Double();
+      SetSoundRate(rate, Sound());
+      break;
+    }
     default: Draw(call); break;
   }
 }

@@ -135,6 +135,8 @@ TEST_F(DeviceTest, ShutdownReleasesEverythingAndClosedDeviceRefusesEveryOperatio
   EXPECT_EQ(-1, StopSoundHandle(h));
   EXPECT_EQ(-1, IsSoundPlaying(h));
   EXPECT_EQ(-1, SetSoundVolume(255, h));
+  EXPECT_EQ(-1, SetSoundPan(0, h));
+  EXPECT_EQ(-1, SetSoundRate(1.0, h));
   EXPECT_EQ(-1, DeleteSound(h));
   EXPECT_EQ(-1, gamelib::TermSoundDevice());
 }
@@ -157,6 +159,8 @@ TEST_F(DeviceTest, HandlesAreRejectedUnlessKindSlotAndCheckAllMatch) {
     EXPECT_EQ(-1, StopSoundHandle(handle)) << std::hex << handle;
     EXPECT_EQ(-1, IsSoundPlaying(handle)) << std::hex << handle;
     EXPECT_EQ(-1, SetSoundVolume(100, handle)) << std::hex << handle;
+    EXPECT_EQ(-1, SetSoundPan(100, handle)) << std::hex << handle;
+    EXPECT_EQ(-1, SetSoundRate(2.0, handle)) << std::hex << handle;
     EXPECT_EQ(-1, DeleteSound(handle)) << std::hex << handle;
     EXPECT_EQ(-1, gamelib::DeleteSoundHandle(handle)) << std::hex << handle;
   }

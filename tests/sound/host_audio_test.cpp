@@ -9,6 +9,7 @@
 
 #include "fake_audio.h"
 #include "gamelib/gamelib.h"
+#include "mixer/mixing_audio.h"
 #include "platform/host_services.h"
 #include "sjis_literal.h"
 #include "sound_test_support.h"
@@ -78,6 +79,27 @@ TEST_F(HostAudioTest, DiskDriverWritesTheMusicThatIsStreamed) {
   int loud = 0;
   for (int16_t s : written) loud += (s > 10000 || s < -10000);
   EXPECT_GT(loud, 4410) << "expected at least 50 ms of the music among " << written.size() << " samples";
+}
+
+// The device's own thread mixes while the game deletes: a play in progress
+// ends between two mixes, at every speed and pan.
+TEST_F(HostAudioTest, SoundsDeletedWhileTheDeviceMixesThemEndCleanly) {
+  ASSERT_EQ(0, OpenHost("disk")) << Log();
+  auto& mixer = static_cast<platform::MixingAudio&>(platform::AudioService());
+  const int live = mixer.LiveBuffers();
+  const Bytes sound = PcmWave(2, 22050, 16, Ramp16(11025, 2));
+  for (int i = 0; i < 30; ++i) {
+    const int h = LoadBytes(sound, 3);
+    ASSERT_NE(-1, h);
+    ASSERT_EQ(0, PlaySoundHandle(h, PlayTypeLoop, 1));
+    ASSERT_EQ(0, SetSoundRate(0.5 + 0.1 * i, h));
+    ASSERT_EQ(0, PlaySoundHandle(h, PlayTypeBackground, 1));
+    ASSERT_EQ(0, SetSoundPan(20 * i - 300, h));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    ASSERT_EQ(0, DeleteSound(h));
+  }
+  EXPECT_EQ(live, mixer.LiveBuffers());
+  EXPECT_EQ(0, gamelib::TermSoundDevice());
 }
 
 TEST_F(HostAudioTest, WithoutADeviceEverySoundOperationFails) {

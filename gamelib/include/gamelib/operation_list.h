@@ -862,6 +862,45 @@ GAMELIB_LOCKED(int, SetSoundVolume, (int volume, SoundHandle sound), (volume, so
 /// \ends The sound handle.
 GAMELIB_LOCKED(int, DeleteSound, (SoundHandle sound), (sound))
 
+/// \brief Places a sound between the left and the right speaker, for this and
+///   all later plays.
+///
+/// Takes effect at once on every buffer of the sound, playing or not. The pan
+/// lowers the far channel only, as SetSoundVolume(255 - |pan|) would lower
+/// it: at 128 it is heard at about half power (-3 dB), at 255 not at all. The
+/// near channel stays as SetSoundVolume set it; the volume lowers both
+/// channels alike, and the two add up in decibels. A stereo sound keeps its
+/// two channels apart: the pan lowers its left or its right one.
+/// \param pan -255 (left only) to 255 (right only), clamped; 0, the default,
+///   plays both channels at the sound's volume.
+/// \param sound The sound.
+/// \return 0; -1 for an invalid sound or no sound device.
+/// \when After LibInit (before it -1, without a log line).
+GAMELIB_LOCKED(int, SetSoundPan, (int pan, SoundHandle sound), (pan, sound))
+
+/// \brief Sets the speed a sound plays at, and with it its pitch, for this and
+///   all later plays.
+///
+/// 2.0 plays the sound an octave higher in half the time, 0.5 an octave lower
+/// in twice the time. Takes effect at once on every buffer of the sound: a
+/// playing one goes on from the same place in the sound at the new speed, and
+/// a PlayTypeWait play ends when the sound does at its speed. The sound is
+/// converted to the new speed when it is set, in time that grows with its
+/// length (a few milliseconds a second of sound); going back to 1.0, or
+/// setting the speed the sound has, costs nothing.
+/// \param rate 1.0, the default, plays the sound as recorded; 0.25 to 4.0 (two
+///   octaves either way), clamped. The sound then plays at its own sample
+///   rate times the rate, rounded to a whole number of samples a second and
+///   kept within 100 to 200000.
+/// \param sound The sound.
+/// \return 0; -1 for an invalid sound, no sound device, a rate that is not a
+///   number above 0, or no memory for the sound at that speed (the speed then
+///   stays as it was).
+/// \log "この再生速度の音声を格納するメモリ領域がありません" when there is no
+///   memory for it.
+/// \when After LibInit (before it -1, without a log line).
+GAMELIB_LOCKED(int, SetSoundRate, (double rate, SoundHandle sound), (rate, sound))
+
 /// @}
 /// \defgroup pictures Pictures to draw into
 ///
