@@ -175,6 +175,17 @@ TEST_F(PanAndRateTest, PlayingSoundGoesOnFromTheSamePlaceAtTheNewRate) {
   EXPECT_EQ(HearOnce(LoadTone()), again);
 }
 
+TEST_F(PanAndRateTest, RateHoldsWhenTheOutputRateChanges) {
+  const int h = LoadTone();
+  ASSERT_EQ(0, SetSoundRate(2.0, h));
+  ASSERT_TRUE(Fake().SetPrimaryFormat({2, 22050, 16}));
+  ASSERT_EQ(0, PlaySoundHandle(h, PlayTypeBackground, 1));
+  const std::vector<int16_t> heard = Hear(22050);
+  // Half a second of the tone at twice its speed: 5513 frames of the new output, 882 Hz.
+  EXPECT_NEAR(kToneFrames / 2.0, static_cast<double>(SoundingFrames(heard)), 2.0);
+  EXPECT_NEAR(2.0 * 882 * 5500 / 22050, Crossings(heard, 5500), 2.0);
+}
+
 TEST_F(PanAndRateTest, RefusedRatesLeaveTheRateAsItWas) {
   const int h = LoadTone();
   ASSERT_EQ(0, SetSoundRate(2.0, h));
