@@ -19,11 +19,10 @@ bool Valid(const MEMIMG* img) { return img && img->initialised == kMemImgMarker;
 // stores runs at half speed or full speed depending on where the code lands.
 template <typename Pixel>
 void FillRow(Pixel* d, int n, Pixel value) {
-  struct Block {
-    Pixel p[16 / sizeof(Pixel)];
-  };
-  Block b;
-  std::fill_n(b.p, 16 / sizeof(Pixel), value);
+  Pixel pixels[16 / sizeof(Pixel)];
+  std::fill_n(pixels, 16 / sizeof(Pixel), value);
+  render::Block16 b;
+  std::memcpy(&b, pixels, 16);
   auto* out = reinterpret_cast<uint8_t*>(d);
   const size_t bytes = static_cast<size_t>(n) * sizeof(Pixel);
   size_t i = 0;
@@ -72,31 +71,44 @@ struct FillPlan {
   int coverage = 255;
 };
 
-template <PixelKind Kind, Op O>
-void FillSpanList(MEMIMG* img, const MemImgSpan* spans, int count, const FillPlan& plan) {
-  for (int i = 0; i < count; ++i) {
-    const MemImgSpan& s = spans[i];
-    uint8_t* row = MemImgRow(img, s.y);
-    if (plan.cover) {
-      CoverPixels<Kind, O>(reinterpret_cast<uint32_t*>(row) + s.left, s.right - s.left, plan.color, plan.ctx,
-                           plan.coverage);
-    } else {
-      FillPixels<Kind, O>(reinterpret_cast<render::PixelOf<Kind>*>(row) + s.left, s.right - s.left, plan.color,
-                          plan.ctx);
+// The rows of a rectangle as spans, made as they are read.
+struct RectRows {
+  LibRect r;
+  size_t size() const { return static_cast<size_t>(r.bottom - r.top); }
+  MemImgSpan operator[](size_t i) const { return {r.top + static_cast<int>(i), r.left, r.right}; }
+};
+
+// Every row of rows (a RectRows or a list of spans) under op O; the choice
+// between covering and filling is made once, outside the rows.
+template <PixelKind Kind, Op O, typename Rows>
+void FillRows(MEMIMG* img, const Rows& rows, const FillPlan& plan) {
+  const auto each = [&](auto write) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const MemImgSpan s = rows[i];
+      write(MemImgRow(img, s.y), s.left, s.right - s.left);
     }
+  };
+  if (plan.cover) {
+    each([&](uint8_t* row, int left, int n) {
+      CoverPixels<Kind, O>(reinterpret_cast<uint32_t*>(row) + left, n, plan.color, plan.ctx, plan.coverage);
+    });
+  } else {
+    each([&](uint8_t* row, int left, int n) {
+      FillPixels<Kind, O>(reinterpret_cast<render::PixelOf<Kind>*>(row) + left, n, plan.color, plan.ctx);
+    });
   }
 }
 
-template <PixelKind Kind>
-void FillKind(MEMIMG* img, const MemImgSpan* spans, int count, const FillPlan& plan) {
+template <PixelKind Kind, typename Rows>
+void FillKind(MEMIMG* img, const Rows& rows, const FillPlan& plan) {
   switch (plan.op) {
-    case Op::Copy: FillSpanList<Kind, Op::Copy>(img, spans, count, plan); break;
-    case Op::Alpha: FillSpanList<Kind, Op::Alpha>(img, spans, count, plan); break;
-    case Op::Add: FillSpanList<Kind, Op::Add>(img, spans, count, plan); break;
-    case Op::AddFull: FillSpanList<Kind, Op::AddFull>(img, spans, count, plan); break;
-    case Op::Sub: FillSpanList<Kind, Op::Sub>(img, spans, count, plan); break;
-    case Op::SubFull: FillSpanList<Kind, Op::SubFull>(img, spans, count, plan); break;
-    default: FillSpanList<Kind, Op::Mul>(img, spans, count, plan); break;
+    case Op::Copy: FillRows<Kind, Op::Copy>(img, rows, plan); break;
+    case Op::Alpha: FillRows<Kind, Op::Alpha>(img, rows, plan); break;
+    case Op::Add: FillRows<Kind, Op::Add>(img, rows, plan); break;
+    case Op::AddFull: FillRows<Kind, Op::AddFull>(img, rows, plan); break;
+    case Op::Sub: FillRows<Kind, Op::Sub>(img, rows, plan); break;
+    case Op::SubFull: FillRows<Kind, Op::SubFull>(img, rows, plan); break;
+    default: FillRows<Kind, Op::Mul>(img, rows, plan); break;
   }
 }
 
@@ -147,21 +159,15 @@ LibRect AreaInside(const MEMIMG* img, const LibRect& area) {
 
 bool PlainColourImage(const MEMIMG* img) { return img->kind <= MEMIMG_32BIT && !img->paletteFlag && !img->alphaFlag; }
 
-// Every row of the clipped spans under the plan.
-int RunFill(MEMIMG* img, const std::vector<MemImgSpan>& spans, uint32_t color, const MemImgDrawState& state) {
+// Every row of rows under the plan.
+template <typename Rows>
+int RunFill(MEMIMG* img, const Rows& rows, uint32_t color, const MemImgDrawState& state) {
   FillPlan plan;
-  if (spans.empty() || !PlanFill(img, color, state, &plan)) return 0;
-  const int count = static_cast<int>(spans.size());
-  if (img->kind == MEMIMG_16BIT) FillKind<PixelKind::Rgb565>(img, spans.data(), count, plan);
-  else FillKind<PixelKind::Xrgb8888>(img, spans.data(), count, plan);
+  if (rows.size() == 0 || !PlanFill(img, color, state, &plan)) return 0;
+  if (img->kind == MEMIMG_16BIT) FillKind<PixelKind::Rgb565>(img, rows, plan);
+  else FillKind<PixelKind::Xrgb8888>(img, rows, plan);
   MemImgInvalidateTables(img);
   return 0;
-}
-
-std::vector<MemImgSpan> RectRows(const LibRect& r) {
-  std::vector<MemImgSpan> rows;
-  for (int y = r.top; y < r.bottom; ++y) rows.push_back({y, r.left, r.right});
-  return rows;
 }
 
 }  // namespace
@@ -178,7 +184,7 @@ int MemImgFill(MEMIMG* img, const LibRect* rect, uint32_t color, const MemImgDra
   if (!cover && !PlainColourImage(img)) return MemImgClear(img, &r, color);
   const LibRect box = AreaInside(img, r);
   if (box.right <= box.left || box.bottom <= box.top) return 0;
-  return RunFill(img, RectRows(box), color, state);
+  return RunFill(img, RectRows{box}, color, state);
 }
 
 int MemImgFillSpans(MEMIMG* img, const MemImgSpan* spans, int count, uint32_t color, const MemImgDrawState& state) {

@@ -16,16 +16,18 @@ using CellOf = typename SourceTraits<Kind, St>::Cell;
 template <PixelKind Kind>
 using PixelOf = typename KindTraits<Kind>::Pixel;
 
+// Sixteen bytes held in one vector register: a struct of two 64-bit halves
+// may be kept in two general registers and moved as two stores each.
+using Block16 = uint8_t __attribute__((vector_size(16)));
+
 // A run of at most 64 pixels copied as 16-byte blocks, the last blocks ending
 // where the run ends (covering a few bytes twice, which a copy does not
 // mind); shorter runs as two overlapping 8-, 4- or 2-byte moves. At these
-// sizes a call to memcpy costs more than the copy itself.
-inline void CopyRun(void* dst, const void* src, size_t bytes) {
+// sizes a call to memcpy costs more than the copy itself, and so does a call
+// to this: it is always inlined.
+[[gnu::always_inline]] inline void CopyRun(void* dst, const void* src, size_t bytes) {
   auto* d = static_cast<uint8_t*>(dst);
   const auto* s = static_cast<const uint8_t*>(src);
-  struct Block {
-    uint64_t lo, hi;
-  };
   auto move = [](uint8_t* to, const uint8_t* from, auto unit) {
     std::memcpy(&unit, from, sizeof unit);
     std::memcpy(to, &unit, sizeof unit);
@@ -33,14 +35,14 @@ inline void CopyRun(void* dst, const void* src, size_t bytes) {
   if (bytes >= 32) {
     const size_t last = bytes - 32;
     for (size_t i = 0; i < last; i += 32) {
-      move(d + i, s + i, Block{});
-      move(d + i + 16, s + i + 16, Block{});
+      move(d + i, s + i, Block16{});
+      move(d + i + 16, s + i + 16, Block16{});
     }
-    move(d + last, s + last, Block{});
-    move(d + last + 16, s + last + 16, Block{});
+    move(d + last, s + last, Block16{});
+    move(d + last + 16, s + last + 16, Block16{});
   } else if (bytes >= 16) {
-    move(d, s, Block{});
-    move(d + bytes - 16, s + bytes - 16, Block{});
+    move(d, s, Block16{});
+    move(d + bytes - 16, s + bytes - 16, Block16{});
   } else if (bytes >= 8) {
     move(d, s, uint64_t{});
     move(d + bytes - 8, s + bytes - 8, uint64_t{});
@@ -109,7 +111,10 @@ struct Spans {
   static constexpr bool kPlainAdd = St == Storage::Plain && O == Op::AddFull && !Br && !Vw;
   static constexpr bool kPlainBright = St == Storage::Plain && O == Op::Copy && Br && !Vw;
 
-  static void Opaque(PixelOf<Kind>* d, const CellOf<Kind, St>* s, const uint8_t* f, int n, const Context& ctx) {
+  // Always inlined: the run tables call it once a run, and a short run
+  // costs less than the call.
+  [[gnu::always_inline]] static void Opaque(PixelOf<Kind>* d, const CellOf<Kind, St>* s, const uint8_t* f, int n,
+                                            const Context& ctx) {
     // The opaque runs of a 32-bit alpha image hold alpha 255 in the fourth
     // byte that drawing sets: their cells are the pixels drawn.
     if constexpr (kPlainCopy || (kAlphaCopy && Kind == PixelKind::Xrgb8888)) {
@@ -230,9 +235,14 @@ struct UnscaledLoop {
     if (j.cutRuns) return CutRunTable(j);
     const Cell* gathered = reinterpret_cast<const Cell*>(j.runPixels);
     const uint8_t* code = FirstRow(j, &gathered);
-    for (int y = 0; y < j.height; ++y) {
-      Pixel* d = reinterpret_cast<Pixel*>(j.dst + y * j.dstPitch);
-      const Cell* s = reinterpret_cast<const Cell*>(j.src + (j.srcY + y) * j.srcPitch);
+    // The rows' stores may alias j: what the rows read of it is held here.
+    uint8_t* dst = j.dst;
+    const uint8_t* src = j.src + j.srcY * j.srcPitch;
+    const intptr_t dstPitch = j.dstPitch, srcPitch = j.srcPitch;
+    const int height = j.height;
+    for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
+      Pixel* d = reinterpret_cast<Pixel*>(dst);
+      const Cell* s = reinterpret_cast<const Cell*>(src);
       const uint8_t* f = Vw ? j.ctx.factors + (j.srcY + y) * j.ctx.factorPitch : nullptr;
       for (uint8_t c = *code++; c != kRunEnd; c = *code++) {
         const int n = Length(c);
@@ -341,7 +351,8 @@ struct UnscaledLoop {
   // The code c starting at source column x, cut to the columns shown; d is
   // the destination row, which starts at source column srcX. Gathered pixels
   // of a code follow its start: the first one shown is (from - x) further on.
-  static void Cut(const Job& j, uint8_t c, int x, Pixel* d, const Cell* s, const uint8_t* f, const Cell* gathered) {
+  // Inlined, as Opaque is: a row has one or two.
+  [[gnu::always_inline]] static void Cut(const Job& j, uint8_t c, int x, Pixel* d, const Cell* s, const uint8_t* f, const Cell* gathered) {
     if (c < kRunOpaque) return;
     const int end = x + Length(c), right = j.srcX + j.width;
     const int from = x > j.srcX ? x : j.srcX, to = end < right ? end : right;
