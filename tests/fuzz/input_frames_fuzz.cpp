@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <map>
 
-#include "core/runtime.h"
 #include "fake_input.h"
 #include "gamelib/gamelib.h"
 #include "input/key_table.h"
@@ -22,7 +21,9 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
+// A key event, which the keyboard signals as the host's does.
 void SetKey(uint8_t code, bool down) {
+  g_input->keyboardSignalled = true;
   g_input->PressKey(code, down);
   for (int i = 0; i < gamelib::kVkOverlayPairs; ++i) {
     if (gamelib::VkToKeyTable[i].keyCode == code) g_input->PressVirtualKey(gamelib::VkToKeyTable[i].virtualKey, down);
@@ -78,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int code = 0; code < 256; ++code) SetKey(static_cast<uint8_t>(code), false);
   g_input->pads[0].state = platform::PadState{};
   g_input->mouse = platform::MouseState{};
+  ChangeWindowMode(1);
   ProcessMessage();
   ProcessMessage();
   GetPadPressed(InputPad1 | InputKeyboard);
@@ -90,18 +92,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (in.ConsumeIntegralInRange(0, 7)) {
       case 0: SetKey(code, true); break;
       case 1: SetKey(code, false); break;
-      case 2: g_input->TapKey(code); break;
+      case 2:
+        g_input->keyboardSignalled = true;
+        g_input->TapKey(code);
+        break;
       case 3: g_input->pads[0].state.buttons[code % 32] ^= 0x80; g_input->pads[0].state.x = (code & 1) ? -1000 : 0; break;
       case 4: g_input->PressMouse(1u << (code % 5), (code & 0x80) != 0); break;
       case 5: g_input->mouseEvents.presses |= 1u << (code % 5); g_input->mouseEvents.wheel += static_cast<int8_t>(code); break;
-      case 6: {
+      case 6:  // the pointer anywhere, read in an area of any size
         g_input->mouse = platform::MouseState{in.ConsumeIntegral<int16_t>(), in.ConsumeIntegral<int16_t>(),
                                               in.ConsumeIntegral<int16_t>(), in.ConsumeIntegral<int16_t>(),
                                               g_input->mouse.buttons};
-        gamelib::Runtime().windowMode = code & 1;
-        SetWindowScale(in.ConsumeFloatingPoint<double>());
+        if (code & 0x40) SetWindowScale(in.ConsumeFloatingPoint<double>());
+        if (code & 0x80) ChangeWindowMode(code & 1);  // its waits pump messages and end no frame
         break;
-      }
       default: {
         ProcessMessage();
         for (int k = 0; k < 256; ++k) {

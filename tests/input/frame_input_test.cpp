@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/core_state.h"
+#include "core/failure.h"
 #include "core/lock.h"
 #include "core/runtime.h"
 #include "fake_input.h"
@@ -17,6 +18,7 @@
 #include "input/input_device.h"
 #include "input/input_state.h"
 #include "input/key_table.h"
+#include "workers.h"
 
 using namespace gamelib;
 using platform::FakeInput;
@@ -129,6 +131,24 @@ TEST_F(FrameInputTest, ReadsWithinAFrameAgree) {
   EndFrame();
   EXPECT_EQ(WasKeyPressed(KEY_X), 1);
   EXPECT_EQ(WasKeyReleased(KEY_SPACE), 1);
+}
+
+// The library's own waits inside another call pump messages but end no frame.
+TEST_F(FrameInputTest, OnlyTheProgramsProcessMessageEndsAFrame) {
+  Start();
+  Press(KEY_Z);
+  clock->Advance(1);
+  ASSERT_EQ(ProcessMessage(), 0);
+  EXPECT_EQ(WasKeyPressed(KEY_Z), 1);
+  {
+    CallScope inside("ChangeWindowMode");
+    clock->Advance(1);
+    DoProcessMessage();
+  }
+  EXPECT_EQ(WasKeyPressed(KEY_Z), 1);
+  clock->Advance(1);
+  ASSERT_EQ(ProcessMessage(), 0);
+  EXPECT_EQ(WasKeyPressed(KEY_Z), 0);
 }
 
 // The pad mask's sources merge as GetPadState merges them: a bit one source

@@ -305,7 +305,9 @@ GAMELIB_LOCKED(int, GetPadState, (int inputType), (inputType))
 /// A frame ends at each ProcessMessage call on the thread that ran LibInit:
 /// the call keeps what the keyboard showed, and every read until the next call
 /// answers from it, so two reads within one frame agree. Call ProcessMessage
-/// once a frame: an edge lasts one frame. A key that went down and came up
+/// once a frame: an edge lasts one frame. The library's own waits inside other
+/// operations (ChangeWindowMode, PlaySoundHandle with PlayTypeWait ...) end no
+/// frame. A key that went down and came up
 /// again within one frame (a tap shorter than a frame) counts as having gone
 /// down in that frame and as having gone up in the next. Holding a key gives
 /// one press, not the keyboard's repeats.

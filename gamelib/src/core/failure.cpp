@@ -83,6 +83,8 @@ CallScope::~CallScope() {
   t_call.operation = nullptr;
 }
 
+const char* OperationUnderWay() { return t_call.operation; }
+
 void NoteFailureText(const char* text) {
   std::string line = text;
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) line.pop_back();

@@ -33,6 +33,10 @@ void TellFailuresNow();
 // Each LibInit starts with nothing said on stderr yet.
 void ForgetFailuresSaid();
 
+// The public operation the calling thread is inside (the outermost one, by
+// its name: "ProcessMessage"), null outside any.
+const char* OperationUnderWay();
+
 // The calling thread's last failure text ("" before any); the pointer is the
 // same for the thread's whole life.
 const char* LastFailureText();

@@ -1,8 +1,10 @@
 // ProcessMessage, the background MessageThread and the wait for activation.
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
+#include "core/failure.h"
 #include "core/lock.h"
 #include "core/log.h"
 #include "core/message.h"
@@ -56,6 +58,14 @@ void PumpMessages() {
   }
 }
 
+// The program's own ProcessMessage ends an input frame; the library's waits
+// that pump messages (a window-mode change, a rebuilt screen, a sound played
+// to its end) do not, so no frame's edges are lost inside another call.
+bool CalledByTheProgram() {
+  const char* operation = OperationUnderWay();
+  return operation && std::strcmp(operation, "ProcessMessage") == 0;
+}
+
 void MessageThreadMain() {
   MainWindow().messageThreadId = CurrentThreadId32();
   RuntimeState& r = Runtime();
@@ -88,7 +98,7 @@ int DoProcessMessage() {
     if (IsMainThread()) {
       if (!r.windowMode) platform::WindowService().ShowCursor(w.cursorShown != 0);
       RefreshKeyboard();
-      EndInputFrame();
+      if (CalledByTheProgram()) EndInputFrame();
     }
     UpdatePadVibration();
   }
