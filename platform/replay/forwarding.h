@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "platform/window.h"
 
 namespace platform {
 
@@ -34,6 +35,9 @@ PLATFORM_FORWARDING(Display)
 };
 PLATFORM_FORWARDING(Input)
 #include "platform/input_operations.h"
+};
+PLATFORM_FORWARDING(Window)
+#include "platform/window_operations.h"
 };
 
 #undef PLATFORM_OPERATION

@@ -76,6 +76,10 @@ bool WrapForReplay(const ReplayOptions& o, ServiceSet* set, std::string* error) 
   s.shotDir = o.shotDir.empty() ? "." : o.shotDir;
   s.maxFrames = o.maxFrames;
   s.window = set->window;
+  if (s.recording && set->window) {
+    static ReplayWindow window(set->window);
+    set->window = &window;
+  }
   static ReplaySystem system(set->system);
   static ReplayInput input(set->input);
   set->system = &system;

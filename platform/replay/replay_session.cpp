@@ -51,6 +51,15 @@ void ReplaySession::WriteFrame() {
   std::fflush(out);
 }
 
+HeldReading& ReplaySession::Held() {
+  const unsigned now = looks;
+  if (held.look != now) {
+    held = HeldReading{};
+    held.look = now;
+  }
+  return held;
+}
+
 void ReplaySession::EndFrame() {
   WriteFrame();
   current.taps.clear();

@@ -6,12 +6,26 @@
 #include <set>
 #include <string>
 
+#include "platform/input.h"
 #include "replay/tape.h"
 
 namespace platform {
 
 class System;
 class Window;
+
+// While recording, what the devices said at the first reading after a look
+// at the window's events, given to every reading until the next look. The
+// tape holds one reading a frame; a host that takes input in on a thread of
+// its own (the page's) could otherwise change it between two readings of one
+// frame, and the game would see what its replay cannot.
+struct HeldReading {
+  unsigned look = 0;  // the look it follows
+  bool keyboard = false, virtualKeys = false, pad = false;  // read yet
+  uint8_t keys[256] = {};
+  uint8_t virtualKeyState[256] = {};
+  PadState padState;
+};
 
 struct ReplaySession {
   bool replaying = false;
@@ -20,6 +34,10 @@ struct ReplaySession {
   // The keys, the pad and the mouse as last read, and the taps and the
   // wheel taken since the frame began (recording).
   TapeFrame current;
+  // Looks at the window's events on the window's thread (recording), and the
+  // reading held since the last one.
+  unsigned looks = 0;
+  HeldReading held;
   int frame = 1;      // the game's loop pass under way, counted from 1
   // The last frame whose key taps and mouse events a replay handed out: each
   // frame's go out at its first look only.
@@ -46,6 +64,8 @@ struct ReplaySession {
   // Reads the frame clock (every reading moves it on by a microsecond, so
   // that a loop waiting on the clock alone still ends).
   uint64_t ReadClock();
+  // The reading held since the last look, emptied when a look came since.
+  HeldReading& Held();
   // Called once the picture that ends a frame is presented.
   void EndFrame();
   // Called as the program ends: the pass under way presents nothing (Escape

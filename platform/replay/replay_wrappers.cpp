@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "replay/replay_session.h"
 
@@ -100,16 +101,28 @@ bool ReplayInput::ReadKeyboard(uint8_t state[256]) {
     KeysToState(s.tape.At(s.frame).keys, state);
     return true;
   }
+  if (!s.recording) return inner_->ReadKeyboard(state);
   // A frame records its last reading: what the library's key state held while
-  // the game's steps ran (no window messages are handled between the pass's
-  // first reading and its present).
-  const bool ok = inner_->ReadKeyboard(state);
-  if (ok && s.recording) s.current.keys = PressedKeys(state);
-  return ok;
+  // the game's steps ran.
+  HeldReading& h = s.Held();
+  if (!h.keyboard) {
+    if (!inner_->ReadKeyboard(h.keys)) return false;  // the caller may acquire and read again
+    h.keyboard = true;
+  }
+  std::memcpy(state, h.keys, sizeof h.keys);
+  s.current.keys = PressedKeys(state);
+  return true;
 }
 
 void ReplayInput::ReadVirtualKeys(uint8_t state[256]) {
   ReplaySession& s = Session();
+  if (s.recording) {
+    HeldReading& h = s.Held();
+    if (!h.virtualKeys) inner_->ReadVirtualKeys(h.virtualKeyState);
+    h.virtualKeys = true;
+    std::memcpy(state, h.virtualKeyState, sizeof h.virtualKeyState);
+    return;
+  }
   if (!s.replaying) {
     inner_->ReadVirtualKeys(state);
     return;
@@ -193,14 +206,18 @@ bool ReplayInput::ReadPad(int pad, PadState* state) {
     for (int i = 0; i < 32; ++i) state->buttons[i] = (f.buttons >> i) & 1 ? 0x80 : 0;
     return true;
   }
-  const bool ok = inner_->ReadPad(pad, state);
-  if (ok && s.recording && pad == 0) {
-    s.current.hasPad = true;
-    s.current.padX = state->x;
-    s.current.padY = state->y;
-    s.current.buttons = PressedButtons(*state);
+  if (!s.recording || pad != 0) return inner_->ReadPad(pad, state);
+  HeldReading& h = s.Held();
+  if (!h.pad) {
+    if (!inner_->ReadPad(pad, &h.padState)) return false;
+    h.pad = true;
   }
-  return ok;
+  *state = h.padState;
+  s.current.hasPad = true;
+  s.current.padX = state->x;
+  s.current.padY = state->y;
+  s.current.buttons = PressedButtons(*state);
+  return true;
 }
 
 bool ReplayInput::PadSignalled(int pad) { return Session().replaying ? false : inner_->PadSignalled(pad); }
@@ -228,6 +245,34 @@ void ReplayInput::StartEffect(int pad, PadEffect effect) {
 
 void ReplayInput::StopEffect(int pad, PadEffect effect) {
   if (!Session().replaying) inner_->StopEffect(pad, effect);
+}
+
+bool ReplayWindow::Create(const std::string& title, const WindowRect& window, WindowStyle style) {
+  creator_ = std::this_thread::get_id();
+  return inner_->Create(title, window, style);
+}
+
+bool ReplayWindow::PeekEvent(WindowEvent* event) {
+  const bool got = inner_->PeekEvent(event);
+  Looked();
+  return got;
+}
+
+bool ReplayWindow::TakeEvent(WindowEvent* event) {
+  const bool got = inner_->TakeEvent(event);
+  Looked();
+  return got;
+}
+
+bool ReplayWindow::TakeEventOfKind(WindowEventKind kind, WindowEvent* event) {
+  const bool got = inner_->TakeEventOfKind(kind, event);
+  Looked();
+  return got;
+}
+
+// Only the window's own thread takes events in.
+void ReplayWindow::Looked() {
+  if (std::this_thread::get_id() == creator_) Session().looks++;
 }
 
 // Repaints and the pictures of a mode change come and go with the host's

@@ -2,6 +2,9 @@
 // overrides what it changes and passes the rest on to the service it wraps.
 #pragma once
 
+#include <string>
+#include <thread>
+
 #include "replay/forwarding.h"
 
 namespace platform {
@@ -25,6 +28,22 @@ class ReplayInput : public Forwarding<Input> {
 #define PLATFORM_OPERATION PLATFORM_OVERRIDE
 #include "platform/input_operations.h"
 #undef PLATFORM_OPERATION
+};
+
+// While recording: tells the input's wrapper when the window's thread looks
+// at its events, which is when a host takes new input in.
+class ReplayWindow : public Forwarding<Window> {
+ public:
+  using Forwarding::Forwarding;
+  bool Create(const std::string& title, const WindowRect& window, WindowStyle style) override;
+  bool PeekEvent(WindowEvent* event) override;
+  bool TakeEvent(WindowEvent* event) override;
+  bool TakeEventOfKind(WindowEventKind kind, WindowEvent* event) override;
+
+ private:
+  void Looked();
+
+  std::thread::id creator_;
 };
 
 // Counts frames at each frame's own present and saves the chosen ones.

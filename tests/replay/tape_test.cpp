@@ -6,6 +6,7 @@
 #include "fake_display.h"
 #include "fake_input.h"
 #include "fake_system.h"
+#include "fake_window.h"
 #include "log_capture.h"
 #include "replay/replay_session.h"
 #include "replay/replay_wrappers.h"
@@ -101,6 +102,9 @@ TEST(ReplayInput, ReplaysTheTapeFrameByFrame) {
 // before the frame's picture: what the game's steps saw, not everything seen
 // on the way (a key let go while the last frame waited out its time is gone).
 // The pass that ends the play presents nothing; its reading still goes down.
+// Between two looks at the window's events the readings are one: a host that
+// takes input in on a thread of its own cannot show the game a change within
+// them, which the tape could not hold.
 TEST(ReplayInput, RecordsEachFramesLastReading) {
   testsupport::TempDir dir;
   ReplaySession& s = Session();
@@ -108,25 +112,48 @@ TEST(ReplayInput, RecordsEachFramesLastReading) {
   FakeInput devices;
   devices.pads.resize(1);
   ReplayInput input(&devices);
+  FakeWindow host;
+  ReplayWindow window(&host);
+  ASSERT_TRUE(window.Create("play", {0, 0, 320, 240}, WindowStyle::Windowed));
   uint8_t keys[256];
+  uint8_t virtualKeys[256];
   PadState pad;
   const auto read = [&] {
     ASSERT_TRUE(input.ReadKeyboard(keys));
+    input.ReadVirtualKeys(virtualKeys);
     ASSERT_TRUE(input.ReadPad(0, &pad));
   };
+  const auto look = [&] {
+    WindowEvent e;
+    window.PeekEvent(&e);
+  };
   devices.PressKey(0x2C);
+  devices.PressVirtualKey('Z');
   devices.pads[0].state.buttons[3] = 0x80;
   read();
   devices.PressKey(0x2C, false);
+  devices.PressVirtualKey('Z', false);
   devices.PressKey(0xCB);
+  devices.PressVirtualKey(0x25);
   devices.pads[0].state.buttons[3] = 0;
   devices.pads[0].state.x = -1000;
   read();
+  EXPECT_EQ(keys[0x2C], 0x80) << "no look since the first reading";
+  EXPECT_EQ(virtualKeys['Z'], 0x80);
+  EXPECT_EQ(pad.buttons[3], 0x80);
+  look();
+  read();
+  EXPECT_EQ(keys[0x2C], 0);
+  EXPECT_EQ(keys[0xCB], 0x80);
+  EXPECT_EQ(virtualKeys[0x25], 0x80) << "left";
+  EXPECT_EQ(pad.x, -1000);
   s.EndFrame();
   devices.PressKey(0xCB, false);
+  look();
   read();
   s.EndFrame();
   devices.PressKey(0x01);
+  look();
   read();
   s.EndRecording();
   EXPECT_EQ(testsupport::ReadFileBytes(dir.File("play.tape")), "1 k=cb p=-1000,0,0\n2 p=-1000,0,0\n3 k=01 p=-1000,0,0\n");
