@@ -19,7 +19,19 @@ set(CPACK_DEBIAN_LIBGAMELIB1_PACKAGE_SECTION libs)
 # asks packages not to do, unless the package brings scripts of those names:
 # naming two that do not exist keeps it from writing them, and the package
 # goes without (cpack notes each as a missing file).
-set(CPACK_DEBIAN_LIBGAMELIB1_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/library/triggers
+# The symbols file names each operation with the GameLib version that added
+# it (the \since of its contract in operation_list.h), so that a game built
+# against the library depends on a libgamelib1 that has every operation it
+# calls; it is written from the library's own exports once it is linked.
+set(GAMELIB_SYMBOLS ${CMAKE_CURRENT_BINARY_DIR}/symbols)
+add_custom_command(OUTPUT ${GAMELIB_SYMBOLS}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/debian_symbols.py
+          ${CMAKE_SOURCE_DIR}/gamelib/include/gamelib/operation_list.h $<TARGET_FILE:gamelib_shared> libgamelib.so.${GAMELIB_SOVERSION}
+          libgamelib1 libgamelib-dev ${GAMELIB_SYMBOLS}
+  DEPENDS gamelib_shared ${CMAKE_SOURCE_DIR}/gamelib/include/gamelib/operation_list.h ${CMAKE_SOURCE_DIR}/scripts/debian_symbols.py
+  COMMENT "Writing the library's Debian symbols file")
+add_custom_target(gamelib_symbols ALL DEPENDS ${GAMELIB_SYMBOLS})
+set(CPACK_DEBIAN_LIBGAMELIB1_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/library/triggers ${GAMELIB_SYMBOLS}
     ${CMAKE_CURRENT_BINARY_DIR}/no-scripts/postinst ${CMAKE_CURRENT_BINARY_DIR}/no-scripts/postrm)
 set(CPACK_DEBIAN_LIBGAMELIB1_DESCRIPTION "2D game library (shared library)
 ${GAMELIB_ABOUT}

@@ -2,7 +2,9 @@
 # The Debian packages as a user meets them: made by cpack from a build, free of
 # lintian errors and warnings, installed together with apt, the game played, the
 # library's manual page found by man, a game built against the library in every
-# way an author may (tests/install/build_against.sh), then purged, leaving no
+# way an author may (tests/install/build_against.sh), its dependency on the
+# library as new as the operations it calls (tests/install/package_symbols.sh),
+# then purged, leaving no
 # file, folder or loader cache entry of theirs behind.
 # Needs root (or sudo): it installs into the system.
 #   package_test.sh [BUILD_DIR]
@@ -50,6 +52,7 @@ mkdir -p "$work/home" "$work/start" "$work/run"
   { cat "$work/zumbat.txt"; fail "the installed game ended with an error"; }
 [ "$(man -w gamelib 2>&1)" = /usr/share/man/man7/gamelib.7.gz ] || fail "man gamelib finds $(man -w gamelib 2>&1), not the package's page"
 bash "$root/tests/install/build_against.sh" /usr "$work/games"
+bash "$root/tests/install/package_symbols.sh"
 
 apt_get purge "${packages[@]}"
 trap 'rm -rf "$work"' EXIT
@@ -63,4 +66,4 @@ if [ ${#left[@]} -gt 0 ]; then
   [ -z "$orphans" ] || fail "left behind: $orphans"
 fi
 ! ldconfig -p | grep -q libgamelib || fail "the loader's cache still lists libgamelib"
-echo "passed: three packages, no lintian error or warning, installed, played, man gamelib, built against, purged without a trace"
+echo "passed: three packages, no lintian error or warning, installed, played, man gamelib, built against, depends on the right version, purged without a trace"

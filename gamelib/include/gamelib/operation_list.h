@@ -81,6 +81,7 @@
 /// \when Once, from the thread that will draw and read input. Calling it twice
 ///   without LibEnd starts `AppLog.txt` anew, fails and takes the running
 ///   library down.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, LibInit, (), ())
 
 /// \brief Takes the library down: every graph, font and sound handle, the
@@ -96,6 +97,7 @@ GAMELIB_LOCKED(int, LibInit, (), ())
 /// \when From the thread that ran LibInit, after the last other call.
 /// \ends Every handle and every library state except the options; the call
 ///   lock is torn down and set up again by the next call.
+/// \since 1.0.0
 GAMELIB_CLOSING(int, LibEnd, (), ())
 
 /// @}
@@ -118,6 +120,7 @@ GAMELIB_CLOSING(int, LibEnd, (), ())
 ///   "ウインドウが破棄されようとしています", "ソフトを終了する準備が整いました".
 /// \when Any time; before LibInit it returns 0 and does nothing. On another
 ///   thread it handles no window events, only the housekeeping.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, ProcessMessage, (), ())
 
 /// \brief Switches between a window and full screen.
@@ -136,6 +139,7 @@ GAMELIB_LOCKED(int, ProcessMessage, (), ())
 /// \when Before LibInit it only records the choice.
 /// \ends After LibInit, when the mode changes: every graph and font handle, the
 ///   draw state.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, ChangeWindowMode, (int windowed), (windowed))
 
 /// \brief Sets the window's caption.
@@ -144,6 +148,7 @@ GAMELIB_LOCKED(int, ChangeWindowMode, (int windowed), (windowed))
 ///   window creation.
 /// \return 0.
 /// \when Any time: before LibInit it is kept for the window's creation.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, SetMainWindowTitle, (const char* title), (title))
 
 /// \brief Chooses the window's icon by resource id.
@@ -153,6 +158,7 @@ GAMELIB_LOCKED(int, SetMainWindowTitle, (const char* title), (title))
 /// \param resourceId The icon's id; 0 means the system's application icon.
 /// \return 0.
 /// \when Any time: before LibInit it is kept for the window's creation.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, SetWindowIconId, (int resourceId), (resourceId))
 
 /// \brief Sizes the window's client area as the screen size times a factor.
@@ -165,6 +171,7 @@ GAMELIB_LOCKED(int, SetWindowIconId, (int resourceId), (resourceId))
 ///   "ウインドウスタイルをウインドウモード用に変更します... " and "完了" (in full
 ///   screen "ウインドウスタイルをフルスクリーンモード用に変更します... " and "完了").
 /// \when Any time: before LibInit it is kept for the window's creation.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, SetWindowScale, (double rate), (rate))
 
 /// \brief Reads the library's millisecond clock.
@@ -173,6 +180,7 @@ GAMELIB_LOCKED(int, SetWindowScale, (double rate), (rate))
 ///   wraps around after about 49 days: use only differences of two readings.
 ///   In a replay (GAMELIB_REPLAY) the clock advances 1/60 s a frame.
 /// \when Any time, any thread, also before LibInit.
+/// \since 1.0.0
 GAMELIB_LOCKED(unsigned int, GetTickCountMs, (int ignored), (ignored))
 
 /// @}
@@ -187,6 +195,7 @@ GAMELIB_LOCKED(unsigned int, GetTickCountMs, (int ignored), (ignored))
 ///   truncated), any other value on.
 /// \return 0.
 /// \when Before LibInit, to keep the file from being created; any time after.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, SetAppLogEnabled, (int enabled), (enabled))
 
 /// @}
@@ -209,6 +218,7 @@ GAMELIB_LOCKED(int, SetAppLogEnabled, (int enabled), (enabled))
 /// \return 0; -1 for any other value, or while the library runs (from a
 ///   successful LibInit to LibEnd): the encoding then stays as it was.
 /// \when Before LibInit.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, SetTextEncoding, (int encoding), (encoding))
 
 /// \brief Chooses the language of the library's own lines: Japanese (the
@@ -226,6 +236,7 @@ GAMELIB_LOCKED(int, SetTextEncoding, (int encoding), (encoding))
 /// \return 0; -1 for any other value, or while the library runs (from a
 ///   successful LibInit to LibEnd): the language then stays as it was.
 /// \when Before LibInit.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, SetMessageLanguage, (int language), (language))
 
 /// \brief The text of the last failure of a call made on this thread, as
@@ -246,6 +257,7 @@ GAMELIB_LOCKED(int, SetMessageLanguage, (int language), (language))
 ///   to keep it.
 /// \when Any time, any thread, also before LibInit: takes no lock. Each thread
 ///   has its own text; another thread's failures never change it.
+/// \since 1.1.0
 GAMELIB_PURE(const char*, GetLastErrorText, (), ())
 
 /// @}
@@ -263,6 +275,7 @@ GAMELIB_PURE(const char*, GetLastErrorText, (), ())
 /// \return 0.
 /// \when Before LibInit: LibInit installs the choice; a later call takes effect at
 ///   the next LibInit.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, SetArchiveEnabled, (int enabled), (enabled))
 
 /// \brief Sets the file extension of archives (without the dot).
@@ -271,6 +284,7 @@ GAMELIB_LOCKED(int, SetArchiveEnabled, (int enabled), (enabled))
 ///   restores the default "GLA".
 /// \return 0.
 /// \when Any time; takes effect at the next file opened.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, SetArchiveExtension, (const char* extension), (extension))
 
 /// @}
@@ -285,6 +299,7 @@ GAMELIB_LOCKED(int, SetArchiveExtension, (const char* extension), (extension))
 /// \return 1 held, 0 not (also for codes outside 0-255).
 /// \when After LibInit, on the thread that ran it. Before LibInit it sets input
 ///   up and returns that result (0, 1 or -1) instead of a key state.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, IsKeyPressed, (int keyCode), (keyCode))
 
 /// \brief Reads a gamepad, the keyboard or both as one mask of directions and
@@ -298,6 +313,7 @@ GAMELIB_LOCKED(int, IsKeyPressed, (int keyCode), (keyCode))
 ///   plus InputKeyboard to add the keyboard.
 /// \return The mask; 0 when nothing is held or the pad is not plugged in.
 /// \when As IsKeyPressed.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, GetPadState, (int inputType), (inputType))
 
 /// \brief Tells whether a key went down since the previous frame.
@@ -315,6 +331,7 @@ GAMELIB_LOCKED(int, GetPadState, (int inputType), (inputType))
 /// \return 1 went down, 0 not; -1 for a code outside 0-255, and before LibInit
 ///   or after LibEnd.
 /// \when After LibInit, on the thread that ran it.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, WasKeyPressed, (int keyCode), (keyCode))
 
 /// \brief Tells whether a key went up since the previous frame.
@@ -325,6 +342,7 @@ GAMELIB_LOCKED(int, WasKeyPressed, (int keyCode), (keyCode))
 /// \return 1 went up, 0 not; -1 for a code outside 0-255, and before LibInit or
 ///   after LibEnd.
 /// \when As WasKeyPressed.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, WasKeyReleased, (int keyCode), (keyCode))
 
 /// \brief Reads which bits of GetPadState's mask went down since the previous
@@ -341,6 +359,7 @@ GAMELIB_LOCKED(int, WasKeyReleased, (int keyCode), (keyCode))
 ///   pad not plugged in; -1 for another pad number, and before LibInit or after
 ///   LibEnd.
 /// \when As WasKeyPressed.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, GetPadPressed, (int inputType), (inputType))
 
 /// \brief Reads which bits of GetPadState's mask went up since the previous
@@ -351,6 +370,7 @@ GAMELIB_LOCKED(int, GetPadPressed, (int inputType), (inputType))
 /// \param inputType As GetPadPressed.
 /// \return The mask of bits that went up; -1 as GetPadPressed.
 /// \when As WasKeyPressed.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, GetPadReleased, (int inputType), (inputType))
 
 /// @}
@@ -371,12 +391,14 @@ GAMELIB_LOCKED(int, GetPadReleased, (int inputType), (inputType))
 /// \param y Receives the row; may be null.
 /// \return 0; -1 before LibInit or after LibEnd (x and y are left alone).
 /// \when After LibInit, on the thread that ran it.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, GetMousePosition, (int* x, int* y), (x, y))
 
 /// \brief Reads which mouse buttons were held as the frame ended.
 /// \return A mask of MOUSE_BUTTON_LEFT, MOUSE_BUTTON_RIGHT, MOUSE_BUTTON_MIDDLE,
 ///   MOUSE_BUTTON_X1 and MOUSE_BUTTON_X2; -1 before LibInit or after LibEnd.
 /// \when As GetMousePosition.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, GetMouseButtons, (), ())
 
 /// \brief Reads which mouse buttons went down since the previous frame.
@@ -385,11 +407,13 @@ GAMELIB_LOCKED(int, GetMouseButtons, (), ())
 /// that frame and as going up in the next.
 /// \return A mask as GetMouseButtons; -1 before LibInit or after LibEnd.
 /// \when As GetMousePosition.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, GetMousePressed, (), ())
 
 /// \brief Reads which mouse buttons went up since the previous frame.
 /// \return A mask as GetMouseButtons; -1 before LibInit or after LibEnd.
 /// \when As GetMousePosition.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, GetMouseReleased, (), ())
 
 /// \brief Reads how far the mouse wheel turned since the previous frame.
@@ -397,6 +421,7 @@ GAMELIB_LOCKED(int, GetMouseReleased, (), ())
 ///   up), negative toward; may not be null.
 /// \return 0; -1 for a null steps, and before LibInit or after LibEnd.
 /// \when As GetMousePosition.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, GetMouseWheel, (int* steps), (steps))
 
 /// \brief Shows or hides the mouse pointer over the window.
@@ -406,6 +431,7 @@ GAMELIB_LOCKED(int, GetMouseWheel, (int* steps), (steps))
 /// \param visible 1 show, 0 hide.
 /// \return 0; -1 for another value.
 /// \when Any time: before LibInit it is kept for the window's creation.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, SetMouseCursorVisible, (int visible), (visible))
 
 /// @}
@@ -417,6 +443,7 @@ GAMELIB_LOCKED(int, SetMouseCursorVisible, (int visible), (visible))
 /// \param flag 1 wait (LibInit sets 1), 0 present at once.
 /// \return 0.
 /// \when Any time, but LibInit overwrites a value set before it with 1.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, SetVSyncWait, (int flag), (flag))
 
 /// \brief Reads the screen size (the size of the picture the game draws, not
@@ -425,12 +452,14 @@ GAMELIB_LOCKED(int, SetVSyncWait, (int flag), (flag))
 /// \param height Receives the height, 480 when none was set; may be null.
 /// \return 0.
 /// \when Any time, also before LibInit (the recorded mode).
+/// \since 1.0.0
 GAMELIB_LOCKED(int, GetScreenSize, (int* width, int* height), (width, height))
 
 /// \brief The display mode's pixel format as a DirectDraw-style record.
 /// \return A pointer to the library's own record (bit count and masks; all zero
 ///   before LibInit). It stays valid and is updated by screen changes.
 /// \when Any time.
+/// \since 1.0.0
 GAMELIB_LOCKED(const PixelFormatRecord*, GetScreenPixelFormat, (), ())
 
 /// \brief Shows the back buffer on the screen (window or full screen).
@@ -440,6 +469,7 @@ GAMELIB_LOCKED(const PixelFormatRecord*, GetScreenPixelFormat, (), ())
 /// once a frame runs at that rate. The back buffer keeps its pixels.
 /// \return 0; -1 before LibInit (no display).
 /// \when After LibInit, on the thread that ran it.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, PresentScreen, (), ())
 
 /// \brief Sets the screen size, colour depth and refresh rate.
@@ -468,6 +498,7 @@ GAMELIB_LOCKED(int, PresentScreen, (), ())
 ///   process with exit code -1.
 /// \ends After LibInit: every graph; when the mode changes also every font
 ///   handle and the draw state.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, SetScreenMode, (int width, int height, int colorBits, int refreshRate),
                (width, height, colorBits, refreshRate))
 
@@ -485,6 +516,7 @@ GAMELIB_LOCKED(int, SetScreenMode, (int width, int height, int colorBits, int re
 /// \return The colour value (a palette index on an 8-bit screen).
 /// \when After LibInit. Before it the value is that of a 16-bit 5:6:5 screen
 ///   (255, 0, 0 gives 0xF800), whatever mode was asked for.
+/// \since 1.0.0
 GAMELIB_LOCKED(unsigned int, MakeColor, (int r, int g, int b), (r, g, b))
 
 /// \brief Fills a ColorFormat from a bit depth and four channel masks.
@@ -497,6 +529,7 @@ GAMELIB_LOCKED(unsigned int, MakeColor, (int r, int g, int b), (r, g, b))
 ///   that does not exist.
 /// \return 0.
 /// \when Any time, any thread, also before LibInit: takes no lock.
+/// \since 1.0.0
 GAMELIB_PURE(int, MakeColorFormat,
              (ColorFormat* out, int bits, unsigned int redMask, unsigned int greenMask,
               unsigned int blueMask, unsigned int alphaMask),
@@ -506,6 +539,7 @@ GAMELIB_PURE(int, MakeColorFormat,
 ///   Size 32, Flags 0x40 (RGB), RGBBitCount and the four masks.
 /// \return 0.
 /// \when Any time, any thread, also before LibInit: takes no lock.
+/// \since 1.0.0
 GAMELIB_PURE(int, MakePixelFormatRecord,
              (PixelFormatRecord* out, int bits, unsigned int redMask, unsigned int greenMask,
               unsigned int blueMask, unsigned int alphaMask),
@@ -521,6 +555,7 @@ GAMELIB_PURE(int, MakePixelFormatRecord,
 /// \param bounds The bounds.
 /// \return 0.
 /// \when Any time, any thread, also before LibInit: takes no lock.
+/// \since 1.0.0
 GAMELIB_PURE(int, ClipRect, (LibRect* r, const LibRect* bounds), (r, bounds))
 
 /// @}
@@ -553,11 +588,13 @@ GAMELIB_PURE(int, ClipRect, (LibRect* r, const LibRect* bounds), (r, bounds))
 /// \when After LibInit (before it -1).
 /// \ends The graph lives until SetScreenMode, ChangeWindowMode (after LibInit)
 ///   or LibEnd deletes every graph; there is no operation to delete one graph.
+/// \since 1.0.0
 GAMELIB_LOCKED(GraphHandle, LoadImageFile, (const char* path), (path))
 
 /// \brief Fills the whole draw target with black (colour value 0), ignoring the
 ///   blend mode and the brightness.
 /// \return 0 (also before LibInit, when there is nothing to clear).
+/// \since 1.0.0
 GAMELIB_LOCKED(int, ClearDrawTarget, (), ())
 
 /// \brief Draws a whole graph with its top-left corner at x, y.
@@ -566,6 +603,7 @@ GAMELIB_LOCKED(int, ClearDrawTarget, (), ())
 /// \param transparent 1 leaves the colour-key pixels out, 0 draws them; an alpha
 ///   channel applies in both cases.
 /// \return 0; -1 for an invalid graph.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, DrawImage, (int x, int y, GraphHandle graph, int transparent),
                (x, y, graph, transparent))
 
@@ -585,6 +623,7 @@ GAMELIB_LOCKED(int, DrawImage, (int x, int y, GraphHandle graph, int transparent
 ///   0), lies wholly outside the target or is more than 32767 pixels wide or
 ///   high. At any other angle also -1 when a corner lies 8191 pixels or more
 ///   from the target's origin.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, DrawImageRotated,
                (int x, int y, int centerX, int centerY, double scale, double angle,
                 GraphHandle graph, int transparent, int turn),
@@ -598,6 +637,7 @@ GAMELIB_LOCKED(int, DrawImageRotated,
 /// \param turn 1 mirrors the rectangle left to right.
 /// \return 0; -1 for an invalid graph, and with turn 1 for a rectangle that
 ///   lies outside the graph.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, DrawImageRect,
                (int x, int y, int srcX, int srcY, int width, int height, GraphHandle graph,
                 int transparent, int turn),
@@ -613,6 +653,7 @@ GAMELIB_LOCKED(int, DrawImageRect,
 /// \return 0 (also for an empty source rectangle, which draws nothing); -1 for an
 ///   invalid graph, a source rectangle that lies outside the graph, or a
 ///   destination more than 32767 pixels wide or high.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, DrawImageRectScaled,
                (int x1, int y1, int x2, int y2, int srcX, int srcY, int width, int height,
                 GraphHandle graph, int transparent),
@@ -624,6 +665,7 @@ GAMELIB_LOCKED(int, DrawImageRectScaled,
 /// \param color A colour value from MakeColor.
 /// \param fill 1 filled, any other value a one-pixel outline.
 /// \return 0; -1 before LibInit.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, DrawRectangle,
                (int x1, int y1, int x2, int y2, unsigned int color, int fill),
                (x1, y1, x2, y2, color, fill))
@@ -634,6 +676,7 @@ GAMELIB_LOCKED(int, DrawRectangle,
 /// \param parameter 0-255, clamped; the strength.
 /// \return 0.
 /// \ends Reset to BlendNone, 0 by LibInit and by screen changes.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, SetBlendMode, (int mode, int parameter), (mode, parameter))
 
 /// \brief Scales the colour channels of following draws and rectangles
@@ -641,6 +684,7 @@ GAMELIB_LOCKED(int, SetBlendMode, (int mode, int parameter), (mode, parameter))
 /// \param r, g, b 0-255 each, clamped.
 /// \return 0.
 /// \ends Reset to 255, 255, 255 by LibInit and by screen changes.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, SetBrightness, (int r, int g, int b), (r, g, b))
 
 /// \brief Chooses where following draws go.
@@ -649,6 +693,7 @@ GAMELIB_LOCKED(int, SetBrightness, (int r, int g, int b), (r, g, b))
 /// \return 0; -1 before LibInit or for a graph that does not exist (the previous
 ///   target stays).
 /// \ends Reset to DRAW_TARGET_FRONT by LibInit and by screen changes.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, SetDrawTarget, (int target), (target))
 
 /// \brief Sets the colour key of graphs loaded or derived afterwards.
@@ -656,6 +701,7 @@ GAMELIB_LOCKED(int, SetDrawTarget, (int target), (target))
 ///   effect on an 8-bit screen.
 /// \return 0.
 /// \when Any time; screen changes keep it.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, SetTransparentColor, (int r, int g, int b), (r, g, b))
 
 /// \brief Makes a graph that shows a rectangle of another graph (sharing its
@@ -669,6 +715,7 @@ GAMELIB_LOCKED(int, SetTransparentColor, (int r, int g, int b), (r, g, b))
 ///   below 1.
 /// \log "グラフィックの派生に失敗しました終了します" when the graph cannot be made.
 /// \ends As LoadImageFile.
+/// \since 1.0.0
 GAMELIB_LOCKED(GraphHandle, DeriveImage,
                (int srcX, int srcY, int width, int height, GraphHandle source),
                (srcX, srcY, width, height, source))
@@ -711,6 +758,7 @@ GAMELIB_LOCKED(GraphHandle, DeriveImage,
 /// \when After LibInit (before it -1, no log line).
 /// \ends The font lives until DeleteFontToHandle, LibEnd, or a ChangeWindowMode
 ///   or SetScreenMode that changes the mode.
+/// \since 1.0.0
 GAMELIB_LOCKED(FontHandle, CreateFontToHandle,
                (const char* faceName, int size, int thickness, int fontType, int charSet,
                 int edgeSize, int italic, int slot, int checkNumber),
@@ -738,6 +786,7 @@ GAMELIB_LOCKED(FontHandle, CreateFontToHandle,
 /// \return 0; -1 for an invalid font or a failed draw. A null or empty text gives
 ///   0 without a look at the font, and so does every call before LibInit.
 /// \log "フォントハンドル値が異常です" for an invalid font.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, DrawTextWithFont,
                (int x, int y, const char* text, unsigned int color, FontHandle font,
                 unsigned int edgeColor, int vertical),
@@ -758,6 +807,7 @@ GAMELIB_LOCKED(int, DrawTextWithFont,
 ///   when a glyph cannot be rendered.
 /// \log "フォントハンドル値が異常です" for an invalid font.
 /// \when After LibInit (before it -1, no log line).
+/// \since 1.1.0
 GAMELIB_LOCKED(int, GetTextWidthWithFont, (const char* text, FontHandle font), (text, font))
 
 /// \brief The height of a line of text drawn with a font, in pixels: the
@@ -769,6 +819,7 @@ GAMELIB_LOCKED(int, GetTextWidthWithFont, (const char* text, FontHandle font), (
 /// \return The height; -1 for an invalid font.
 /// \log "フォントハンドル値が異常です" for an invalid font.
 /// \when After LibInit (before it -1, no log line).
+/// \since 1.1.0
 GAMELIB_LOCKED(int, GetFontLineHeight, (FontHandle font), (font))
 
 /// \brief Deletes a font, freeing its slot for the next CreateFontToHandle.
@@ -780,6 +831,7 @@ GAMELIB_LOCKED(int, GetFontLineHeight, (FontHandle font), (font))
 ///   change).
 /// \log "フォントハンドル値が異常です" for an invalid font.
 /// \when After LibInit (before it -1, no log line).
+/// \since 1.1.0
 GAMELIB_LOCKED(int, DeleteFontToHandle, (FontHandle font), (font))
 
 /// @}
@@ -813,6 +865,7 @@ GAMELIB_LOCKED(int, DeleteFontToHandle, (FontHandle font), (font))
 ///   format tag (the extensible record's subformat) and the bits per sample for any other layout.
 /// \when After LibInit (before it -1, without a log line).
 /// \ends The sound lives until DeleteSound or LibEnd; screen changes keep it.
+/// \since 1.0.0
 GAMELIB_LOCKED(SoundHandle, LoadSound, (const char* path, int bufferCount), (path, bufferCount))
 
 /// \brief Plays a sound on its next buffer.
@@ -833,15 +886,18 @@ GAMELIB_LOCKED(SoundHandle, LoadSound, (const char* path, int bufferCount), (pat
 ///   sound's previous play stands: with one buffer, a stopped sound resumes
 ///   where it stopped.
 /// \return 0; -1 for an invalid sound or no sound device.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, PlaySoundHandle, (SoundHandle sound, int playType, int fromTop),
                (sound, playType, fromTop))
 
 /// \brief Stops every buffer of a sound (each keeps its position).
 /// \return 0; -1 for an invalid sound or no sound device.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, StopSoundHandle, (SoundHandle sound), (sound))
 
 /// \brief Tells whether any buffer of a sound is playing.
 /// \return 1 playing, 0 not; -1 for an invalid sound or no sound device.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, IsSoundPlaying, (SoundHandle sound), (sound))
 
 /// \brief Sets a sound's volume for this and all later plays.
@@ -849,6 +905,7 @@ GAMELIB_LOCKED(int, IsSoundPlaying, (SoundHandle sound), (sound))
 ///   decibels: 128 is about -3 dB, 64 -6 dB, 1 -24 dB.
 /// \param sound The sound.
 /// \return 0; -1 for an invalid sound or no sound device.
+/// \since 1.0.0
 GAMELIB_LOCKED(int, SetSoundVolume, (int volume, SoundHandle sound), (volume, sound))
 
 /// \brief Deletes a sound: its buffers stop and its memory is freed.
@@ -862,6 +919,7 @@ GAMELIB_LOCKED(int, SetSoundVolume, (int volume, SoundHandle sound), (volume, so
 ///   device.
 /// \when After LibInit (before it -1, without a log line).
 /// \ends The sound handle.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, DeleteSound, (SoundHandle sound), (sound))
 
 /// \brief Places a sound between the left and the right speaker, for this and
@@ -878,6 +936,7 @@ GAMELIB_LOCKED(int, DeleteSound, (SoundHandle sound), (sound))
 /// \param sound The sound.
 /// \return 0; -1 for an invalid sound or no sound device.
 /// \when After LibInit (before it -1, without a log line).
+/// \since 1.1.0
 GAMELIB_LOCKED(int, SetSoundPan, (int pan, SoundHandle sound), (pan, sound))
 
 /// \brief Sets the speed a sound plays at, and with it its pitch, for this and
@@ -901,6 +960,7 @@ GAMELIB_LOCKED(int, SetSoundPan, (int pan, SoundHandle sound), (pan, sound))
 /// \log "この再生速度の音声を格納するメモリ領域がありません" when there is no
 ///   memory for it.
 /// \when After LibInit (before it -1, without a log line).
+/// \since 1.1.0
 GAMELIB_LOCKED(int, SetSoundRate, (double rate, SoundHandle sound), (rate, sound))
 
 /// @}
@@ -940,6 +1000,7 @@ GAMELIB_LOCKED(int, SetSoundRate, (double rate, SoundHandle sound), (rate, sound
 ///   (after LibInit) or LibEnd deletes it, as every graph. When the display is
 ///   lost and rebuilt (full screen left for another program), loaded pictures
 ///   are read again from their files and a made picture keeps its pixels.
+/// \since 1.1.0
 GAMELIB_LOCKED(GraphHandle, MakeImage, (int width, int height, int alpha), (width, height, alpha))
 
 /// \brief Reads the size of a picture: loaded, derived or made.
@@ -948,6 +1009,7 @@ GAMELIB_LOCKED(GraphHandle, MakeImage, (int width, int height, int alpha), (widt
 /// \param height Receives the height in pixels; may be null.
 /// \return 0; -1 for an invalid graph (nothing is written), also before LibInit.
 /// \when Any time, from any thread.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, GetImageSize, (GraphHandle graph, int* width, int* height), (graph, width, height))
 
 /// \brief Deletes a picture: loaded, derived or made.
@@ -964,6 +1026,7 @@ GAMELIB_LOCKED(int, GetImageSize, (GraphHandle graph, int* width, int* height), 
 ///   of the library's own (a font's), and before LibInit.
 /// \when After LibInit, from any thread.
 /// \ends The handle, and the pixels with their last picture.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, DeleteImage, (GraphHandle graph), (graph))
 
 /// @}
@@ -991,12 +1054,14 @@ GAMELIB_LOCKED(int, DeleteImage, (GraphHandle graph), (graph))
 /// \param x1, y1 The start, drawn.
 /// \param x2, y2 The end, not drawn.
 /// \param color A colour value from MakeColor.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, DrawLine, (int x1, int y1, int x2, int y2, unsigned int color), (x1, y1, x2, y2, color))
 
 /// \brief Draws one pixel.
 /// \param x, y The pixel; outside the draw area nothing is drawn (and 0 is
 ///   returned).
 /// \param color A colour value from MakeColor.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, DrawPixel, (int x, int y, unsigned int color), (x, y, color))
 
 /// \brief Draws a circle around the pixel x, y: DrawEllipse with both radii
@@ -1009,6 +1074,7 @@ GAMELIB_LOCKED(int, DrawPixel, (int x, int y, unsigned int color), (x, y, color)
 /// \param color A colour value from MakeColor.
 /// \param fill 1 filled, any other value the one-pixel outline.
 /// \return 0; -1 for a negative radius, and before LibInit.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, DrawCircle, (int x, int y, int radius, unsigned int color, int fill),
                (x, y, radius, color, fill))
 
@@ -1027,6 +1093,7 @@ GAMELIB_LOCKED(int, DrawCircle, (int x, int y, int radius, unsigned int color, i
 /// \param color A colour value from MakeColor.
 /// \param fill 1 filled, any other value the one-pixel outline.
 /// \return 0; -1 for a negative radius, and before LibInit.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, DrawEllipse, (int x, int y, int radiusX, int radiusY, unsigned int color, int fill),
                (x, y, radiusX, radiusY, color, fill))
 
@@ -1042,6 +1109,7 @@ GAMELIB_LOCKED(int, DrawEllipse, (int x, int y, int radiusX, int radiusY, unsign
 /// order; three corners on one line draw nothing.
 /// \param x1, y1, x2, y2, x3, y3 The corners.
 /// \param color A colour value from MakeColor.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, DrawTriangle, (int x1, int y1, int x2, int y2, int x3, int y3, unsigned int color),
                (x1, y1, x2, y2, x3, y3, color))
 
@@ -1090,15 +1158,18 @@ GAMELIB_LOCKED(int, DrawTriangle, (int x1, int y1, int x2, int y2, int x3, int y
 /// \when After LibInit.
 /// \ends The music ends at its end (once), with StopMusic, the next PlayMusic
 ///   or LibEnd; screen changes keep it.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, PlayMusic, (const char* path, int playType), (path, playType))
 
 /// \brief Stops the music and closes its file.
 /// \return 0, also when no music plays; -1 with no sound device.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, StopMusic, (), ())
 
 /// \brief Tells whether music plays.
 /// \return 1 from PlayMusic until its last sample has been heard, StopMusic or
 ///   a damaged file stopped it; 0 otherwise; -1 with no sound device.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, IsMusicPlaying, (), ())
 
 /// \brief Sets the volume of the music, playing now and played later.
@@ -1106,6 +1177,7 @@ GAMELIB_LOCKED(int, IsMusicPlaying, (), ())
 ///   SetSoundVolume. 255 until set.
 /// \return 0; -1 with no sound device.
 /// \ends Back to 255 at LibEnd.
+/// \since 1.1.0
 GAMELIB_LOCKED(int, SetMusicVolume, (int volume), (volume))
 
 /// @}
