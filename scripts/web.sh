@@ -44,7 +44,11 @@ flags="-pthread -msimd128 -msse2"
 # made over other ones starts afresh.
 key="$root $deps"
 [ "$(cat "$out/cmake/deps" 2>/dev/null)" = "$key" ] || { rm -rf "$out/cmake"; mkdir -p "$out/cmake"; echo "$key" >"$out/cmake/deps"; }
+# Built for size (-Oz, and the linker's optimiser likewise): a phone downloads
+# the page before it plays, and the page draws its frames with time to spare.
 emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-Oz -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-Oz -DNDEBUG" \
+  -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-Oz \
   -DZUMBAT_TESTS=OFF -DZUMBAT_BENCH=OFF -DZUMBAT_WEB_PACK="$pack" \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
   -DCMAKE_PREFIX_PATH="$deps/prefix" -DCMAKE_FIND_ROOT_PATH="$deps/prefix" \

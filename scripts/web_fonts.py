@@ -60,9 +60,12 @@ def main(root, dest):
         target = dest + source
         os.makedirs(os.path.dirname(target), exist_ok=True)
         if "subset" in flags:
+            # Only what FreeType draws from: outlines with their hints, the
+            # embedded bitmaps of a bitmap face, the metrics and the names; no
+            # layout tables (the library lays text out itself) and no glyph names.
             subprocess.run(["pyftsubset", source, "--text-file=" + text_file, "--output-file=" + target,
-                            "--layout-features=*", "--notdef-outline", "--name-IDs=*",
-                            "--name-languages=*", "--glyph-names", "--legacy-kern"], check=True)
+                            "--drop-tables-=EBDT,EBLC", "--drop-tables+=GSUB,GPOS,GDEF,MATH,kern",
+                            "--notdef-outline", "--name-IDs=*", "--name-languages=*"], check=True)
         else:
             shutil.copyfile(source, target)
     os.remove(text_file)
