@@ -6,6 +6,10 @@
 // Title screen, play, game over with the best score of the session. Z (or
 // the pad's first button) decides; Escape quits. Run it in the folder that
 // holds assets/.
+//
+// Its strings are UTF-8 and the library's messages English, both chosen
+// before LibInit: a missing asset is named on stderr in plain words, and the
+// text is measured to be centred.
 #include <gamelib/gamelib.h>
 
 #include <cstdio>
@@ -13,7 +17,6 @@
 namespace {
 
 constexpr int kScreenW = 320, kScreenH = 240;
-constexpr int KeyEscape = 0x01;
 constexpr int kDecide = PadButton(0);  // Z, or the pad's button 0
 constexpr int kMaxThings = 16;
 constexpr int kBasketW = 40, kBasketY = 214, kBasketSpeed = 4;
@@ -39,7 +42,6 @@ struct Assets {
 struct Game {
   Scene scene = Scene::Title;
   int frame = 0;        // frames in the current scene
-  int previousPad = 0;  // for telling a press from a hold
   int basketX = (kScreenW - kBasketW) / 2;
   int score = 0, best = 0, lives = kLives;
   Thing things[kMaxThings] = {};
@@ -78,10 +80,8 @@ void DrawBackground(const Assets& a) {
   DrawRectangle(0, 224, kScreenW, kScreenH, a.ground, 1);
 }
 
-void DrawCentred(int y, const char* text, unsigned int colour, FontHandle font, int charWidth) {
-  int length = 0;
-  while (text[length]) ++length;
-  DrawTextWithFont((kScreenW - length * charWidth) / 2, y, text, colour, font, 0, 0);
+void DrawCentred(int y, const char* text, unsigned int colour, FontHandle font) {
+  DrawTextWithFont((kScreenW - GetTextWidthWithFont(text, font)) / 2, y, text, colour, font, 0, 0);
 }
 
 // ------------------------------------------------------------------ scenes
@@ -97,16 +97,16 @@ void StartPlay(Game* g) {
 
 void TitleStep(Game* g, const Assets& a, int pressed) {
   DrawBackground(a);
-  DrawCentred(50, "STAR CATCHER", a.yellow, a.big, 17);
-  DrawCentred(100, "Catch the stars, dodge the bombs", a.white, a.small, 6);
+  DrawCentred(50, "STAR CATCHER", a.yellow, a.big);
+  DrawCentred(100, "Catch the stars — dodge the bombs", a.white, a.small);
   DrawImage(120, 124, a.star, 1);
   DrawTextWithFont(140, 126, "+10", a.white, a.small, 0, 0);
   DrawImage(176, 124, a.bomb, 1);
   DrawTextWithFont(196, 126, "-1 life", a.white, a.small, 0, 0);
-  if ((g->frame / 30) % 2 == 0) DrawCentred(164, "Press Z to start", a.white, a.small, 6);
+  if ((g->frame / 30) % 2 == 0) DrawCentred(164, "Press Z to start", a.white, a.small);
   char best[32];
   std::snprintf(best, sizeof best, "Best %d", g->best);
-  DrawCentred(190, best, a.grey, a.small, 6);
+  DrawCentred(190, best, a.grey, a.small);
   if (pressed & kDecide) {
     g->random = 1 + g->frame;  // the time spent on the title seeds the sky
     StartPlay(g);
@@ -186,13 +186,13 @@ void GameOverStep(Game* g, const Assets& a, int pressed) {
   SetBlendMode(BlendAlpha, 160);
   DrawRectangle(0, 0, kScreenW, kScreenH, MakeColor(0, 0, 0), 1);
   SetBlendMode(BlendNone, 0);
-  DrawCentred(60, "GAME OVER", a.red, a.big, 17);
+  DrawCentred(60, "GAME OVER", a.red, a.big);
   char line[48];
   std::snprintf(line, sizeof line, "Score %d", g->score);
-  DrawCentred(120, line, a.white, a.small, 6);
+  DrawCentred(120, line, a.white, a.small);
   std::snprintf(line, sizeof line, g->score == g->best && g->score > 0 ? "A new best!" : "Best %d", g->best);
-  DrawCentred(140, line, a.yellow, a.small, 6);
-  if (g->frame > 60) DrawCentred(180, "Press Z", a.white, a.small, 6);
+  DrawCentred(140, line, a.yellow, a.small);
+  if (g->frame > 60) DrawCentred(180, "Press Z", a.white, a.small);
   if (g->frame > 60 && (pressed & kDecide)) {
     g->scene = Scene::Title;
     g->frame = 0;
@@ -202,6 +202,8 @@ void GameOverStep(Game* g, const Assets& a, int pressed) {
 }  // namespace
 
 int main() {
+  SetTextEncoding(TEXT_ENCODING_UTF8);
+  SetMessageLanguage(MESSAGE_LANGUAGE_ENGLISH);
   SetAppLogEnabled(0);
   SetMainWindowTitle("Star Catcher");
   ChangeWindowMode(1);
@@ -220,10 +222,9 @@ int main() {
   PlayMusic("assets\\tune.wav", PlayTypeLoop);  // -1 without a sound device: the game plays silently
 
   Game game;
-  while (ProcessMessage() == 0 && IsKeyPressed(KeyEscape) == 0) {
+  while (ProcessMessage() == 0 && IsKeyPressed(KEY_ESCAPE) == 0) {
     const int held = GetPadState(InputPad1 | InputKeyboard);
-    const int pressed = held & ~game.previousPad;  // down this frame only
-    game.previousPad = held;
+    const int pressed = GetPadPressed(InputPad1 | InputKeyboard);  // down this frame only
     ClearDrawTarget();
     switch (game.scene) {
       case Scene::Title: TitleStep(&game, assets, pressed); break;

@@ -27,6 +27,7 @@ programs=(
   "sound 60 sound.tape"
   "archive 30 none.tape"
   "star_catcher 400 star_catcher.tape"
+  "mouse_shapes 60 mouse_shapes.tape"
 )
 
 prefix=$work/prefix
