@@ -11,18 +11,9 @@ start_xvfb "$here"
 
 "$probe" > out.txt 2>&1 &
 game_pid=$!
-win=
-for _ in $(seq 300); do win=$(xdotool search --onlyvisible --name '^InputProbe$' 2>/dev/null | tail -1); [ -n "$win" ] && break; sleep 0.1; done
-[ -n "$win" ] || fail "no window"
-for _ in $(seq 300); do grep -q '^ready$' out.txt && break; sleep 0.1; done
-grep -q '^ready$' out.txt || fail "the program never got to its frames"
+find_window_named '^InputProbe$'
+wait_line '^ready$'
 xdotool windowfocus --sync "$win"
-
-# wait_line PATTERN: until the program has printed a line matching it (ten seconds).
-wait_line() {
-  for _ in $(seq 100); do grep -Eq "$1" out.txt && return 0; sleep 0.1; done
-  fail "no line like '$1'"
-}
 
 # At scale 2 the 640 x 480 client area shows the picture pixel for pixel doubled.
 xdotool mousemove --window "$win" 201 101 click 1

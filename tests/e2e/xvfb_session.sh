@@ -33,10 +33,20 @@ start_xvfb() {
 
 # The game's window in $win. It may be made anew when the display mode
 # changes: look it up each time.
-find_window() {
+find_window() { find_window_named '^Zumbat$'; }
+
+# find_window_named TITLE_PATTERN: a program's window in $win.
+find_window_named() {
   win=
-  for _ in $(seq 300); do win=$(xdotool search --onlyvisible --name '^Zumbat$' 2>/dev/null | tail -1); [ -n "$win" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do win=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1); [ -n "$win" ] && break; sleep 0.1; done
   [ -n "$win" ] || fail "no window"
+}
+
+# wait_line PATTERN: until the program has printed a line matching it into
+# out.txt (ten seconds at the most).
+wait_line() {
+  for _ in $(seq 100); do grep -Eq "$1" out.txt && return 0; sleep 0.1; done
+  fail "no line like '$1'"
 }
 
 # Waits for a file the running game writes (a shot of one of its frames), so

@@ -2,7 +2,8 @@
 # Installs the build into a scratch prefix, sees that it holds what a game
 # author needs and nothing of the library's insides, then builds and runs the
 # README's first program against that prefix alone (build_against.sh) and a
-# program that draws a text of several scripts in UTF-8 (utf8_text_test.sh),
+# program that draws a text of several scripts in UTF-8 (utf8_text_test.sh)
+# and a sixty-line program of shapes, clicks and music (sixty_lines_test.sh),
 # after seeing that the README still shows that program as it is, that the manual
 # pages read without a warning, and that gamelib(7) names every switch the
 # library reads. LIBDIR is the build's library folder (lib, or
@@ -53,4 +54,5 @@ pc="$prefix/$libdir/pkgconfig/gamelib.pc"
 grep -qx "prefix=$prefix" "$pc" || fail "gamelib.pc names another prefix: $(grep ^prefix= "$pc")"
 
 bash "$here/build_against.sh" "$prefix" "$work/games" || exit 1
-bash "$here/utf8_text_test.sh" "$prefix" "$work/utf8"
+bash "$here/utf8_text_test.sh" "$prefix" "$work/utf8" || exit 1
+bash "$here/sixty_lines_test.sh" "$prefix" "$work/sixty"
