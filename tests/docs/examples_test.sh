@@ -28,6 +28,7 @@ programs=(
   "archive 30 none.tape"
   "star_catcher 400 star_catcher.tape"
   "mouse_shapes 60 mouse_shapes.tape"
+  "breakout 300 breakout.tape"
 )
 
 prefix=$work/prefix
