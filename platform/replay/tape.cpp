@@ -1,6 +1,7 @@
 #include "replay/tape.h"
 
 #include <cstdio>
+#include <iterator>
 #include <sstream>
 
 namespace platform {
@@ -55,8 +56,13 @@ void FormatKeys(std::ostringstream& out, const char* field, const std::vector<ui
 // tape costs, however its ranges are written.
 constexpr long long kMaxFramesDescribed = 1000000;
 
-bool ParseLine(const std::string& line, std::map<int, TapeFrame>* frames, int* pads, long long* start,
-               long long* described) {
+// One line of text: a frame or a range of frames with its state, or a setting.
+struct Line {
+  int first = -1, last = -1;  // -1: a setting, no frames
+  TapeFrame state;
+};
+
+bool ParseLine(const std::string& line, Line* parsed, int* pads, long long* start, long long* described) {
   std::stringstream in(line);
   std::string range;
   in >> range;
@@ -84,8 +90,28 @@ bool ParseLine(const std::string& line, std::map<int, TapeFrame>* frames, int* p
       return false;
     }
   }
-  for (int f = first; f <= last; ++f) (*frames)[f] = frame;
+  *parsed = Line{first, last, std::move(frame)};
   return true;
+}
+
+// A frame's line after its number: " k=2c p=0,0,1" (nothing for an empty state).
+std::string FormatState(const TapeFrame& state) {
+  std::ostringstream out;
+  FormatKeys(out, " k=", state.keys);
+  FormatKeys(out, " t=", state.taps);
+  if (state.hasPad) {
+    char pad[48];
+    std::snprintf(pad, sizeof pad, " p=%d,%d,%x", state.padX, state.padY, state.buttons);
+    out << pad;
+  }
+  if (state.hasMouse) {
+    const TapeMouse& m = state.mouse;
+    char mouse[96];
+    std::snprintf(mouse, sizeof mouse, " m=%d,%d,%d,%d,%x,%x,%d", m.x, m.y, m.areaWidth, m.areaHeight, m.held, m.taps,
+                  m.wheel);
+    out << mouse;
+  }
+  return out.str();
 }
 
 }  // namespace
@@ -100,10 +126,14 @@ bool Tape::Parse(const std::string& text, std::string* error) {
     const size_t hash = line.find('#');
     if (hash != std::string::npos) line.erase(hash);
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    if (!ParseLine(line, &frames_, &pads_, &start_, &described)) {
+    Line parsed;
+    if (!ParseLine(line, &parsed, &pads_, &start_, &described)) {
       *error = "tape line " + std::to_string(number) + " cannot be read: " + line;
       return false;
     }
+    // A later line wins where ranges overlap; a frame listed with nothing
+    // pressed still counts towards the tape's length.
+    if (parsed.first >= 0) Assign(parsed.first, parsed.last, parsed.state);
   }
   return true;
 }
@@ -113,40 +143,46 @@ std::string Tape::Format() const {
   out << "# gamelib tape: frame k=<key codes> p=<x>,<y>,<buttons>\n";
   out << "pads=" << pads_ << "\n";
   if (start_) out << "start=" << start_ << "\n";
-  for (const auto& [frame, state] : frames_) {
-    if (state.Empty()) continue;
-    out << frame;
-    FormatKeys(out, " k=", state.keys);
-    FormatKeys(out, " t=", state.taps);
-    if (state.hasPad) {
-      char pad[48];
-      std::snprintf(pad, sizeof pad, " p=%d,%d,%x", state.padX, state.padY, state.buttons);
-      out << pad;
-    }
-    if (state.hasMouse) {
-      const TapeMouse& m = state.mouse;
-      char mouse[96];
-      std::snprintf(mouse, sizeof mouse, " m=%d,%d,%d,%d,%x,%x,%d", m.x, m.y, m.areaWidth, m.areaHeight, m.held, m.taps,
-                    m.wheel);
-      out << mouse;
-    }
-    out << "\n";
+  for (const auto& [first, run] : runs_) {
+    if (run.state.Empty()) continue;
+    out << first;
+    if (run.last > first) out << "-" << run.last;
+    out << FormatState(run.state) << "\n";
   }
   return out.str();
 }
 
 const TapeFrame& Tape::At(int frame) const {
   static const TapeFrame kNothing;
-  auto it = frames_.find(frame);
-  return it == frames_.end() ? kNothing : it->second;
+  auto it = runs_.upper_bound(frame);
+  if (it == runs_.begin()) return kNothing;
+  --it;
+  return frame <= it->second.last ? it->second.state : kNothing;
 }
 
 void Tape::Set(int frame, const TapeFrame& state) {
   if (state.Empty()) {
-    frames_.erase(frame);
+    Erase(frame, frame);
   } else {
-    frames_[frame] = state;
+    Assign(frame, frame, state);
   }
+}
+
+void Tape::Erase(int first, int last) {
+  auto it = runs_.upper_bound(first);
+  if (it != runs_.begin() && std::prev(it)->second.last >= first) --it;
+  while (it != runs_.end() && it->first <= last) {
+    const int runFirst = it->first;
+    Run run = std::move(it->second);
+    it = runs_.erase(it);
+    if (runFirst < first) runs_.emplace(runFirst, Run{first - 1, run.state});
+    if (run.last > last) it = runs_.emplace(last + 1, Run{run.last, std::move(run.state)}).first;
+  }
+}
+
+void Tape::Assign(int first, int last, const TapeFrame& state) {
+  Erase(first, last);
+  runs_.emplace(first, Run{last, state});
 }
 
 std::vector<uint8_t> PressedKeys(const uint8_t state[256]) {

@@ -54,18 +54,32 @@ class Tape {
  public:
   // Parses text; false with a message for a line it cannot read.
   bool Parse(const std::string& text, std::string* error);
+  // The tape as text: a line for each frame, or range of frames, that holds
+  // anything; a single frame set alone is written as its own line.
   std::string Format() const;
 
   const TapeFrame& At(int frame) const;
+  // Frame's state from now on; an empty one leaves the frame off the tape.
   void Set(int frame, const TapeFrame& state);
   int Pads() const { return pads_; }
   void SetPads(int pads) { pads_ = pads; }
   long long Start() const { return start_; }
   void SetStart(long long start) { start_ = start; }
-  int LastFrame() const { return frames_.empty() ? -1 : frames_.rbegin()->first; }
+  // The last frame a line describes, -1 for none.
+  int LastFrame() const { return runs_.empty() ? -1 : runs_.rbegin()->second.last; }
 
  private:
-  std::map<int, TapeFrame> frames_;
+  // Frames from a first (the key) to a last with one state: a range of the
+  // text costs what one frame does, however long it is.
+  struct Run {
+    int last;
+    TapeFrame state;
+  };
+  // Takes frames first..last out of the runs that cover them.
+  void Erase(int first, int last);
+  void Assign(int first, int last, const TapeFrame& state);
+
+  std::map<int, Run> runs_;  // never overlapping
   int pads_ = 0;
   long long start_ = 0;
 };

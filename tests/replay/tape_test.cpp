@@ -42,6 +42,33 @@ TEST(Tape, ReadsRangesKeysAndPads) {
   EXPECT_EQ(tape.LastFrame(), 12);
 }
 
+// Where ranges overlap the later line wins, and a frame set alone inside a
+// range cuts it in three; a frame listed with nothing pressed still counts
+// towards the tape's length.
+TEST(Tape, LaterLinesAndSetFramesWinInsideARange) {
+  Tape tape;
+  std::string error;
+  ASSERT_TRUE(tape.Parse("1-10 k=2c\n4-5 k=01\n8\n", &error)) << error;
+  TapeFrame x;
+  x.keys = {0x2D};
+  tape.Set(2, x);
+  tape.Set(9, TapeFrame{});
+  EXPECT_EQ(tape.Format(),
+            "# gamelib tape: frame k=<key codes> p=<x>,<y>,<buttons>\npads=0\n"
+            "1 k=2c\n2 k=2d\n3 k=2c\n4-5 k=01\n6-7 k=2c\n10 k=2c\n");
+  EXPECT_TRUE(tape.At(0).keys.empty());
+  EXPECT_TRUE(tape.At(11).keys.empty());
+  EXPECT_EQ(tape.LastFrame(), 10);
+  tape.Set(10, TapeFrame{});
+  EXPECT_EQ(tape.LastFrame(), 8);
+
+  Tape hours;  // four and a half hours held in one line
+  ASSERT_TRUE(hours.Parse("0-999999 k=2c\n", &error)) << error;
+  EXPECT_EQ(hours.At(999999).keys, std::vector<uint8_t>{0x2C});
+  EXPECT_TRUE(hours.At(1000000).keys.empty());
+  EXPECT_EQ(hours.LastFrame(), 999999);
+}
+
 TEST(Tape, RefusesWhatItCannotRead) {
   for (const char* bad : {"x k=2c", "5 k=zz", "5 k=100", "5 q=1", "9-3 k=01", "4 p=1,2"}) {
     Tape tape;
