@@ -7,9 +7,13 @@
 // SDL's game controllers are, a page whose language is English shows the
 // English texts, a phone's touches on the on-screen buttons play a whole
 // run (touch_play.mjs), the page works from a plain static host and offline
-// and is installable (any_host.mjs), the page's download stays small, and
-// the figures of both runs are printed.
+// and is installable (any_host.mjs), the page's download stays small, a
+// GameLib program's page of the mouse and streamed music behaves as the
+// program does natively (mouse_music.mjs; its page in BUILD_WEB/mouse_music,
+// its native program MOUSE_PROGRAM, its music archive in MOUSE_PACK), and the
+// figures of both runs are printed.
 // Usage: node web_e2e.mjs BUILD_WEB NATIVE_BINARY DATA_ARCHIVE TAPE SERVER_SCRIPT SOUND_FOLDER
+//          MOUSE_PROGRAM MOUSE_PACK
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -18,11 +22,12 @@ import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 import { pageFiles, playOnAnyHost } from './any_host.mjs';
 import { expectedPad, installFakePad, padConnectFrame, padFrames, padSchedule, tapePads } from './fake_pad.mjs';
+import { playMouseAndMusic } from './mouse_music.mjs';
 import { treeCpuSeconds } from './proc_cpu.mjs';
 import { findStarts, kWorkRate, opening, readWav, toWorkRate } from './sound_match.mjs';
 import { playByTouch } from './touch_play.mjs';
 
-const [webDir, nativeBinary, archive, tapePath, serverScript, soundDir] =
+const [webDir, nativeBinary, archive, tapePath, serverScript, soundDir, mouseProgram, mousePack] =
   process.argv.slice(2).map((a) => path.resolve(a));
 // The frames the native end-to-end tests look at in the full run.
 const shotFrames = [3, 25, 150, 242, 300, 450, 600, 955, 1000, 1100, 1795];
@@ -344,7 +349,7 @@ async function main() {
   });
   try {
     const tape = fs.readFileSync(tapePath, 'utf8');
-    // WEB_E2E_ONLY=touch or =host plays that part alone (while working on it).
+    // WEB_E2E_ONLY=touch, =host or =mouse plays that part alone (while working on it).
     const only = process.env.WEB_E2E_ONLY;
     const run = only ? null : await playFullRun(browser, url, tape, nativeDir);
     if (!only) {
@@ -356,6 +361,7 @@ async function main() {
     const kit = { check, installProbes, readFile, checkShots, runNative, speak: (page) => speak(page, japanese) };
     if (!only || only === 'touch') await playByTouch(browser, url, work, kit);
     if (!only || only === 'host') await playOnAnyHost(browser, webDir, work, nativeDir, [150, 242], tape, kit);
+    if (!only || only === 'mouse') await playMouseAndMusic(browser, `${url}mouse_music/`, work, mouseProgram, mousePack, kit);
     const download = checkDownload();
 
     if (run) {
