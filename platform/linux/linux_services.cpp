@@ -23,7 +23,7 @@ namespace {
 // Made in this order, so taken down in the reverse one at exit.
 struct LinuxServices {
   PosixSystem system{{.raiseWindowOfProcess = &RaiseWindowOfProcess}};
-  SdlAudio audio{&QuietAlsaDiagnostics};
+  SdlAudio audio{{.beforeStart = &QuietAlsaDiagnostics}};
   SdlInput input;
   FtGlyphs glyphs{&FindFontFile, &FindFallbackFile};
   SdlWindow window;
@@ -33,7 +33,7 @@ struct LinuxServices {
 
 }  // namespace
 
-Audio* MakeHostAudio() { return new SdlAudio(&QuietAlsaDiagnostics); }
+Audio* MakeHostAudio() { return new SdlAudio({.beforeStart = &QuietAlsaDiagnostics}); }
 
 ServiceSet SdlServices() {
   static LinuxServices services;

@@ -8,7 +8,7 @@ SdlAudio::~SdlAudio() { Close(); }
 
 bool SdlAudio::Open() {
   if (subsystem_) return true;
-  if (beforeStart_) beforeStart_();
+  if (hooks_.beforeStart) hooks_.beforeStart();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     NoSoundDevice(SDL_GetError());
     return false;
@@ -48,8 +48,15 @@ bool SdlAudio::OpenDevice(const PcmFormat& format) {
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &obtained_, 0);
   if (device == 0) return false;
   device_ = device;
+  if (hooks_.opened) hooks_.opened();
   SDL_PauseAudioDevice(device_, 0);
   return true;
+}
+
+void SdlAudio::CloseDevice() {
+  if (hooks_.closing) hooks_.closing();
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
 }
 
 bool SdlAudio::CreatePrimary() {
@@ -71,16 +78,14 @@ bool SdlAudio::SetPrimaryFormat(const PcmFormat& format) {
       current.bitsPerSample == format.bitsPerSample) {
     return true;
   }
-  SDL_CloseAudioDevice(device_);
-  device_ = 0;
+  CloseDevice();
   if (OpenDevice(format)) return true;
   OpenDevice(current);
   return false;
 }
 
 void SdlAudio::ReleasePrimary() {
-  if (device_) SDL_CloseAudioDevice(device_);
-  device_ = 0;
+  if (device_) CloseDevice();
 }
 
 bool SdlAudio::Caps(AudioCaps* caps) {

@@ -6,13 +6,18 @@
 
 namespace platform {
 
+// What a host does around SDL's audio; null: nothing.
+struct SdlAudioHooks {
+  void (*beforeStart)() = nullptr;  // just before the audio system starts (the desktop quiets ALSA)
+  void (*opened)() = nullptr;       // once a device is open, before it plays
+  void (*closing)() = nullptr;      // just before the device closes
+};
+
 // The audio service over an SDL2 output device: our own mixer renders in SDL's
 // callback; SDL converts to whatever the hardware takes.
 class SdlAudio : public MixingAudio {
  public:
-  // beforeStart runs just before the audio system starts (the desktop quiets
-  // ALSA there); null: nothing to do.
-  explicit SdlAudio(void (*beforeStart)() = nullptr) : beforeStart_(beforeStart) {}
+  explicit SdlAudio(SdlAudioHooks hooks = {}) : hooks_(hooks) {}
   ~SdlAudio() override;
 #define PLATFORM_OPERATION PLATFORM_OVERRIDE
 #include "platform/audio_device_operations.h"
@@ -30,9 +35,10 @@ class SdlAudio : public MixingAudio {
 
  private:
   bool OpenDevice(const PcmFormat& format);
+  void CloseDevice();
   static void Callback(void* self, Uint8* stream, int len);
 
-  void (*beforeStart_)();
+  SdlAudioHooks hooks_;
   bool subsystem_ = false;
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec obtained_{};

@@ -21,4 +21,15 @@ void AddStandardGamepadMapping(int deviceIndex);
 // (PosixSystem's sleep).
 void SleepUntilNsByWhatIsLeft(uint64_t ns);
 
+// SDL's Web Audio output mixes on the page's thread, in the handler of its
+// audio node, while the program's thread may close the device; and SDL frees
+// the device's stream and buffers before it takes the node away, so a handler
+// running meanwhile, or one still queued, would read them freed (SdlAudio's
+// hooks). GuardPageAudio, once a device is open, wraps the handler: it counts
+// itself in and out, and does nothing once the device is closing.
+// ClosingPageAudio, before the device closes, says so and waits until no
+// handler runs.
+void GuardPageAudio();
+void ClosingPageAudio();
+
 }  // namespace platform

@@ -2,7 +2,9 @@
 // FreeType and POSIX, but the pictures go straight to the page's canvas, fonts
 // are found among those packed with the page, the browser's standard gamepads
 // get their controller layout, a sleep to a point of the clock is a sleep for
-// what is left, and no other copy's window can be raised nor ALSA quieted.
+// what is left, the sound device closes only once the page's thread has left
+// its audio handler, and no other copy's window can be raised nor ALSA
+// quieted.
 #include "platform/host_services.h"
 
 #include "codec/standard_codec.h"
@@ -21,7 +23,7 @@ namespace {
 // Made in this order, so taken down in the reverse one at exit.
 struct WebServices {
   PosixSystem system{{.sleepUntilNs = &SleepUntilNsByWhatIsLeft}};
-  SdlAudio audio;
+  SdlAudio audio{{.opened = &GuardPageAudio, .closing = &ClosingPageAudio}};
   SdlInput input{&AddStandardGamepadMapping};
   FtGlyphs glyphs{&FindPackedFontFile, &FindPackedFallbackFile};
   SdlWindow window;
@@ -31,7 +33,7 @@ struct WebServices {
 
 }  // namespace
 
-Audio* MakeHostAudio() { return new SdlAudio(); }
+Audio* MakeHostAudio() { return new SdlAudio({.opened = &GuardPageAudio, .closing = &ClosingPageAudio}); }
 
 ServiceSet SdlServices() {
   static WebServices services;

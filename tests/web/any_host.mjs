@@ -64,7 +64,7 @@ export async function playOnAnyHost(browser, webDir, work, nativeDir, shots, tap
   // checked only there.
   const page = await browser.newPage();
   try {
-    page.on('pageerror', (e) => console.log('page error:', e.message));
+    kit.watchErrors(page);
     await speak(page);
     await page.evaluateOnNewDocument(installProbes, tape);
     const query = new URLSearchParams({

@@ -196,7 +196,7 @@ async function playLive(browser, url, kit) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
-    page.on('pageerror', (e) => console.log('page error:', e.message));
+    kit.watchErrors(page);
     await page.setViewport(kViewport);
     await page.evaluateOnNewDocument(kit.installProbes, null);
     await page.goto(`${url}?${new URLSearchParams({ GAMELIB_RECORD: '/tmp/mouse.tape' })}`);
@@ -236,7 +236,7 @@ async function replayInPage(browser, url, tape, switches, files, kit) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
-    page.on('pageerror', (e) => console.log('page error:', e.message));
+    kit.watchErrors(page);
     await page.setViewport(kViewport);
     await page.evaluateOnNewDocument((t) => { window.probeFiles = { '/tape/mouse.tape': t }; }, tape.toString());
     const query = new URLSearchParams({ GAMELIB_REPLAY: '/tape/mouse.tape', GAMELIB_SHOT_DIR: '/tmp', ...switches });

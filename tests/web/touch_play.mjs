@@ -139,7 +139,7 @@ export async function playByTouch(browser, url, work, kit) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
-    page.on('pageerror', (e) => console.log('page error:', e.message));
+    kit.watchErrors(page);
     await speak(page);
     await page.setViewport(kPortrait);
     await page.evaluateOnNewDocument(installProbes, null);

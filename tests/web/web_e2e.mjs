@@ -10,8 +10,8 @@
 // and is installable (any_host.mjs), the page's download stays small, a
 // GameLib program's page of the mouse and streamed music behaves as the
 // program does natively (mouse_music.mjs; its page in BUILD_WEB/mouse_music,
-// its native program MOUSE_PROGRAM, its music archive in MOUSE_PACK), and the
-// figures of both runs are printed.
+// its native program MOUSE_PROGRAM, its music archive in MOUSE_PACK), no page
+// raises an error, and the figures of both runs are printed.
 // Usage: node web_e2e.mjs BUILD_WEB NATIVE_BINARY DATA_ARCHIVE TAPE SERVER_SCRIPT SOUND_FOLDER
 //          MOUSE_PROGRAM MOUSE_PACK
 import { spawn, spawnSync } from 'node:child_process';
@@ -46,6 +46,16 @@ const results = [];
 function check(name, ok, detail) {
   results.push(ok);
   console.log(`${ok ? 'PASS' : 'FAIL'}: ${name}${ok || !detail ? '' : '\n  ' + detail}`);
+}
+
+// A page's uncaught errors (a trap in the program's code among them) are
+// printed as they come and fail the run at its end.
+const pageErrors = [];
+function watchErrors(page) {
+  page.on('pageerror', (e) => {
+    pageErrors.push(e.message);
+    console.log('page error:', e.message);
+  });
 }
 
 // The native build replays a tape in dir with the switches given and no
@@ -165,7 +175,7 @@ async function listen(browser, url, tape) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
-    page.on('pageerror', (e) => console.log('page error:', e.message));
+    watchErrors(page);
     await page.evaluateOnNewDocument(installProbes, tape);
     const query = pageQuery({ ZUMBAT_PACED: '1', ZUMBAT_MAX_FRAMES: String(pacedFrames) });
     const run = await play(page, `${url}?${query}`, 120000);
@@ -216,7 +226,7 @@ async function playInEnglish(browser, url, work, tape, japaneseDir) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
-    page.on('pageerror', (e) => console.log('page error:', e.message));
+    watchErrors(page);
     await speak(page, ['en-GB', 'en']);
     await page.evaluateOnNewDocument(installProbes, tape);
     const switches = { ZUMBAT_SHOTS: String(resultsFrame), ZUMBAT_MAX_FRAMES: String(resultsFrame + 1) };
@@ -244,7 +254,7 @@ async function playWithPad(browser, url, work) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
-    page.on('pageerror', (e) => console.log('page error:', e.message));
+    watchErrors(page);
     await speak(page, japanese);
     await page.evaluateOnNewDocument(installProbes, null);
     await page.evaluateOnNewDocument(installFakePad, padSchedule, padConnectFrame);
@@ -295,7 +305,7 @@ async function playFullRun(browser, url, tape, nativeDir) {
   const page = await browser.newPage();
   page.on('console', (m) => { if (process.env.WEB_E2E_VERBOSE) console.log('page:', m.text()); });
   await speak(page, japanese);
-  page.on('pageerror', (e) => console.log('page error:', e.message));
+  watchErrors(page);
   await page.evaluateOnNewDocument(installProbes, tape);
   const query = pageQuery({
     ZUMBAT_SHOTS: shotFrames.join(','), ZUMBAT_SHOT_DIR: '/tmp',
@@ -358,11 +368,12 @@ async function main() {
       await playInEnglish(browser, url, work, tape, nativeDir);
     }
     // Every page speaks Japanese, as the native runs' texts are.
-    const kit = { check, installProbes, readFile, checkShots, runNative, speak: (page) => speak(page, japanese) };
+    const kit = { check, watchErrors, installProbes, readFile, checkShots, runNative, speak: (page) => speak(page, japanese) };
     if (!only || only === 'touch') await playByTouch(browser, url, work, kit);
     if (!only || only === 'host') await playOnAnyHost(browser, webDir, work, nativeDir, [150, 242], tape, kit);
     if (!only || only === 'mouse') await playMouseAndMusic(browser, `${url}mouse_music/`, work, mouseProgram, mousePack, kit);
     const download = checkDownload();
+    check('no page raised an error', pageErrors.length === 0, pageErrors.join(' / '));
 
     if (run) {
       const { web, cpuWeb } = run;
