@@ -678,6 +678,27 @@ TEST(RendererSpans, EveryLevelMatchesThePerPixelModel) {
       for (int x = 0; x < 1026; ++x)
         if (out.Get(x, y) != big.Get(x + 1, y) && ++failures < 20)
           ADD_FAILURE() << set->name << " large copy at " << x << "," << y;
+    // Rows that lie end to end in both pictures are copied as one block:
+    // drawn five rows up, it starts at the source's sixth row and leaves the
+    // last five rows of the destination as they were.
+    for (int kind : {0, 1}) {
+      const int w = kind == 1 ? 1024 : 2048;
+      const uint32_t mask = kind == 1 ? 0xFFFFFFFFu : 0xFFFFu;
+      Image whole(w, 300, kind), into(w, 300, kind);
+      ASSERT_EQ(MemImgRow(&whole.m, 1) - MemImgRow(&whole.m, 0), w * (kind == 1 ? 4 : 2)) << "rows end to end";
+      for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < w; ++x) {
+          whole.Set(x, y, static_cast<uint32_t>(mt()) & mask);
+          into.Set(x, y, static_cast<uint32_t>(x + y) & mask);
+        }
+      MemImgDraw(&into.m, &whole.m, 0, -5, 0, State(into.m, 0, 255));
+      for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < w; ++x) {
+          const uint32_t want = y < 295 ? whole.Get(x, y + 5) : static_cast<uint32_t>(x + y) & mask;
+          if (into.Get(x, y) != want && ++failures < 20)
+            ADD_FAILURE() << set->name << " block copy, kind " << kind << ", at " << x << "," << y;
+        }
+    }
     EXPECT_EQ(0, failures) << set->name;
   }
   render::UseSpansForTesting(nullptr);

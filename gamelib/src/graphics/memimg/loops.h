@@ -186,13 +186,20 @@ struct UnscaledLoop {
   }
 
   // A copy larger than the caches writes past them; false when the copy is
-  // left to the plain loop.
+  // left to the plain loop. Rows that lie end to end in both pictures (whole
+  // rows, no padding) go as one block, which streams faster than a row at a
+  // time.
   static bool StreamRows(const Job& j) {
     const size_t rowBytes = static_cast<size_t>(j.width) * sizeof(Pixel);
     const SpanSet* v = j.ctx.spans;
     if (!v || rowBytes * static_cast<size_t>(j.height) < kStreamBytes) return false;
-    for (int y = 0; y < j.height; ++y)
-      v->streamCopy(j.dst + y * j.dstPitch, j.src + (j.srcY + y) * j.srcPitch + j.srcX * sizeof(Pixel), rowBytes);
+    const uint8_t* src = j.src + j.srcY * j.srcPitch + j.srcX * sizeof(Pixel);
+    const auto pitch = static_cast<intptr_t>(rowBytes);
+    if (j.dstPitch == pitch && j.srcPitch == pitch) {
+      v->streamCopy(j.dst, src, rowBytes * static_cast<size_t>(j.height));
+    } else {
+      for (int y = 0; y < j.height; ++y) v->streamCopy(j.dst + y * j.dstPitch, src + y * j.srcPitch, rowBytes);
+    }
     StreamEnd();
     return true;
   }
